@@ -1,0 +1,15 @@
+# Copies the installation kit beside the program without overwriting what a
+# user already has there (settings, the database, backups).
+file(GLOB_RECURSE items RELATIVE ${KIT} LIST_DIRECTORIES true ${KIT}/*)
+foreach(item ${items})
+  if(item MATCHES "(^|/)\\.gitkeep$")
+    continue()
+  endif()
+  if(IS_DIRECTORY ${KIT}/${item})
+    file(MAKE_DIRECTORY ${DEST}/${item})
+  elseif(NOT EXISTS ${DEST}/${item})
+    get_filename_component(dir ${DEST}/${item} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY ${KIT}/${item} DESTINATION ${dir})
+  endif()
+endforeach()

@@ -1,0 +1,3 @@
+#include "app/Register.h"
+
+void RegisterAppWindows() {}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the administration windows with the main window.
+void RegisterAppWindows();

@@ -1,0 +1,24 @@
+#pragma once
+// Windows-style ini access on GBK files: section and key names match without
+// regard to case, keys keep their file order, a missing file, section or key
+// reads as an empty text, and each call opens the file for that one value.
+#include <QString>
+#include <QStringList>
+
+namespace ini {
+
+QString readString(const QString &path, const QString &section, const QString &key);
+
+// Writes one value, creating the file and the section when missing. Returns
+// false when the file could not be written (callers that must report it can).
+bool writeString(const QString &path, const QString &section, const QString &key,
+                 const QString &value);
+
+// Key names of a section in file order (duplicates kept); empty when missing.
+QStringList sectionKeys(const QString &path, const QString &section);
+
+// The values of a section's keys in file order, each key read by name, so a
+// duplicated key yields its first value twice (dictionary lists).
+QStringList sectionValues(const QString &path, const QString &section);
+
+} // namespace ini

@@ -1,0 +1,20 @@
+#pragma once
+// The one pair of conversions between in-memory text and the GBK bytes used at
+// the edges (ini files, text files, the cipher, byte limits of edit controls).
+// Conversion goes through iconv as GB18030: identical to GBK for every GBK
+// character, and able to carry any other character without loss.
+#include <QByteArray>
+#include <QString>
+
+namespace gbk {
+
+QByteArray encode(const QString &text);
+QString decode(const QByteArray &bytes);
+
+// Length of the text in GBK bytes (a Chinese character counts two).
+int byteLength(const QString &text);
+
+// The longest prefix of text whose GBK form fits in maxBytes; never splits a character.
+QString truncateToBytes(const QString &text, int maxBytes);
+
+} // namespace gbk

@@ -1,0 +1,3 @@
+#include "records/Register.h"
+
+void RegisterRecordWindows() {}

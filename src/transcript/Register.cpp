@@ -1,0 +1,3 @@
+#include "transcript/Register.h"
+
+void RegisterTranscriptWindows() {}

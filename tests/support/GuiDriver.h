@@ -1,0 +1,11 @@
+#pragma once
+// Driving modal windows offscreen: act on the next modal widget once it shows.
+#include <QWidget>
+#include <functional>
+
+// Runs action on the active modal widget as soon as one appears (polled by a
+// timer), so a test can start exec() and still type and click inside it.
+void whenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
+
+// Clicks a button found by object name inside w.
+void clickButton(QWidget *w, const char *name);

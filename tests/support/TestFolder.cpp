@@ -1,0 +1,66 @@
+#include "support/TestFolder.h"
+
+#include "app/InstallDb.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "platform/text/Gbk.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+static void copyTree(const QString &from, const QString &to) {
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString rel = QDir(from).relativeFilePath(src);
+    if (rel.endsWith(".gitkeep")) continue;
+    if (it.fileInfo().isDir())
+      QDir().mkpath(to + "/" + rel);
+    else
+      QFile::copy(src, to + "/" + rel);
+  }
+}
+
+TestFolder::TestFolder(bool withDatabase) {
+  if (!m_dir.isValid()) return;
+  copyTree(QStringLiteral(TARVELON_KIT_DIR), m_dir.path());
+  QFile::remove(path("data/local.db"));
+  SetProgramFolder(m_dir.path());
+  LoadSystemInfo();
+  DataModuleCreate();
+  if (withDatabase)
+    CreateDatabaseIfMissing(dbPath(), SystemInfo.DBPassword, path("data/schema.sql"));
+  m_ok = true;
+}
+
+TestFolder::~TestFolder() {
+  ADOConn.reset();
+  ConnStr = {};
+  LoginConnStr = {};
+}
+
+QString TestFolder::path(const QString &relative) const {
+  return relative.isEmpty() ? m_dir.path() : m_dir.path() + "/" + relative;
+}
+
+void TestFolder::loginAdmin() {
+  ConnStr = LoginConnStr = db::ConnectionSettings{dbPath(), SystemInfo.DBPassword};
+  ADOConn = std::make_shared<db::Connection>();
+  ADOConn->open(ConnStr);
+  CurUserNo = "admin";
+  CurUserName = "系统管理员";
+  CurUserPass = "907381";
+}
+
+void writeGbkFile(const QString &path, const QString &text) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(gbk::encode(text));
+}
+
+QString readGbkFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
+}
