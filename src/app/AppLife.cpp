@@ -1,0 +1,33 @@
+#include "app/AppLife.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace applife {
+
+static EditorHooks g_hooks;
+static bool g_terminated = false;
+
+void setEditorHooks(const EditorHooks &hooks) { g_hooks = hooks; }
+void clearEditorHooks() { g_hooks = {}; }
+
+bool editorExists() { return g_hooks.exists && g_hooks.exists(); }
+bool editorShowing() { return g_hooks.showing && g_hooks.showing(); }
+
+bool closeEditor() {
+  if (!editorExists() || !g_hooks.closeAsking) return true;
+  return g_hooks.closeAsking();
+}
+
+void terminate() {
+  g_terminated = true;
+  // Windows are hidden rather than asked to close: ending the program asks
+  // nothing further. Every running event loop, nested modal ones included, stops.
+  for (QWidget *w : QApplication::topLevelWidgets()) w->hide();
+  QCoreApplication::exit(0);
+}
+
+bool terminated() { return g_terminated; }
+void resetTerminated() { g_terminated = false; }
+
+} // namespace applife

@@ -1,0 +1,284 @@
+#include "app/Main.h"
+#include "ui_Main.h"
+
+#include "app/AppLife.h"
+#include "app/FeatureWindows.h"
+#include "app/PubTool.h"
+#include "app/SysLogin.h"
+#include "app/SysShare.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+static std::function<bool(const QUrl &)> &documentOpener() {
+  static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+  };
+  return opener;
+}
+
+void TfrmMain::setDocumentOpener(std::function<bool(const QUrl &)> opener) {
+  documentOpener() = std::move(opener);
+}
+
+TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TfrmMain), m_login(login) {
+  ui->setupUi(this);
+  setCentralWidget(ui->mdiArea);
+  ui->mnuQuery->menuAction()->setVisible(false);
+
+  const int widths[4] = {200, 150, 300, 200};
+  for (int i = 0; i < 4; ++i) {
+    m_panels[i] = new QLabel(this);
+    m_panels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
+    m_panels[i]->setMinimumWidth(widths[i]);
+    ui->sbSystem->addWidget(m_panels[i]);
+  }
+  m_panels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  bindCommands();
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QMdiArea *TfrmMain::mdiArea() const { return ui->mdiArea; }
+
+void TfrmMain::bindCommands() {
+  auto open = [this](const char *cls) { return [this, cls] { openFeature(QString::fromLatin1(cls)); }; };
+  const struct { QAction *action; const char *cls; } features[] = {
+      {ui->actXWBL, "TfrmSearchTHDX"}, {ui->tbBill, "TfrmSearchTHDX"},
+      {ui->A_CQBG, "TfrmCQBG"},        {ui->ToolButton1, "TfrmCQBG"},
+      {ui->A_MBGL, "TfrmMBSZ"},        {ui->tbSearchTax, "TfrmMBSZ"},
+      {ui->actKBBL, "TfrmKBBL"},       {ui->ToolButton2, "TfrmKBBL"},
+      {ui->tbFLCX, "TfrmFLCX"},        {ui->A_DWSZ, "TfrmSysDWSZ"},
+      {ui->A_YHGL, "TfrmUser"},        {ui->tbEditPassword, "TfrmEditPass"},
+      {ui->actAbout, "TfrmAbout"},
+  };
+  for (const auto &f : features) connect(f.action, &QAction::triggered, this, open(f.cls));
+  connect(ui->tbLock, &QAction::triggered, this, &TfrmMain::tbLockClick);
+  connect(ui->tbLogOut, &QAction::triggered, this, &TfrmMain::tbLogOutClick);
+  connect(ui->tbExit, &QAction::triggered, this, &TfrmMain::tbExitClick);
+  connect(ui->tbJSQ, &QAction::triggered, this, &TfrmMain::tbJSQClick);
+  connect(ui->N30, &QAction::triggered, this, &TfrmMain::N30Click);
+  connect(ui->A_SJBF, &QAction::triggered, this, &TfrmMain::A_SJBFExecute);
+
+  const struct { QAction *action; QStyle::StandardPixmap icon; } icons[] = {
+      {ui->tbBill, QStyle::SP_FileDialogDetailedView}, {ui->ToolButton1, QStyle::SP_FileIcon},
+      {ui->tbSearchTax, QStyle::SP_DirIcon},           {ui->tbFLCX, QStyle::SP_FileDialogContentsView},
+      {ui->ToolButton2, QStyle::SP_FileDialogNewFolder}, {ui->tbJSQ, QStyle::SP_ComputerIcon},
+      {ui->tbEditPassword, QStyle::SP_DialogResetButton}, {ui->tbLock, QStyle::SP_BrowserStop},
+      {ui->tbLogOut, QStyle::SP_BrowserReload},        {ui->tbExit, QStyle::SP_DialogCloseButton},
+  };
+  for (const auto &i : icons) i.action->setIcon(style()->standardIcon(i.icon));
+}
+
+void TfrmMain::FormCreate() {
+  TodayText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  WeekdayNames = {QStringLiteral("星期天"), QStringLiteral("星期一"), QStringLiteral("星期二"),
+                  QStringLiteral("星期三"), QStringLiteral("星期四"), QStringLiteral("星期五"),
+                  QStringLiteral("星期六")};
+  FormPaint();
+}
+
+void TfrmMain::paintBackground() {
+  // A plain background with the program's name where the logo goes: centred
+  // on the screen's width, 150 pixels above the screen's middle.
+  const QSize area = ui->mdiArea->viewport()->size();
+  if (area.isEmpty()) return;
+  QPixmap pm(area);
+  QPainter p(&pm);
+  QLinearGradient g(0, 0, 0, area.height());
+  g.setColorAt(0, QColor(0x2f, 0x5d, 0x8a));
+  g.setColorAt(1, QColor(0xdf, 0xe9, 0xf5));
+  p.fillRect(pm.rect(), g);
+  const QSize screen = this->screen() ? this->screen()->size() : area;
+  const QRect logo((screen.width() - 603) / 2, (screen.height() - 203) / 2 - 150, 603, 203);
+  QFont f = font();
+  f.setPixelSize(64);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(255, 255, 255, 200));
+  p.drawText(logo, Qt::AlignCenter, QStringLiteral("Tarvelon"));
+  p.end();
+  ui->mdiArea->setBackground(pm);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  paintBackground();
+}
+
+void TfrmMain::FormPaint() {
+  m_panels[0]->setText(QStringLiteral("  Tarvelon"));
+  m_panels[1]->setText(QStringLiteral("  当前用户：") + CurUserName);
+  const QDate today = QDate::fromString(TodayText, QStringLiteral("yyyy-MM-dd"));
+  m_panels[2]->setText(QStringLiteral("  当前时间:  ") + TodayText + QStringLiteral("  ") +
+                       WeekdayNames.value(today.dayOfWeek() % 7));
+  m_panels[3]->setText(UnitName.isEmpty()
+                           ? QStringLiteral(" 当前单位:   XX区安监局    ")
+                           : QStringLiteral(" 当前单位:   ") + UnitName + QStringLiteral("    "));
+}
+
+QString TfrmMain::statusPanel(int index) const {
+  return index >= 1 && index <= 4 ? m_panels[index - 1]->text() : QString();
+}
+
+void TfrmMain::paintEvent(QPaintEvent *event) {
+  FormPaint();
+  QMainWindow::paintEvent(event);
+}
+
+void TfrmMain::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QMainWindow::changeEvent(event);
+}
+
+void TfrmMain::FormActivate() {
+  // The area child windows centre in: the frame's client area less the tool
+  // bar, the status bar and one caption height.
+  MainClientWidth = ui->mdiArea->width();
+  MainClientHeight = ui->mdiArea->height() - style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+QWidget *TfrmMain::openFeature(const QString &className) {
+  if (QWidget *open = m_features.value(className)) {
+    QWidget *frame = open->parentWidget();
+    if (auto sub = qobject_cast<QMdiSubWindow *>(frame)) {
+      sub->showNormal();
+      ui->mdiArea->setActiveSubWindow(sub);
+      sub->raise();
+    } else {
+      open->show();
+      open->raise();
+      open->activateWindow();
+    }
+    return open;
+  }
+  FormActivate();
+  QWidget *w = features::create(className, this);
+  if (!w) return nullptr;
+  if (auto dialog = qobject_cast<QDialog *>(w)) {
+    dialog->exec();
+    delete dialog;
+    return nullptr;
+  }
+  if (!w->isWindow()) {
+    QMdiSubWindow *sub = ui->mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+  } else {
+    w->show();
+  }
+  m_features.insert(className, w);
+  return w;
+}
+
+void TfrmMain::tbExitClick() {
+  if (applife::editorShowing()) {
+    ShowHint(QStringLiteral("请先关闭询问笔录窗口！"), QMessageBox::Critical);
+    return;
+  }
+  close();
+}
+
+bool TfrmMain::FormCloseQuery() {
+  // Every child window may refuse first (the transcript list does while the
+  // editor is showing); only then is the user asked.
+  for (QMdiSubWindow *sub : ui->mdiArea->subWindowList()) {
+    QWidget *w = sub->widget();
+    if (!w || w->metaObject()->indexOfMethod("FormCloseQuery()") < 0) continue;
+    bool canClose = true;
+    QMetaObject::invokeMethod(w, "FormCloseQuery", Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, canClose));
+    if (!canClose) return false;
+  }
+  return ShowHint(QStringLiteral("您确定要退出本系统吗？"), QMessageBox::Information,
+                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event) {
+  if (applife::terminated() || FormCloseQuery()) {
+    event->accept();
+    applife::terminate();
+  } else {
+    event->ignore();
+  }
+}
+
+void TfrmMain::tbLogOutClick() {
+  m_login->prepareForLogout();
+  const int result = m_login->exec();
+  if (result == TfrmLogin::LoginOk) {
+    ShowHint(QStringLiteral("系统注销成功!"), QMessageBox::Information);
+    update();
+  } else if (result != TfrmLogin::LoginClosed || applife::terminated()) {
+    applife::terminate();
+  }
+}
+
+void TfrmMain::tbLockClick() {
+  if (QWidget *w = features::create(QStringLiteral("TfrmLock"), this)) {
+    if (auto dialog = qobject_cast<QDialog *>(w)) dialog->exec();
+    delete w;
+  }
+  if (QMdiSubWindow *active = ui->mdiArea->activeSubWindow()) active->showNormal();
+}
+
+void TfrmMain::tbJSQClick() {
+  for (QMdiSubWindow *sub : ui->mdiArea->subWindowList())
+    if (sub->windowTitle() == QStringLiteral("计算器")) return;
+  // The calculator is a program of its own; its window is looked for at once
+  // without waiting, and so, as a rule, stays a window of its own.
+  if (!QProcess::startDetached(QStringLiteral("galculator"), {}))
+    ShowHint(QStringLiteral("无法启动计算器！"), QMessageBox::Critical);
+}
+
+void TfrmMain::N30Click() {
+  const QString chm = ProgramPath("help.chm");
+  const QString file = QFile::exists(chm) ? chm : ProgramPath("help.txt");
+  documentOpener()(QUrl::fromLocalFile(file));
+}
+
+void TfrmMain::A_SJBFExecute() {
+  const QString source = ProgramPath("data/local.db");
+  if (!QFile::exists(source)) {
+    ShowHint(QStringLiteral("数据文件不存在，程序退出！"), QMessageBox::Critical);
+    applife::terminate();
+    return;
+  }
+  const QString target = ProgramPath(QStringLiteral("backup/") +
+                                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                     QStringLiteral("local.db"));
+  try {
+    if (!FolderExists(ProgramPath("backup")))
+      throw db::Error(QStringLiteral("备份文件夹") + ProgramPath("backup") + QStringLiteral("不存在"));
+    // Copy into a side file first so a failed copy never spoils the day's
+    // earlier backup; then it takes that backup's place.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    SharedConnection().backupTo(partial);
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+      QFile::remove(partial);
+      throw db::Error(QStringLiteral("无法写入") + target);
+    }
+  } catch (const db::Error &e) {
+    ShowHint(QStringLiteral("数据文件备份失败：") + e.message(), QMessageBox::Critical);
+    return;
+  }
+  ShowHint(QStringLiteral("数据文件备份成功!"), QMessageBox::Information);
+}

@@ -1,0 +1,125 @@
+#include "app/SysLogin.h"
+#include "ui_SysLogin.h"
+
+#include "app/AppLife.h"
+#include "app/EnterAsTab.h"
+#include "app/PubTool.h"
+#include "app/SysDb.h"
+#include "app/SysShare.h"
+
+#include <QEvent>
+#include <QTimer>
+
+TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmLogin) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+  setFixedSize(463, 303);
+  connect(ui->btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
+  connect(ui->btnQuit, &QPushButton::clicked, this, &TfrmLogin::btnQuitClick);
+  ui->edtUserNo->installEventFilter(this);
+  InstallEnterAsTab(this);
+  FormCreate();
+}
+
+TfrmLogin::~TfrmLogin() = default;
+
+void TfrmLogin::FormCreate() {
+  ui->edtUserNo->setText(SystemInfo.UserNo);
+  VersionText = ui->Label4->text();
+}
+
+void TfrmLogin::prepareForLogout() {
+  ui->edtPass->clear();
+  setWindowTitle(QStringLiteral(" 注消系统 "));
+}
+
+bool TfrmLogin::eventFilter(QObject *watched, QEvent *event) {
+  // edtUserNoEnter: the whole number is selected when the field gets the focus.
+  if (watched == ui->edtUserNo && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, ui->edtUserNo, &QLineEdit::selectAll);
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::done(int result) {
+  // Anything but a successful login reports "closed" to whoever showed the window.
+  QDialog::done(result == LoginOk ? LoginOk : LoginClosed);
+}
+
+void TfrmLogin::btnQuitClick() {
+  if (!applife::closeEditor()) return;  // the user kept the editor and its text
+  applife::terminate();
+}
+
+void TfrmLogin::btnLoginClick() {
+  // Every press starts from a fresh connection object; the previous one is
+  // released once no window holds it any more.
+  ADOConn = std::make_shared<db::Connection>();
+
+  const QString typedNo = ui->edtUserNo->text();
+  const QString userNo = typedNo.trimmed();
+  const QString password = ui->edtPass->text().trimmed();
+  if (userNo.isEmpty()) {
+    ShowMsg(1, QStringLiteral("用户编号"));
+    ui->edtUserNo->setFocus();
+    return;
+  }
+  if (password.isEmpty()) {
+    ShowMsg(1, QStringLiteral("用户密码"));
+    ui->edtPass->setFocus();
+    return;
+  }
+
+  LoginConnStr = FormatConnStr(ProgramPath("data/local.db"), SystemInfo.DBPassword);
+  ConnStr = LoginConnStr;
+  try {
+    ADOConn->open(ConnStr);
+  } catch (const db::Error &) {
+    ShowHint(QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"),
+             QMessageBox::Critical);
+    return;
+  }
+
+  // The user's values are gathered first and become the shared values only
+  // when the whole login has succeeded, so a failed press leaves the current
+  // login as it was.
+  UserRow user;
+  QString plainPass;
+  std::optional<QString> serverDate;
+  try {
+    const auto found = findActiveUser(*ADOConn, userNo);
+    if (!found) {
+      ShowHint(QStringLiteral("编号为") + typedNo + QStringLiteral("的用户不存在！"),
+               QMessageBox::Critical);
+      ui->edtUserNo->setFocus();
+      return;
+    }
+    user = *found;
+    plainPass = DecryptStr(user.YHMM.trimmed(), QString::fromLatin1(CipherKey));
+    if (plainPass != password) {
+      ShowHint(QStringLiteral("密码不正确！"), QMessageBox::Critical);
+      ui->edtPass->setFocus();
+      return;
+    }
+    serverDate = readServerDate(*ADOConn);
+  } catch (const std::exception &) {
+    ShowHint(QStringLiteral("意外错误,请确定数据库用户表存在!"), QMessageBox::Critical);
+    return;
+  }
+
+  const QString key = QString::fromLatin1(CipherKey);
+  if (!WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr(userNo, key)) ||
+      !WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr(VersionText.trimmed(), key))) {
+    ShowHint(QStringLiteral("无法写入文件") + SystemInfo.IniFile, QMessageBox::Critical);
+    return;
+  }
+
+  CurUserNo = user.YHBH.trimmed();
+  CurUserName = user.YHMC.trimmed();
+  CurUserPass = plainPass;
+  CurDeptNo = user.BMBH.trimmed();
+  CurLoginIP = GetLocalIP();
+  if (serverDate) ServerDate = *serverDate;
+
+  WriteLoginLog(*ADOConn);
+  done(LoginOk);
+}

@@ -1,0 +1,45 @@
+// Start-up: settings, shared values, the login, and only after a successful
+// login the main window and the event loop.
+#include "app/Main.h"
+#include "app/PubTool.h"
+#include "app/Register.h"
+#include "app/SysLogin.h"
+#include "app/SysShare.h"
+#include "platform/text/Fonts.h"
+#include "records/Register.h"
+#include "transcript/Register.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarvelon"));
+  QApplication::setApplicationDisplayName(QString());
+  InstallFontSubstitutions();
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+
+  try {
+    LoadSystemInfo();
+  } catch (const std::exception &e) {
+    QMessageBox::critical(nullptr, QStringLiteral("Tarvelon"), QString::fromUtf8(e.what()));
+    return 1;
+  }
+  DataModuleCreate();
+  RegisterAppWindows();
+  RegisterTranscriptWindows();
+  RegisterRecordWindows();
+
+  auto *login = new TfrmLogin;
+  if (login->exec() != TfrmLogin::LoginOk) {
+    delete login;
+    return 0;
+  }
+  TfrmMain mainWindow(login);
+  mainWindow.showMaximized();
+  const int rc = QApplication::exec();
+  delete login;
+  return rc;
+}
