@@ -9,6 +9,11 @@ namespace ini {
 
 QString readString(const QString &path, const QString &section, const QString &key);
 
+// As above, but a missing file, section or key gives fallback; a key that is
+// present with an empty value still reads as empty.
+QString readString(const QString &path, const QString &section, const QString &key,
+                   const QString &fallback);
+
 // Writes one value, creating the file and the section when missing. Returns
 // false when the file could not be written (callers that must report it can).
 bool writeString(const QString &path, const QString &section, const QString &key,

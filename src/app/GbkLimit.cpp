@@ -1,0 +1,102 @@
+#include "app/PubTool.h"
+
+#include "platform/text/Gbk.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVariant>
+
+#include <memory>
+
+namespace {
+
+const char LimitProperty[] = "gbkMaxLength";
+
+int limitOf(const QObject *o) { return o->property(LimitProperty).toInt(); }
+
+// How many QChars to take out just before `cursor` so that text fits in
+// maxBytes. Typed or pasted text ends at the cursor, so this cuts the end of
+// what was just put in and keeps everything that was there before, as an
+// edit control with a length limit does. Whole characters only.
+qsizetype excessBeforeCursor(const QString &text, qsizetype cursor, int maxBytes) {
+  int over = gbk::byteLength(text) - maxBytes;
+  qsizetype at = cursor;
+  while (over > 0 && at > 0) {
+    qsizetype span = 1;
+    if (at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate()) span = 2;
+    over -= gbk::byteLength(text.mid(at - span, span));
+    at -= span;
+  }
+  return cursor - at;
+}
+
+void limitLineEdit(QLineEdit *edit) {
+  if (edit->property(LimitProperty).isValid()) return;  // already connected
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+    const int maxBytes = limitOf(edit);
+    if (maxBytes <= 0 || gbk::byteLength(text) <= maxBytes) return;
+    const qsizetype cursor = edit->cursorPosition();
+    const qsizetype cut = excessBeforeCursor(text, cursor, maxBytes);
+    QString fitted = text;
+    fitted.remove(cursor - cut, cut);
+    // Text after the cursor alone may still be too long (set by the program):
+    // then cut from the end.
+    fitted = gbk::truncateToBytes(fitted, maxBytes);
+    edit->setText(fitted);
+    edit->setCursorPosition(static_cast<int>(qMin(cursor - cut, fitted.size())));
+  });
+}
+
+template <class Memo> void limitMemo(Memo *memo) {
+  if (memo->property(LimitProperty).isValid()) return;
+  auto busy = std::make_shared<bool>(false);  // our own removals change the text too
+  QObject::connect(memo, &Memo::textChanged, memo, [memo, busy]() {
+    const int maxBytes = limitOf(memo);
+    if (*busy || maxBytes <= 0) return;
+    const QString text = memo->toPlainText();
+    if (gbk::byteLength(text) <= maxBytes) return;
+    *busy = true;
+    QTextCursor cursor = memo->textCursor();
+    const qsizetype pos = qMin<qsizetype>(cursor.position(), text.size());
+    const qsizetype cut = excessBeforeCursor(text, pos, maxBytes);
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(pos - cut));
+    cursor.setPosition(static_cast<int>(pos), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // Text after the cursor alone may still be too long (set by the
+    // program): then the end goes.
+    const QString rest = memo->toPlainText();
+    if (gbk::byteLength(rest) > maxBytes) {
+      const qsizetype keep = gbk::truncateToBytes(rest, maxBytes).size();
+      QTextCursor tail(memo->document());
+      tail.setPosition(static_cast<int>(keep));
+      tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      tail.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    memo->setTextCursor(cursor);
+    *busy = false;
+  });
+}
+
+} // namespace
+
+void SetGbkMaxLength(QWidget *edit, int maxBytes) {
+  if (!edit) return;
+  if (auto *line = qobject_cast<QLineEdit *>(edit)) {
+    limitLineEdit(line);
+  } else if (auto *plain = qobject_cast<QPlainTextEdit *>(edit)) {
+    limitMemo(plain);
+  } else if (auto *rich = qobject_cast<QTextEdit *>(edit)) {
+    limitMemo(rich);
+  } else if (auto *combo = qobject_cast<QComboBox *>(edit)) {
+    if (QLineEdit *line = combo->lineEdit()) {
+      limitLineEdit(line);
+      line->setProperty(LimitProperty, maxBytes);
+    }
+  }
+  edit->setProperty(LimitProperty, maxBytes);
+}
