@@ -1,0 +1,106 @@
+#include "app/ExportGrid.h"
+
+#include "app/PubTool.h"
+#include "platform/grid/XlsWriter.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <memory>
+
+namespace {
+std::function<QString(QFileDialog *)> &dialogAnswer() {
+  static std::function<QString(QFileDialog *)> answer;
+  return answer;
+}
+
+// The file name the user chose, or empty for Cancel.
+QString askFileName(QFileDialog *dialog) {
+  if (dialogAnswer()) {
+    QString name = dialogAnswer()(dialog);
+    // As the dialog does: a name without any dot gets the default suffix.
+    if (!name.isEmpty() && !QFileInfo(name).fileName().contains(QLatin1Char('.')) &&
+        !dialog->defaultSuffix().isEmpty())
+      name += QLatin1Char('.') + dialog->defaultSuffix();
+    return name;
+  }
+  if (dialog->exec() != QDialog::Accepted) return {};
+  return dialog->selectedFiles().value(0);
+}
+
+// The extension as typed, with its dot ("" when the name has none).
+QString extensionOf(const QString &path) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
+}
+} // namespace
+
+void SetSaveDialogAnswer(std::function<QString(QFileDialog *)> answer) {
+  dialogAnswer() = std::move(answer);
+}
+
+void ExportGridRows(QTableView *grid, const QString &path) {
+  QAbstractItemModel *model = grid->model();
+  QHeaderView *header = grid->horizontalHeader();
+  QVector<int> columns;
+  for (int v = 0; v < header->count(); ++v) {
+    const int logical = header->logicalIndex(v);
+    if (!grid->isColumnHidden(logical)) columns << logical;
+  }
+  xls::Sheet sheet;
+  for (int c : columns) sheet.titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  sheet.rows.reserve(model->rowCount());
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QVector<QVariant> row;
+    row.reserve(columns.size());
+    for (int c : columns) row << model->data(model->index(r, c), Qt::DisplayRole);
+    sheet.rows << row;
+  }
+  xls::writeXls(path, sheet);
+}
+
+void ExportGridToXls(QTableView *grid, QFileDialog *dialog) {
+  if (!grid || !grid->model()) return;
+  if (grid->model()->rowCount() == 0) {
+    ShowMsg(24, QStringLiteral("数据为空不能导出！"));
+    return;
+  }
+
+  const QString target = ProgramPath(QStringLiteral("Exports"));
+  if (!FolderExists(target) && !QDir().mkpath(target)) {
+    // The user would otherwise press the button and see nothing happen.
+    ShowMsg(24, QStringLiteral("无法创建导出文件夹：") + QDir::toNativeSeparators(target));
+    return;
+  }
+
+  // A dialog made here is this call's own; one passed in stays the caller's.
+  std::unique_ptr<QFileDialog> own;
+  if (!dialog) {
+    own = std::make_unique<QFileDialog>(grid->window());
+    dialog = own.get();
+  }
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  // No overwrite question, as the save dialog has always behaved here.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog->setNameFilter(QStringLiteral("*.xls"));
+  dialog->setDefaultSuffix(QStringLiteral("xls"));
+  dialog->setDirectory(target);
+
+  const QString fileName = askFileName(dialog);
+  if (fileName.isEmpty()) return;
+  const QString extension = extensionOf(fileName);
+  if (extension.toUpper() != QLatin1String(".XLS")) return;
+
+  try {
+    ExportGridRows(grid, fileName);
+  } catch (const xls::XlsError &e) {
+    ShowMsg(24, QStringLiteral("导出失败：") + e.message());
+    return;
+  }
+  ShowMsg(24, QStringLiteral("成功导出到") + extension);
+}

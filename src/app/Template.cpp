@@ -1,0 +1,37 @@
+#include "app/Template.h"
+
+#include "app/ChildPlacement.h"
+#include "app/EnterAsTab.h"
+#include "ui_Template.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+
+TfrmTemplate::TfrmTemplate(QWidget *parent) : QWidget(parent), ui(new Ui::frmTemplate) {
+  ui->setupUi(this);
+  // Not resizable; a descendant sets its own size with setFixedSize.
+  setFixedSize(686, 451);
+  setAttribute(Qt::WA_DeleteOnClose);
+  InstallEnterAsTab(this);
+}
+
+TfrmTemplate::~TfrmTemplate() = default;
+
+QMdiSubWindow *TfrmTemplate::subWindow() const { return SubWindowOf(this); }
+
+Qt::WindowFlags TfrmTemplate::borderIcons() const { return Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint; }
+
+void TfrmTemplate::FormCreate() { CentreInMainArea(this); }
+
+bool TfrmTemplate::event(QEvent *e) {
+  if (e->type() == QEvent::ParentChange) SetUpSubWindow(subWindow(), borderIcons());
+  return QWidget::event(e);
+}
+
+void TfrmTemplate::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  if (!m_centred) {
+    m_centred = true;
+    FormCreate();
+  }
+}
