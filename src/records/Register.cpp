@@ -1,3 +1,12 @@
 #include "records/Register.h"
 
-void RegisterRecordWindows() {}
+#include "app/FeatureWindows.h"
+#include "records/SearchTHDX.h"
+
+void RegisterRecordWindows() {
+  // A child window: created with the frame as parent, which then carries it
+  // in its multiple-document area.
+  features::registerWindow(QStringLiteral("TfrmSearchTHDX"), [](QWidget *mainWindow) -> QWidget * {
+    return new TfrmSearchTHDX(mainWindow);
+  });
+}

@@ -1,0 +1,82 @@
+#include "records/NRCK.h"
+#include "ui_NRCK.h"
+
+#include "app/ChildPlacement.h"
+#include "app/PubTool.h"
+#include "records/ContentLines.h"
+#include "transcript/EditorAccess.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <stdexcept>
+
+TfrmNRCK *frmNRCK = nullptr;
+
+TfrmNRCK::TfrmNRCK(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmNRCK) {
+  ui->setupUi(this);
+  setAttribute(Qt::WA_DeleteOnClose);
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(16);
+  ui->myMemo->setFont(font);
+  FormCreate();
+}
+
+TfrmNRCK::~TfrmNRCK() {
+  if (frmNRCK == this) frmNRCK = nullptr;
+  delete ui;
+}
+
+QPlainTextEdit *TfrmNRCK::memo() const { return ui->myMemo; }
+
+void TfrmNRCK::FormCreate() {
+  m_flag = 0;
+  if (!SelectedRecordId.isEmpty()) LoadContent();
+}
+
+void TfrmNRCK::LoadContent() {
+  records::ContentLines content;
+  try {
+    // The id is bound as a number; a text that is none names no row.
+    bool ok = false;
+    const qint64 id = SelectedRecordId.trimmed().toLongLong(&ok);
+    const QVariantMap row = ok ? records::readContentRow(id) : QVariantMap();
+    if (row.isEmpty()) return;
+    m_flag = records::cipherFlag(row.value(QStringLiteral("sfjm")));
+    content = records::buildContentLines(row);
+  } catch (const std::exception &e) {
+    content.error = QString::fromUtf8(e.what());
+  }
+  ui->myMemo->setPlainText(content.lines.join(QLatin1Char('\n')));
+  if (!content.error.isEmpty()) ShowMsg(26, content.error);
+}
+
+TfrmNRCK *ShowContentView(QWidget *from) {
+  if (frmNRCK) {
+    if (QMdiSubWindow *sub = SubWindowOf(frmNRCK)) {
+      sub->showNormal();
+      if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+      sub->raise();
+    } else {
+      frmNRCK->show();
+      frmNRCK->raise();
+      frmNRCK->activateWindow();
+    }
+    return frmNRCK;
+  }
+  auto *view = new TfrmNRCK;
+  frmNRCK = view;
+  QMdiSubWindow *fromSub = SubWindowOf(from);
+  if (fromSub && fromSub->mdiArea()) {
+    QMdiSubWindow *sub = fromSub->mdiArea()->addSubWindow(view);
+    SetUpSubWindow(sub, Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                            Qt::WindowCloseButtonHint);
+    sub->resize(617, 480);
+    CentreInMainArea(view);
+    sub->show();
+  } else {
+    view->resize(617, 480);
+    CentreInMainArea(view);
+    view->show();
+  }
+  return view;
+}

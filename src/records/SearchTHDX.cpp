@@ -1,0 +1,283 @@
+#include "records/SearchTHDX.h"
+#include "ui_SearchTHDX.h"
+
+#include "app/PubTool.h"
+#include "platform/db/RecordSetModel.h"
+#include "platform/grid/GridLook.h"
+#include "records/NRCK.h"
+#include "records/TranscriptSearch.h"
+#include "transcript/EditorAccess.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+
+TfrmSearchTHDX *frmSearchTHDX = nullptr;
+
+namespace {
+
+const QString kCloseEditorFirst = QStringLiteral("请先关闭询问笔录窗口！");
+
+// The grid's columns: field, title (a bar puts the title under a group
+// heading), relative width and alignment of the cells.
+struct ListColumn {
+  const char *field;
+  const char *title;
+  int weight;
+  Qt::Alignment align;
+};
+const ListColumn kColumns[] = {
+    {"AJMC", "案件名称", 260, Qt::AlignLeft | Qt::AlignVCenter},
+    {"THKSSJ", "询问时间", 60, Qt::AlignCenter},
+    {"THCS", "第几次询问", 60, Qt::AlignCenter},
+    {"THLx", "类别", 80, Qt::AlignCenter},
+    {"THDX_XM", "询问对象(被询问人)|姓名", 60, Qt::AlignCenter},
+    {"THDX_XB", "询问对象(被询问人)|性别", 40, Qt::AlignCenter},
+    {"THDX_CSRQ", "询问对象(被询问人)|出生日期", 80, Qt::AlignCenter},
+    {"THDX_LXFS", "询问对象(被询问人)|联系方式", 80, Qt::AlignLeft | Qt::AlignVCenter},
+    {"id", "", 0, Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+bool isLowerLatin(const QString &t) {
+  return t.size() == 1 && t.at(0) >= QLatin1Char('a') && t.at(0) <= QLatin1Char('z');
+}
+
+// A character the user types (not an editing key such as Ctrl+V or arrows).
+bool isTypedCharacter(const QKeyEvent *k) {
+  const QString t = k->text();
+  return !t.isEmpty() && t.at(0).isPrint() &&
+         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
+    : TfrmTemplate(parent), ui(new Ui::TfrmSearchTHDX) {
+  ui->setupUi(this);
+  setFixedSize(1252, 533);
+  frmSearchTHDX = this;
+
+  m_ds = new db::RecordSetModel(this);
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+
+  SetGbkMaxLength(ui->edtTHDXXM, 8);
+  SetGbkMaxLength(ui->edtAJBH, 8);
+  ui->edtTHDXXM->installEventFilter(this);
+  ui->edtAJBH->installEventFilter(this);
+  ui->edttk->installEventFilter(this);
+  ui->edttk->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  connect(ui->btnSearch, &QPushButton::clicked, this, &TfrmSearchTHDX::btnSearchClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSearchTHDX::btnCancelClick);
+  connect(ui->btnExport, &QPushButton::clicked, this, &TfrmSearchTHDX::btnExportClick);
+  connect(ui->Button3, &QPushButton::clicked, this, &TfrmSearchTHDX::Button3Click);
+  connect(ui->btnNew, &QPushButton::clicked, this, &TfrmSearchTHDX::btnNewClick);
+  connect(ui->btnViewVeh, &QPushButton::clicked, this, &TfrmSearchTHDX::btnViewVehClick);
+  connect(ui->Button2, &QPushButton::clicked, this, &TfrmSearchTHDX::Button2Click);
+  connect(ui->btnDelete, &QPushButton::clicked, this, &TfrmSearchTHDX::btnDeleteClick);
+  connect(ui->DBGrid, &QAbstractItemView::doubleClicked, this, &TfrmSearchTHDX::DBGridDblClick);
+
+  // The rest of the creation; the base part (centring) runs when the window
+  // is first shown in the frame.
+  ui->edttk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const QDate today = QDate::currentDate();
+  ui->dtPk_B->setDate(today);
+  ui->dtPk_E->setDate(today.addDays(6));
+  ui->dtPk_B->setChecked(false);
+  ui->dtPk_E->setChecked(false);
+
+  ui->cmbTHLX->clear();
+  ui->cmbTHLX->addItem(records::allEntriesText());
+  ui->cmbTHLX->addItems(ReadDictList(ProgramPath(QStringLiteral("sys/zdxx.ini")),
+                                     QStringLiteral("询问类型")));
+  ui->cmbXB->clear();
+  ui->cmbXB->addItems({records::allEntriesText(), QStringLiteral("男"), QStringLiteral("女"),
+                       QStringLiteral("其他")});
+  SelectComboItem(ui->cmbTHLX, records::allEntriesText());
+  SelectComboItem(ui->cmbXB, records::allEntriesText());
+
+  QVector<db::RecordSetModel::Column> columns;
+  QVector<int> weights;
+  for (const ListColumn &c : kColumns) {
+    columns.append({QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.align});
+    weights << c.weight;
+  }
+  m_ds->setColumns(columns);
+  // Until the first search with rows the grid shows its titles and no rows.
+  ui->DBGrid->setModel(m_ds);
+  ui->DBGrid->setCountShown(false);
+  ui->DBGrid->setColumnHidden(int(std::size(kColumns)) - 1, true);
+  grid::setColumnWeights(ui->DBGrid, weights);
+}
+
+TfrmSearchTHDX::~TfrmSearchTHDX() {
+  if (frmSearchTHDX == this) frmSearchTHDX = nullptr;
+  delete ui;
+}
+
+// ---- search --------------------------------------------------------------------
+
+void TfrmSearchTHDX::ShowResults() {
+  m_bound = true;
+  m_ds->setRecordSet(m_adoRs);
+  ui->DBGrid->setCountShown(true);
+  if (m_ds->rowCount() > 0 && !ui->DBGrid->currentIndex().isValid())
+    ui->DBGrid->setCurrentIndex(m_ds->index(0, 0));
+}
+
+void TfrmSearchTHDX::btnSearchClick() {
+  // A blank limit, or one that holds anything but digits (pasted), becomes 20.
+  const QString limit = records::normalizedRowLimit(ui->edttk->text());
+  if (limit != ui->edttk->text().trimmed()) ui->edttk->setText(limit);
+
+  records::TranscriptFilters f;
+  f.caseNumber = ui->edtAJBH->text();
+  f.caseName = ui->edtAJMC->text();
+  f.interviewType = ui->cmbTHLX->currentText();
+  f.name = ui->edtTHDXXM->text();
+  f.sex = ui->cmbXB->currentText();
+  f.startChecked = ui->dtPk_B->isChecked();
+  f.start = ui->dtPk_B->date();
+  f.endChecked = ui->dtPk_E->isChecked();
+  f.end = ui->dtPk_E->date();
+  f.rowLimit = ui->edttk->text();
+
+  const records::SearchStatement st = records::buildSearch(f);
+  if (!st.valid) {
+    ShowHint(QStringLiteral("询问日期（止）不能早于询问日期（起），请重新输入!"),
+             QMessageBox::Critical);
+    ui->dtPk_E->setFocus();
+    return;
+  }
+  try {
+    m_adoRs = records::runSearch(st);
+    // A bound grid shows every new result, an empty one included.
+    if (m_bound) m_ds->setRecordSet(m_adoRs);
+    if (m_adoRs.isEmpty()) {
+      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
+    } else {
+      ShowResults();
+      ui->lblResult->clear();
+    }
+  } catch (const std::exception &e) {
+    failAndClose(QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmSearchTHDX::btnCancelClick() { ShowResults(); }
+
+void TfrmSearchTHDX::failAndClose(const QString &message) {
+  ShowMsg(26, message);
+  close();  // refused, with its message, while the editor is showing
+}
+
+void TfrmSearchTHDX::btnExportClick() { ExportGridToXls(ui->DBGrid, SaveDialog1); }
+
+// ---- closing -------------------------------------------------------------------
+
+bool TfrmSearchTHDX::FormCloseQuery() {
+  if (EditorShowing()) {
+    ShowHint(kCloseEditorFirst, QMessageBox::Critical);
+    return false;
+  }
+  return true;
+}
+
+void TfrmSearchTHDX::Button3Click() {
+  if (EditorShowing()) {
+    ShowHint(kCloseEditorFirst, QMessageBox::Critical);
+    return;
+  }
+  close();
+}
+
+void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+// ---- keys ----------------------------------------------------------------------
+
+bool TfrmSearchTHDX::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto *k = static_cast<QKeyEvent *>(event);
+    if (watched == ui->edttk) {
+      // Only digits and backspace may be typed into the row limit.
+      if (isTypedCharacter(k)) {
+        const QChar c = k->text().at(0);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return true;
+      }
+    } else if ((watched == ui->edtTHDXXM || watched == ui->edtAJBH) && isLowerLatin(k->text()) &&
+               isTypedCharacter(k)) {
+      // A typed lower-case letter goes in as its capital.
+      QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ShiftModifier,
+                      k->text().toUpper(), k->isAutoRepeat(), ushort(k->count()));
+      QCoreApplication::sendEvent(watched, &upper);
+      return true;
+    }
+  }
+  return TfrmTemplate::eventFilter(watched, event);
+}
+
+// ---- record actions ------------------------------------------------------------
+
+int TfrmSearchTHDX::chosenRow() const {
+  if (m_adoRs.isEmpty()) return -1;
+  const QModelIndex current = ui->DBGrid->currentIndex();
+  const int row = m_bound && current.isValid() ? current.row() : 0;
+  return row < m_adoRs.count() ? row : -1;
+}
+
+static QString idOfRow(const db::RecordSet &rs, int row) {
+  return QString::number(rs.value(row, QStringLiteral("id")).toLongLong());
+}
+
+void TfrmSearchTHDX::btnNewClick() {
+  SelectedRecordId.clear();
+  EditorOpenMode = QStringLiteral("0");
+  ShowEditor(this);
+}
+
+void TfrmSearchTHDX::openInEditor(const QString &mode) {
+  const int row = chosenRow();
+  if (row < 0) {
+    ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
+    return;
+  }
+  SelectedRecordId = idOfRow(m_adoRs, row);
+  EditorOpenMode = mode;
+  ShowEditor(this);
+}
+
+void TfrmSearchTHDX::btnViewVehClick() { openInEditor(QStringLiteral("2")); }
+
+void TfrmSearchTHDX::Button2Click() { openInEditor(QStringLiteral("1")); }
+
+void TfrmSearchTHDX::btnDeleteClick() {
+  if (EditorShowing()) {
+    ShowHint(kCloseEditorFirst, QMessageBox::Critical);
+    return;
+  }
+  const int row = chosenRow();
+  if (row < 0) return;
+  if (ShowHint(QStringLiteral("真的要删除吗？"), QMessageBox::Information,
+               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  try {
+    records::deleteTranscriptRow(m_adoRs.value(row, QStringLiteral("id")).toLongLong());
+  } catch (const std::exception &e) {
+    failAndClose(QString::fromUtf8(e.what()));
+    return;
+  }
+  btnSearchClick();
+}
+
+void TfrmSearchTHDX::DBGridDblClick() {
+  const int row = chosenRow();
+  if (row < 0) return;
+  SelectedRecordId = idOfRow(m_adoRs, row);
+  ShowContentView(this);
+}
