@@ -1,8 +1,36 @@
 #include "transcript/EditorAccess.h"
 
+#include "transcript/XWBL.h"
+
+#include <QPointer>
+
 QString SelectedRecordId;
 QString EditorOpenMode;
 
-TfrmXWBL *EditorWindow() { return nullptr; }
-bool EditorShowing() { return false; }
-TfrmXWBL *ShowEditor(QWidget *) { return nullptr; }
+// The one editor window; emptied when the window is destroyed.
+static QPointer<TfrmXWBL> frmXWBL;
+
+TfrmXWBL *EditorWindow() {
+  // A window whose close was accepted is only waiting to be deleted.
+  return frmXWBL && !frmXWBL->isClosing() ? frmXWBL.data() : nullptr;
+}
+
+bool EditorShowing() {
+  TfrmXWBL *w = EditorWindow();
+  return w && w->isVisible();
+}
+
+TfrmXWBL *ShowEditor(QWidget *owner) {
+  TfrmXWBL *w = EditorWindow();
+  if (!w) {
+    w = new TfrmXWBL(owner);
+    frmXWBL = w;
+  }
+  if (w->isMinimized())
+    w->showNormal();
+  else
+    w->show();
+  w->raise();
+  w->activateWindow();
+  return w;
+}

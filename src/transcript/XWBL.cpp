@@ -1,0 +1,621 @@
+#include "transcript/XWBL.h"
+#include "ui_XWBL.h"
+
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/TranscriptEdit.h"
+#include "transcript/TranscriptStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QToolTip>
+
+namespace {
+
+const char *const QuestionGridTitle = "提问模板内容,双击自动加入";
+const char *const AnswerGridTitle = "常见提问回答内容,双击自动加入";
+
+bool clockTimes() { return longDatetime == QLatin1String("1"); }
+
+// Memo texts are kept with CR LF line breaks, as every stored text is.
+QString memoToStored(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return t;
+}
+
+QString storedToMemo(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return t;
+}
+
+// A stored value of a fixed list that is not among its entries is added as
+// an entry of its own, so it is shown and a save keeps it until the user
+// picks another.
+void selectFixed(QComboBox *combo, const QString &value) {
+  const QString wanted = TrimText(value);
+  for (int i = 0; i < combo->count(); ++i) {
+    if (TrimText(combo->itemText(i)) == wanted) {
+      combo->setCurrentIndex(i);
+      return;
+    }
+  }
+  combo->addItem(wanted);
+  combo->setCurrentIndex(combo->count() - 1);
+}
+
+// In an editable list a value that is not an entry becomes the list's text.
+void selectEditable(QComboBox *combo, const QString &value) {
+  const QString wanted = TrimText(value);
+  for (int i = 0; i < combo->count(); ++i) {
+    if (TrimText(combo->itemText(i)) == wanted) {
+      combo->setCurrentIndex(i);
+      return;
+    }
+  }
+  combo->setCurrentIndex(-1);
+  combo->setEditText(wanted);
+}
+
+db::Error unreadable(const QString &what, const QString &text) {
+  return db::Error(QStringLiteral("“%1”不是有效的%2").arg(text, what));
+}
+
+// A step of the window's set-up whose failure must not keep the transcript
+// from loading: fonts, colouring rules, settings writes.
+template <class F> void cosmetic(F &&step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// Interim text-appearance steps until the shared ones are in place.
+int sizePoints(const QString &name) {
+  static const QStringList names = {"小五", "五号", "小四", "四号", "小三", "三号",
+                                    "小二", "二号", "小一", "一号", "小初", "初号"};
+  static const int points[] = {10, 11, 12, 14, 15, 16, 18, 22, 24, 26, 36, 42};
+  const int i = int(names.indexOf(name));
+  return i < 0 ? 16 : points[i];
+}
+void ApplyFontName(TranscriptEdit *ed, const QString &name) {
+  ed->setTextFamily(name);
+  WriteIniString(DwszIni(), "docInfo", "fontName", TrimText(name));
+  DocFontName = TrimText(name);
+}
+void ApplyFontSize(TranscriptEdit *ed, const QString &name) {
+  ed->setTextPointSize(sizePoints(name));
+  WriteIniString(DwszIni(), "docInfo", "fontSize", TrimText(name));
+  DocFontSize = TrimText(name);
+}
+void ApplyDividers(TranscriptEdit *ed, bool on) {
+  ed->setDividersVisible(on);
+  WriteIniString(DwszIni(), "docInfo", "underline", on ? "1" : "0");
+  DocUnderline = on ? "1" : "0";
+}
+void ApplyColouring(TranscriptEdit *ed, bool on) {
+  ed->setColouring(on);
+  WriteIniString(DwszIni(), "docInfo", "colorsplit", on ? "1" : "0");
+  DocColorSplit = on ? "1" : "0";
+}
+
+} // namespace
+
+TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  ui->setupUi(this);
+  createActions();
+  connectHandlers();
+  FormCreate();
+}
+
+TfrmXWBL::~TfrmXWBL() { delete ui; }
+
+TranscriptEdit *TfrmXWBL::textEditor() const { return ui->SynEditor1; }
+
+QString TfrmXWBL::cipherPlaceholder() {
+  return QString(32, QLatin1Char('*')) + QStringLiteral("内容已加密") + QString(46, QLatin1Char('*'));
+}
+
+void TfrmXWBL::setCipherState(int ciphered, const QString &cipherText) {
+  m_contentCiphered = ciphered;
+  m_cipheredContent = cipherText;
+}
+
+// ---- creation ---------------------------------------------------------------
+
+void TfrmXWBL::createActions() {
+  // F1, F2 and F5 work whichever control of the window has the focus.
+  auto add = [this](const char *name, const QString &text, Qt::Key key, void (TfrmXWBL::*slot)()) {
+    auto *a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(QKeySequence(key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+  };
+  add("Action1", QStringLiteral("答"), Qt::Key_F2, &TfrmXWBL::Action1Execute);
+  add("Action2", QStringLiteral("问"), Qt::Key_F1, &TfrmXWBL::Action2Execute);
+  add("Action3", QStringLiteral("全屏编辑"), Qt::Key_F5, &TfrmXWBL::Action3Execute);
+
+  // The text editor's ready-made actions on the tool bar and its search menu.
+  TranscriptEdit *ed = ui->SynEditor1;
+  ui->tbCutAppend->setDefaultAction(ed->editAction(TranscriptEdit::ActCutAppend));
+  ui->tbCopy->setDefaultAction(ed->editAction(TranscriptEdit::ActCopy));
+  ui->tbPaste->setDefaultAction(ed->editAction(TranscriptEdit::ActPaste));
+  ui->tbDelete->setDefaultAction(ed->editAction(TranscriptEdit::ActDelete));
+  ui->tbUndo->setDefaultAction(ed->editAction(TranscriptEdit::ActUndo));
+  ui->tbRedo->setDefaultAction(ed->editAction(TranscriptEdit::ActRedo));
+  auto *search = new QMenu(ui->tbSearch);
+  search->setObjectName(QStringLiteral("SearchMenu"));
+  search->addAction(ed->editAction(TranscriptEdit::ActFind));
+  search->addAction(ed->editAction(TranscriptEdit::ActFindNext));
+  search->addAction(ed->editAction(TranscriptEdit::ActReplace));
+  ui->tbSearch->setMenu(search);
+  ed->createContextMenu(this)->setObjectName(QStringLiteral("PopupMenu1"));
+}
+
+void TfrmXWBL::connectHandlers() {
+  connect(ui->btnSave, &QPushButton::clicked, this, &TfrmXWBL::btnSaveClick);
+  connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmXWBL::btnPrintClick);
+  connect(ui->btnEXIT, &QPushButton::clicked, this, &TfrmXWBL::btnEXITClick);
+  connect(ui->FontName, &QComboBox::textActivated, this, &TfrmXWBL::FontNameChange);
+  connect(ui->cmbfontsize, &QComboBox::textActivated, this, &TfrmXWBL::cmbfontsizeChange);
+  connect(ui->chkXHX, &QCheckBox::clicked, this, &TfrmXWBL::chkXHXClick);
+  connect(ui->chkYS, &QCheckBox::clicked, this, &TfrmXWBL::chkYSClick);
+
+  // A click on a panel or the tool bar closes the answer popup; the two
+  // strips hide and show their side.
+  for (QWidget *w : {static_cast<QWidget *>(ui->Panel1), static_cast<QWidget *>(ui->Panel2),
+                     static_cast<QWidget *>(ui->Panel3), static_cast<QWidget *>(ui->Panel4),
+                     static_cast<QWidget *>(ui->Panel7), static_cast<QWidget *>(ui->StandardToolBar),
+                     static_cast<QWidget *>(ui->Panel5), static_cast<QWidget *>(ui->Panel9),
+                     static_cast<QWidget *>(ui->Panel10)})
+    w->installEventFilter(this);
+
+  // Features that come with their own pieces of work: present, not yet usable.
+  for (QWidget *w : {static_cast<QWidget *>(ui->btnjm), static_cast<QWidget *>(ui->btn_play),
+                     static_cast<QWidget *>(ui->btncamcer), static_cast<QWidget *>(ui->btnfgcx),
+                     static_cast<QWidget *>(ui->btnAsk), static_cast<QWidget *>(ui->btnslt)})
+    w->setEnabled(false);
+}
+
+void TfrmXWBL::applyByteLimits() {
+  const struct {
+    QWidget *control;
+    int bytes;
+  } limits[] = {{ui->edtTHDD, 100}, {ui->edtTHR, 100},  {ui->edtJLR, 100},  {ui->edtXM, 16},
+                {ui->edtCYM, 16},   {ui->cmbXL, 10},    {ui->edtNL, 2},     {ui->cmbMZ, 16},
+                {ui->cmbZZMM, 16},  {ui->edtJG, 16},    {ui->cmbGJ, 16},    {ui->edtSFZH, 21},
+                {ui->mZW, 100},     {ui->mJTZZ, 100},   {ui->mLXFS, 100},   {ui->rddb, 100},
+                {ui->ay, 100}};
+  for (const auto &l : limits) SetGbkMaxLength(l.control, l.bytes);
+}
+
+void TfrmXWBL::FormCreate() {
+  // Hints in the window colour with black text.
+  QPalette tips = QToolTip::palette();
+  tips.setColor(QPalette::ToolTipBase, QApplication::palette().color(QPalette::Base));
+  tips.setColor(QPalette::ToolTipText, Qt::black);
+  QToolTip::setPalette(tips);
+
+  m_contentCiphered = 0;
+  m_currentCaseNumber.clear();
+  m_recordId = SelectedRecordId;
+  m_openMode = EditorOpenMode;
+
+  // Fill the screen's work area.
+  if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  applyByteLimits();
+
+  // Each cosmetic step stands alone: a font, a settings write or a rule file
+  // that fails leaves that look as it was and the set-up goes on, so the
+  // transcript is always loaded.
+  cosmetic([this] { ui->SynEditor1->loadRuleFile(TranscriptEdit::defaultRuleFile()); });
+  cosmetic([this] { fillFontList(); });
+  SelectComboItem(ui->cmbAnswer2, QStringLiteral("是。"));
+  SelectComboItem(ui->cmbfontsize, DocFontSize);
+
+  if (clockTimes()) {
+    for (QDateTimeEdit *picker : {ui->dtKSSJ, ui->dtJSSJ}) {
+      picker->setCalendarPopup(false);
+      picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+  }
+  const QDateTime now = QDateTime::currentDateTime();
+  ui->dtKSSJ->setDateTime(now);
+  ui->dtJSSJ->setDateTime(now);
+  ui->dtCSRQ->setDate(now.date());
+
+  ui->Panel1->show();
+  ui->Panel7->show();
+  fillDictionaries();
+  ui->edtTHDD->setText(AskAddress);
+  setupGrids();
+  emptyLineDataSets();
+  cosmetic([this] { cmbfontsizeChange(); });
+
+  if (!m_recordId.isEmpty()) LoadTranscript();
+
+  cosmetic([this] { loadQuestionTemplate(); });
+  cosmetic([this] { loadAnswerList(); });
+  cosmetic([this] { takeBaseSpeechRate(); });
+  cosmetic([this] { restoreDividers(); });
+  cosmetic([this] { restoreColouring(); });
+}
+
+void TfrmXWBL::fillFontList() {
+  ui->FontName->clear();
+  for (const QString &family : QFontDatabase::families())
+    if (IsChineseFont(family)) ui->FontName->addItem(family);
+  ui->FontName->setCurrentIndex(-1);
+  SelectComboItem(ui->FontName, DocFontName);
+}
+
+void TfrmXWBL::fillDictionaries() {
+  const QString file = ProgramPath(QStringLiteral("sys/zdxx.ini"));
+  const struct {
+    const char *section;
+    QComboBox *combo;
+    const char *preset;
+  } lists[] = {{"询问类型", ui->cmbTHLX, "一般询问类"}, {"人员类型", ui->cmbRYLX, "犯罪嫌疑人"},
+               {"学历", ui->cmbXL, "专科"},           {"民族", ui->cmbMZ, "汉族"},
+               {"政治面貌", ui->cmbZZMM, "中共党员"}, {"国籍", ui->cmbGJ, "中国"}};
+  for (const auto &l : lists) {
+    l.combo->clear();
+    l.combo->addItems(ReadDictList(file, QString::fromUtf8(l.section)));
+    // A default that is not an entry leaves the list without a choice.
+    l.combo->setCurrentIndex(-1);
+    if (l.combo->isEditable()) l.combo->setEditText(QString());
+    SelectComboItem(l.combo, QString::fromUtf8(l.preset));
+  }
+  ui->cmbXB->clear();
+  ui->cmbXB->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("其他")});
+  SelectComboItem(ui->cmbXB, QStringLiteral("男"));
+}
+
+void TfrmXWBL::setupGrids() {
+  const QString pad(24, QLatin1Char(' '));
+  const struct {
+    QTableView *grid;
+    const char *title;
+  } grids[] = {{ui->dbgrid, QuestionGridTitle}, {ui->dbgridans, AnswerGridTitle}};
+  for (const auto &g : grids) {
+    auto *model = new QStandardItemModel(0, 1, g.grid);
+    model->setHorizontalHeaderLabels({QString::fromUtf8(g.title) + pad});
+    g.grid->setModel(model);
+    g.grid->setColumnWidth(0, 265);
+    g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    g.grid->verticalHeader()->hide();
+  }
+  ui->dbgrid->verticalHeader()->setDefaultSectionSize(14);
+  ui->dbgrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+// ---- loading ------------------------------------------------------------------
+
+void TfrmXWBL::LoadTranscript() {
+  try {
+    TranscriptRecord rec;
+    if (!loadTranscript(SharedConnection(), m_recordId, rec)) return;  // a new, empty transcript
+    applyRecord(rec);
+  } catch (const std::exception &e) {
+    // Nothing of the row was shown (applyRecord checks every value before it
+    // fills a control); the editor must never write over the stored row.
+    m_loadFailed = true;
+    m_currentCaseNumber.clear();
+    ShowMsg(26, QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
+  // Every value is read first, so a value that cannot be read leaves the
+  // controls as the set-up filled them.
+  const bool modify = m_openMode == QLatin1String("1");
+  const QString count = modify ? TrimText(rec.thcs) : RaisedInterviewCount(rec.thcs);
+  auto readTime = [](const QString &text) {
+    if (TrimText(text).isEmpty()) return QDateTime();
+    const QDateTime t = ParseTranscriptTime(text);
+    if (!t.isValid()) throw unreadable(QStringLiteral("日期时间"), text);
+    return t;
+  };
+  const QDateTime start = readTime(rec.thkssj);
+  const QDateTime end = readTime(rec.thjssj);
+  QDate birth;
+  if (!TrimText(rec.thdx_csrq).isEmpty()) {
+    birth = ParseBirthDate(rec.thdx_csrq);
+    if (!birth.isValid()) throw unreadable(QStringLiteral("日期"), rec.thdx_csrq);
+  }
+
+  m_contentCiphered = rec.sfjm;
+  m_currentCaseNumber = TrimText(rec.ajbh);
+  ui->edtAJMC->setText(TrimText(rec.ajmc));
+  ui->edtTHCS->setText(count);
+  if (!modify) {
+    // A further interview is a transcript of its own: its first save inserts.
+    ui->edtTHCS->setEnabled(false);
+    m_currentCaseNumber.clear();
+  }
+  selectFixed(ui->cmbTHLX, rec.thlx);
+  selectFixed(ui->cmbRYLX, rec.rylx);
+
+  // The stored date with the time of day the picker shows; with clock times
+  // the stored value whole.
+  auto setTime = [](QDateTimeEdit *picker, const QDateTime &stored) {
+    if (!stored.isValid()) return;
+    picker->setDateTime(QDateTime(stored.date(), picker->time()));
+    if (clockTimes()) picker->setDateTime(stored);
+  };
+  setTime(ui->dtKSSJ, start);
+  setTime(ui->dtJSSJ, end);
+
+  ui->edtTHDD->setText(TrimText(rec.thdd));
+  ui->edtTHR->setText(TrimText(rec.thr));
+  ui->edtJLR->setText(TrimText(rec.jlr));
+  ui->edtXM->setText(TrimText(rec.thdx_xm));
+  ui->edtCYM->setText(TrimText(rec.thdx_cym));
+  selectFixed(ui->cmbXB, rec.thdx_xb);
+  if (birth.isValid()) ui->dtCSRQ->setDate(birth);
+  selectEditable(ui->cmbXL, rec.thdx_xl);
+  ui->edtNL->setText(TrimText(rec.thdx_nl));
+  selectEditable(ui->cmbMZ, rec.thdx_mz);
+  selectEditable(ui->cmbZZMM, rec.thdx_zzmm);
+  ui->edtJG->setText(TrimText(rec.thdx_jg));
+  selectEditable(ui->cmbGJ, rec.thdx_gj);
+  ui->edtSFZH->setText(TrimText(rec.thdx_sfzm));
+  ui->mZW->setPlainText(storedToMemo(TrimText(rec.thdx_zw)));
+  ui->mJTZZ->setPlainText(storedToMemo(TrimText(rec.thdx_jtzz)));
+  ui->mLXFS->setPlainText(storedToMemo(TrimText(rec.thdx_lxfs)));
+  ui->ay->setPlainText(storedToMemo(TrimText(rec.thdx_ay)));
+  ui->rddb->setPlainText(storedToMemo(TrimText(rec.thdx_rddb)));
+
+  if (m_contentCiphered != 0) {
+    ui->btnjm->setText(QStringLiteral("解密"));
+    m_cipheredContent = rec.thnr;
+    ui->SynEditor1->setText(cipherPlaceholder());
+  } else {
+    ui->SynEditor1->setText(rec.thnr);
+    ui->btnjm->setText(QStringLiteral("加密"));
+  }
+}
+
+// ---- saving -------------------------------------------------------------------
+
+TranscriptRecord TfrmXWBL::recordFromControls() const {
+  TranscriptRecord r;
+  r.ajmc = TrimText(ui->edtAJMC->text());
+  r.thlx = TrimText(ui->cmbTHLX->currentText());
+  r.rylx = TrimText(ui->cmbRYLX->currentText());
+  r.thcs = TrimText(ui->edtTHCS->text());
+  r.thkssj = TranscriptTimeText(ui->dtKSSJ->dateTime(), clockTimes());
+  r.thjssj = TranscriptTimeText(ui->dtJSSJ->dateTime(), clockTimes());
+  r.thdd = TrimText(ui->edtTHDD->text());
+  r.thr = TrimText(ui->edtTHR->text());
+  r.jlr = TrimText(ui->edtJLR->text());
+  r.thdx_xm = TrimText(ui->edtXM->text());
+  r.thdx_cym = TrimText(ui->edtCYM->text());
+  r.thdx_xb = TrimText(ui->cmbXB->currentText());
+  r.thdx_xl = TrimText(ui->cmbXL->currentText());
+  r.thdx_csrq = BirthDateText(ui->dtCSRQ->date());
+  r.thdx_nl = TrimText(ui->edtNL->text());
+  r.thdx_mz = TrimText(ui->cmbMZ->currentText());
+  r.thdx_zzmm = TrimText(ui->cmbZZMM->currentText());
+  r.thdx_jg = TrimText(ui->edtJG->text());
+  r.thdx_gj = TrimText(ui->cmbGJ->currentText());
+  r.thdx_sfzm = TrimText(ui->edtSFZH->text());
+  r.thdx_zw = TrimText(memoToStored(ui->mZW->toPlainText()));
+  r.thdx_jtzz = TrimText(memoToStored(ui->mJTZZ->toPlainText()));
+  r.thdx_lxfs = TrimText(memoToStored(ui->mLXFS->toPlainText()));
+  r.thdx_ay = TrimText(memoToStored(ui->ay->toPlainText()));
+  r.thdx_rddb = TrimText(memoToStored(ui->rddb->toPlainText()));
+  r.sfjm = m_contentCiphered;
+  r.thnr = m_contentCiphered != 0 ? m_cipheredContent : ui->SynEditor1->text();
+  r.cuserno = CurUserNo;
+  return r;
+}
+
+void TfrmXWBL::showParticulars() {
+  ui->Panel4->show();
+  ui->Panel5->setText(QStringLiteral("<<"));
+}
+
+QString TfrmXWBL::SaveTranscript(const QString &mode) {
+  if (TrimText(ui->edtAJMC->text()).isEmpty()) {
+    ShowMsg(1, QStringLiteral("案件名称"));
+    showParticulars();
+    ui->edtAJMC->setFocus();
+    return {};
+  }
+  if (TrimText(ui->edtXM->text()).isEmpty()) {
+    ShowMsg(1, QStringLiteral("姓名"));
+    showParticulars();
+    ui->edtXM->setFocus();
+    return {};
+  }
+  // A transcript that could not be read whole, or a modification that knows
+  // no row, must not be written over a stored row nor reported as saved.
+  if (m_loadFailed) {
+    ShowMsg(24, QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"));
+    return QStringLiteral("0");
+  }
+  const bool update = m_openMode == QLatin1String("1") || !m_currentCaseNumber.isEmpty();
+  if (update && m_currentCaseNumber.isEmpty()) {
+    ShowMsg(24, QStringLiteral("未找到要修改的询问笔录，本次未保存。"));
+    return QStringLiteral("0");
+  }
+  try {
+    db::Connection &conn = SharedConnection();
+    if (TrimText(ui->edtTHCS->text()).isEmpty()) ui->edtTHCS->setText(QStringLiteral("1"));
+    const TranscriptRecord rec = recordFromControls();
+    if (update) {
+      if (!updateTranscript(conn, m_currentCaseNumber, rec)) {
+        ShowMsg(24, QStringLiteral("未找到编号为%1的询问笔录，本次未保存。").arg(m_currentCaseNumber));
+        return QStringLiteral("0");
+      }
+    } else {
+      m_currentCaseNumber = insertTranscript(conn, rec);
+    }
+  } catch (const TranscriptNumbersExhausted &e) {
+    ShowMsg(24, e.message());
+    return QStringLiteral("0");
+  } catch (const std::exception &e) {
+    ShowMsg(26, QString::fromUtf8(e.what()));
+    return QStringLiteral("0");
+  }
+  if (mode == QLatin1String("0")) ShowMsg(24, QStringLiteral("保存成功"));
+  return QStringLiteral("1");
+}
+
+void TfrmXWBL::btnSaveClick() {
+  CloseAnswerPopup();
+  SaveTranscript(QStringLiteral("0"));
+}
+
+void TfrmXWBL::btnPrintClick() {
+  CloseAnswerPopup();
+  if (SaveTranscript(QStringLiteral("1")) == QLatin1String("1")) showPrintPreview();
+}
+
+// ---- closing ------------------------------------------------------------------
+
+void TfrmXWBL::btnEXITClick() {
+  CloseAnswerPopup();
+  closeCameraWindow();
+  close();
+}
+
+void TfrmXWBL::closeEvent(QCloseEvent *event) {
+  if (!m_closing) {
+    const auto answer =
+        ShowHint(QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！"), QMessageBox::Information,
+                 QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) {
+      event->ignore();
+      return;
+    }
+  }
+  CloseAnswerPopup();
+  m_closing = true;
+  event->accept();
+}
+
+// ---- text appearance ------------------------------------------------------------
+
+void TfrmXWBL::FontNameChange() {
+  CloseAnswerPopup();
+  ApplyFontName(ui->SynEditor1, ui->FontName->currentText());
+}
+
+void TfrmXWBL::cmbfontsizeChange() {
+  CloseAnswerPopup();
+  ApplyFontSize(ui->SynEditor1, ui->cmbfontsize->currentText());
+}
+
+void TfrmXWBL::chkXHXClick() {
+  CloseAnswerPopup();
+  ApplyDividers(ui->SynEditor1, ui->chkXHX->isChecked());
+}
+
+void TfrmXWBL::chkYSClick() {
+  CloseAnswerPopup();
+  ApplyColouring(ui->SynEditor1, ui->chkYS->isChecked());
+}
+
+// With no sender: the saved setting is ticked again and applied.
+void TfrmXWBL::restoreDividers() {
+  ui->chkXHX->setChecked(DocUnderline == QLatin1String("1"));
+  chkXHXClick();
+}
+
+void TfrmXWBL::restoreColouring() {
+  ui->chkYS->setChecked(DocColorSplit == QLatin1String("1"));
+  chkYSClick();
+}
+
+// ---- writing actions ----------------------------------------------------------------
+
+void TfrmXWBL::Action1Execute() {
+  CloseAnswerPopup();
+  ui->SynEditor1->startAnswerLine();
+}
+
+void TfrmXWBL::Action2Execute() {
+  CloseAnswerPopup();
+  ui->SynEditor1->startQuestionLine();
+}
+
+void TfrmXWBL::Action3Execute() {
+  CloseAnswerPopup();
+  toggleParticulars();
+  toggleTemplates();
+}
+
+void TfrmXWBL::Panel5Click() {
+  CloseAnswerPopup();
+  toggleParticulars();
+}
+
+void TfrmXWBL::Panel10Click() {
+  CloseAnswerPopup();
+  toggleTemplates();
+}
+
+// Each side turns over by itself; the strip's caption follows its panel.
+void TfrmXWBL::toggleParticulars() {
+  ui->Panel4->setHidden(!ui->Panel4->isHidden());
+  ui->Panel5->setText(ui->Panel5->text() == QLatin1String(">>") ? QStringLiteral("<<")
+                                                                  : QStringLiteral(">>"));
+}
+
+void TfrmXWBL::toggleTemplates() {
+  ui->Panel7->setHidden(!ui->Panel7->isHidden());
+  if (ui->Panel10->text() == QLatin1String(">>")) {
+    ui->Panel10->setText(QStringLiteral("<<"));
+    ui->Panel9->setFixedWidth(12);
+  } else {
+    ui->Panel10->setText(QStringLiteral(">>"));
+    ui->Panel9->setFixedWidth(287);
+  }
+}
+
+bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == ui->Panel5)
+      Panel5Click();
+    else if (watched == ui->Panel10 || watched == ui->Panel9)
+      Panel10Click();
+    else
+      CloseAnswerPopup();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- hooks of later features ------------------------------------------------------
+
+void TfrmXWBL::CloseAnswerPopup() {
+  // The answer-suggestion popup does not exist yet; nothing to close.
+}
+
+void TfrmXWBL::closeCameraWindow() {
+  // The camera window does not exist yet.
+}
+
+void TfrmXWBL::showPrintPreview() {
+  // The print preview comes later; printing ends with the save for now.
+}
+
+void TfrmXWBL::loadQuestionTemplate() {}
+void TfrmXWBL::loadAnswerList() {}
+void TfrmXWBL::emptyLineDataSets() {}
+void TfrmXWBL::takeBaseSpeechRate() {}

@@ -1,0 +1,102 @@
+#pragma once
+// The transcript editor "询问笔录": the case and interviewee particulars on the
+// left, the question-and-answer text in the middle, the question templates on
+// the right and the command buttons below. At most one exists (EditorAccess.h);
+// it reads the hand-over values SelectedRecordId and EditorOpenMode only while
+// it is created, and that open mode governs all its saves.
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class TfrmXWBL;
+}
+class QCloseEvent;
+class TranscriptEdit;
+struct TranscriptRecord;
+
+class TfrmXWBL : public QWidget {
+  Q_OBJECT
+public:
+  // owner: the transcript list window (may be null); the editor stays a
+  // top-level window of its own above it.
+  explicit TfrmXWBL(QWidget *owner = nullptr);
+  ~TfrmXWBL() override;
+
+  // The form's controls, read by the print preview while the editor is open.
+  const Ui::TfrmXWBL &form() const { return *ui; }
+  TranscriptEdit *textEditor() const;
+
+  // Saves the transcript. mode "0" reports "保存成功", any other mode saves
+  // silently. Returns "1" when the row was written, "0" when a failure was
+  // reported, and "" when a required field was empty and nothing was written.
+  QString SaveTranscript(const QString &mode);
+
+  // Editor state of this transcript.
+  QString currentCaseNumber() const { return m_currentCaseNumber; }  // AJBH of its row, "" while none
+  QString openMode() const { return m_openMode; }
+  bool loadFailed() const { return m_loadFailed; }
+  int contentCiphered() const { return m_contentCiphered; }
+  QString cipheredContent() const { return m_cipheredContent; }
+  // For the content encryption: the cipher state that the next save writes.
+  void setCipherState(int ciphered, const QString &cipherText);
+
+  // True from the moment the close question was answered OK: the window is
+  // on its way out and no longer counts as the open editor.
+  bool isClosing() const { return m_closing; }
+
+  // Placeholder shown instead of an encrypted text.
+  static QString cipherPlaceholder();
+
+public slots:
+  void btnSaveClick();
+  void btnPrintClick();
+  void btnEXITClick();
+  void FontNameChange();
+  void cmbfontsizeChange();
+  void chkXHXClick();
+  void chkYSClick();
+  void Action1Execute();  // F2: answer line
+  void Action2Execute();  // F1: question line
+  void Action3Execute();  // F5: full-screen writing on or off
+  void Panel5Click();     // particulars panel hidden / shown
+  void Panel10Click();    // template panel hidden / shown
+
+protected:
+  void closeEvent(QCloseEvent *event) override;  // FormCloseQuery, then FormClose
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void FormCreate();
+  void LoadTranscript();
+  void applyRecord(const TranscriptRecord &rec);
+  TranscriptRecord recordFromControls() const;
+  void showParticulars();
+  void toggleParticulars();
+  void toggleTemplates();
+  void fillDictionaries();
+  void fillFontList();
+  void setupGrids();
+  void createActions();
+  void connectHandlers();
+  void applyByteLimits();
+  void restoreDividers();
+  void restoreColouring();
+
+  // Hooks of features that come later; each does nothing yet.
+  void CloseAnswerPopup();       // closes the answer-suggestion popup
+  void closeCameraWindow();      // frees the camera window before "退出(&X)" closes
+  void showPrintPreview();       // the print preview after a successful print save
+  void loadQuestionTemplate();   // template of the interview type shown
+  void loadAnswerList();         // common answers
+  void emptyLineDataSets();      // question and answer rows of an earlier editor
+  void takeBaseSpeechRate();     // the read-aloud rate counted from
+
+  Ui::TfrmXWBL *ui;
+  QString m_recordId;   // SelectedRecordId at creation
+  QString m_openMode;   // EditorOpenMode at creation
+  QString m_currentCaseNumber;
+  int m_contentCiphered = 0;
+  QString m_cipheredContent;
+  bool m_loadFailed = false;
+  bool m_closing = false;
+};
