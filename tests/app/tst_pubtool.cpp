@@ -1,0 +1,375 @@
+#include "app/PubTool.h"
+#include "platform/ui/MessageGate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(QMessageBox::Icon)
+Q_DECLARE_METATYPE(QMessageBox::StandardButtons)
+
+namespace {
+
+// Types text character by character, as key presses.
+void typeKeys(QWidget *w, const QString &text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+// Puts a whole phrase in at once, as an input method commits it.
+void commitText(QWidget *w, const QString &text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(w, &event);
+}
+
+QString plainTextOf(QWidget *w) {
+  if (auto *p = qobject_cast<QPlainTextEdit *>(w)) return p->toPlainText();
+  if (auto *t = qobject_cast<QTextEdit *>(w)) return t->toPlainText();
+  return {};
+}
+
+QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
+
+} // namespace
+
+class TestPubTool : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { gate::setTestMode(true); }
+  void init() { gate::clear(); }
+
+  // ---- messages ---------------------------------------------------------
+  void showMsgFormatsEntry_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    const QMessageBox::StandardButtons ok = QMessageBox::Ok;
+    QTest::newRow("1 required field") << 1 << QStringLiteral("用户编号")
+                                      << QStringLiteral("用户编号不允许为空，请输入!")
+                                      << QMessageBox::Information << ok;
+    QTest::newRow("24 plain") << 24 << QStringLiteral("数据为空不能导出！")
+                              << QStringLiteral("数据为空不能导出！") << QMessageBox::Information << ok;
+    QTest::newRow("26 failure") << 26 << QStringLiteral("database is locked")
+                                << QStringLiteral("连接服务器失败，错误原因：database is locked")
+                                << QMessageBox::Information << ok;
+    QTest::newRow("26 text with %s") << 26 << QStringLiteral("50%s")
+                                     << QStringLiteral("连接服务器失败，错误原因：50%s")
+                                     << QMessageBox::Information << ok;
+    QTest::newRow("5 question") << 5 << QStringLiteral("ignored")
+                                << QStringLiteral("是否保存当前输入的数据?") << QMessageBox::Question
+                                << (QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("16 error") << 16 << QString() << QStringLiteral("非法用户，退出系统")
+                              << QMessageBox::Critical << ok;
+    QTest::newRow("29 retry") << 29 << QStringLiteral("重试？") << QStringLiteral("重试？")
+                              << QMessageBox::Question << (QMessageBox::Retry | QMessageBox::Cancel);
+  }
+  void showMsgFormatsEntry() {
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QCOMPARE(MsgText(index, text), shown);
+    ShowMsg(index, text);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().caption, QStringLiteral("提示"));
+    QCOMPARE(gate::last().text, shown);
+    QCOMPARE(gate::last().icon, icon);
+    QCOMPARE(gate::last().buttons, buttons);
+  }
+
+  void showMsgReturnsTheAnswer() {
+    gate::queueAnswer(QMessageBox::No);
+    QCOMPARE(ShowMsg(7, QStringLiteral("该用户")), QMessageBox::No);
+    QCOMPARE(ShowMsg(7, QStringLiteral("该用户")), QMessageBox::Yes);
+    QCOMPARE(gate::last().text, QStringLiteral("是否确信删除该用户"));
+  }
+
+  void showHintUsesTheCaption() {
+    gate::queueAnswer(QMessageBox::Cancel);
+    QCOMPARE(ShowHint(QStringLiteral("您确定要退出本系统吗？"), QMessageBox::Information,
+                      QMessageBox::Ok | QMessageBox::Cancel),
+             QMessageBox::Cancel);
+    QCOMPARE(gate::last().caption, QStringLiteral("提示"));
+    QCOMPARE(gate::last().text, QStringLiteral("您确定要退出本系统吗？"));
+    QCOMPARE(gate::last().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  }
+
+  // ---- list selection ---------------------------------------------------
+  void selectComboItem_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("exact") << QStringLiteral("女") << 1;
+    QTest::newRow("blanks around text") << QStringLiteral(" 男 ") << 0;
+    QTest::newRow("blanks around entry") << QStringLiteral("未知") << 2;
+    QTest::newRow("first of equal entries") << QStringLiteral("Abc") << 3;
+    QTest::newRow("case matters") << QStringLiteral("abc") << 1;
+    QTest::newRow("no such entry") << QStringLiteral("其他") << 1;
+    QTest::newRow("ideographic space is text") << QStringLiteral("　男") << 1;
+  }
+  void selectComboItem() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QComboBox combo;
+    combo.addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral(" 未知 "),
+                    QStringLiteral("Abc"), QStringLiteral("Abc ")});
+    combo.setCurrentIndex(1);
+    SelectComboItem(&combo, text);
+    QCOMPARE(combo.currentIndex(), index);
+  }
+
+  // ---- read-only look ---------------------------------------------------
+  void editControlsLookAndState() {
+    const QColor lightBlue(214, 231, 255);
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QLineEdit edit;
+    QPlainTextEdit memo;
+    QTextEdit rich;
+    QComboBox combo;
+    QDateEdit date;
+    QCheckBox check;
+    QPushButton button;
+
+    for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &rich, &combo, &date, &check, &button})
+      DisableEditControl(w);
+    // Edits stay enabled (their text can still be copied) but read-only.
+    QVERIFY(edit.isEnabled() && edit.isReadOnly());
+    QVERIFY(memo.isEnabled() && memo.isReadOnly());
+    QVERIFY(rich.isEnabled() && rich.isReadOnly());
+    QVERIFY(!combo.isEnabled());
+    QVERIFY(!date.isEnabled());
+    QVERIFY(!check.isEnabled());
+    QVERIFY(button.isEnabled());  // not an edit control: left alone
+    for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &rich, &combo, &date})
+      QCOMPARE(baseOf(w), lightBlue);
+    // The disabled colour group too, or a disabled combo would not show it.
+    QCOMPARE(combo.palette().color(QPalette::Disabled, QPalette::Base), lightBlue);
+    QVERIFY(baseOf(&check) != lightBlue);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &rich, &combo, &date, &check})
+      EnableEditControl(w);
+    QVERIFY(!edit.isReadOnly() && !memo.isReadOnly() && !rich.isReadOnly());
+    QVERIFY(combo.isEnabled() && date.isEnabled() && check.isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{&edit, &memo, &rich, &combo, &date})
+      QCOMPARE(baseOf(w), window);
+  }
+
+  // ---- files and folders --------------------------------------------------
+  void folderExists() {
+    QTemporaryDir dir;
+    QVERIFY(FolderExists(dir.path()));
+    QVERIFY(!FolderExists(dir.filePath(QStringLiteral("Exports"))));
+    QFile f(dir.filePath(QStringLiteral("file")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(!FolderExists(f.fileName()));
+    QVERIFY(!FolderExists(QString()));
+  }
+
+  void fileInUse() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("询问笔录.hgl"));
+    QVERIFY(!IsFileInUse(path));  // no such file
+    QVERIFY(!IsFileInUse(dir.path()));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("rule");
+    }
+    QVERIFY(!IsFileInUse(path));
+    // Merely open elsewhere is not "in use" here; held with a lock it is.
+    QFile reader(path);
+    QVERIFY(reader.open(QIODevice::ReadWrite));
+    QVERIFY(!IsFileInUse(path));
+    QCOMPARE(::flock(reader.handle(), LOCK_EX | LOCK_NB), 0);
+    QVERIFY(IsFileInUse(path));
+    ::flock(reader.handle(), LOCK_UN);
+    QVERIFY(!IsFileInUse(path));
+    reader.close();
+    QCOMPARE(QFile(path).size(), 4);  // the test leaves the file as it was
+  }
+
+  void fileLockedByAnotherProcess() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("template.txt"));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("text");
+    }
+    const QByteArray native = QFile::encodeName(path);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      // Another program holding a write lock on the file.
+      const int fd = ::open(native.constData(), O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      const char ok = (fd >= 0 && ::fcntl(fd, F_SETLKW, &lock) == 0) ? '1' : '0';
+      (void)!::write(ready[1], &ok, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    const bool gotSignal = ::read(ready[0], &ok, 1) == 1;
+    ::close(ready[0]);
+    const bool inUse = IsFileInUse(path);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(gotSignal && ok == '1');
+    QVERIFY(inUse);
+    QVERIFY(!IsFileInUse(path));  // free again once that process is gone
+  }
+
+  // ---- characters and fonts -------------------------------------------------
+  void isDoubleByteChar_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("song ti") << QStringLiteral("宋体") << true;
+    QTest::newRow("arial") << QStringLiteral("Arial") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("latin first") << QStringLiteral("a宋") << false;
+    QTest::newRow("full-width letter") << QStringLiteral("Ａ") << true;
+  }
+  void isDoubleByteChar() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(IsDoubleByteChar(text), expected);
+  }
+
+  void chineseFont() {
+    const QStringList families = QFontDatabase::families();
+    QString cjk;
+    for (const QString &f : families)
+      if (f.contains(QStringLiteral("CJK SC"))) cjk = f;
+    if (cjk.isEmpty()) QSKIP("no Simplified Chinese font installed");
+    QVERIFY(IsChineseFont(cjk));
+    QVERIFY(!IsChineseFont(QStringLiteral("No Such Font Family")));
+    for (const QString &f : families)
+      if (!QFontDatabase::writingSystems(f).contains(QFontDatabase::SimplifiedChinese))
+        QVERIFY(!IsChineseFont(f));
+  }
+
+  // ---- window placement ---------------------------------------------------
+  void formTopMostKeepsPlace() {
+    QWidget window;
+    window.setGeometry(120, 90, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect before = window.geometry();
+    SetFormTopMost(&window, true);
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.geometry(), before);
+    SetFormTopMost(&window, false);
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.geometry(), before);
+
+    QWidget hidden;
+    SetFormTopMost(&hidden, true);
+    QVERIFY(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!hidden.isVisible());
+  }
+
+  // ---- byte limits of edit controls -----------------------------------------
+  void lineEditLimitCountsChineseAsTwo() {
+    QLineEdit edit;
+    SetGbkMaxLength(&edit, 5);
+    QCOMPARE(edit.property("gbkMaxLength").toInt(), 5);
+    typeKeys(&edit, QStringLiteral("中文"));
+    QCOMPARE(edit.text(), QStringLiteral("中文"));
+    typeKeys(&edit, QStringLiteral("字"));  // would be 6 bytes
+    QCOMPARE(edit.text(), QStringLiteral("中文"));
+    typeKeys(&edit, QStringLiteral("ab"));
+    QCOMPARE(edit.text(), QStringLiteral("中文a"));
+  }
+
+  void lineEditPasteKeepsWhatFits() {
+    QLineEdit edit;
+    SetGbkMaxLength(&edit, 6);
+    commitText(&edit, QStringLiteral("abc中文def"));
+    QCOMPARE(edit.text(), QStringLiteral("abc中"));
+    QCOMPARE(edit.cursorPosition(), 4);
+
+    // Inserted in the middle: the text after the cursor stays.
+    edit.setText(QStringLiteral("abcd"));
+    edit.setCursorPosition(2);
+    commitText(&edit, QStringLiteral("中文"));
+    QCOMPARE(edit.text(), QStringLiteral("ab中cd"));
+    QCOMPARE(edit.cursorPosition(), 3);
+  }
+
+  void memoLimit_data() {
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("plain text edit") << false;
+    QTest::newRow("text edit") << true;
+  }
+  void memoLimit() {
+    QFETCH(bool, rich);
+    std::unique_ptr<QWidget> memo;
+    if (rich)
+      memo = std::make_unique<QTextEdit>();
+    else
+      memo = std::make_unique<QPlainTextEdit>();
+    SetGbkMaxLength(memo.get(), 7);
+    QCOMPARE(memo->property("gbkMaxLength").toInt(), 7);
+    typeKeys(memo.get(), QStringLiteral("中文字"));
+    QCOMPARE(plainTextOf(memo.get()), QStringLiteral("中文字"));
+    typeKeys(memo.get(), QStringLiteral("一"));
+    QCOMPARE(plainTextOf(memo.get()), QStringLiteral("中文字"));
+    typeKeys(memo.get(), QStringLiteral("x"));
+    QCOMPARE(plainTextOf(memo.get()), QStringLiteral("中文字x"));
+
+    // Put in at the start under a raised limit: what was there stays, the
+    // new text is cut to the one byte left.
+    SetGbkMaxLength(memo.get(), 8);
+    QTextCursor start(rich ? static_cast<QTextEdit *>(memo.get())->document()
+                           : static_cast<QPlainTextEdit *>(memo.get())->document());
+    start.setPosition(0);
+    if (rich)
+      static_cast<QTextEdit *>(memo.get())->setTextCursor(start);
+    else
+      static_cast<QPlainTextEdit *>(memo.get())->setTextCursor(start);
+    commitText(memo.get(), QStringLiteral("z问"));
+    QCOMPARE(plainTextOf(memo.get()), QStringLiteral("z中文字x"));
+  }
+
+  void editableComboLimit() {
+    QComboBox combo;
+    combo.setEditable(true);
+    SetGbkMaxLength(&combo, 4);
+    QCOMPARE(combo.property("gbkMaxLength").toInt(), 4);
+    QCOMPARE(combo.lineEdit()->property("gbkMaxLength").toInt(), 4);
+    commitText(combo.lineEdit(), QStringLiteral("询问笔录"));
+    QCOMPARE(combo.currentText(), QStringLiteral("询问"));
+  }
+};
+
+QTEST_MAIN(TestPubTool)
+#include "tst_pubtool.moc"
