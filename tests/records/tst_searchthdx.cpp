@@ -1,0 +1,522 @@
+// The transcript list driven offscreen: its controls at creation, each filter
+// from its control, the row limit, the date-order refusal, the empty result,
+// the hand-over values of the record actions, deletion, the refusals while the
+// editor is showing, and a failing query.
+#include "records/ListGrid.h"
+#include "records/NRCK.h"
+#include "records/Register.h"
+#include "records/SearchTHDX.h"
+#include "records/CheckDateEdit.h"
+
+#include "app/AppLife.h"
+#include "app/FeatureWindows.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "platform/ui/MessageGate.h"
+#include "support/TestFolder.h"
+#include "transcript/EditorAccess.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using records::CheckDateEdit;
+using records::ListGrid;
+
+namespace {
+
+struct Row {
+  const char *ajbh, *ajmc, *thlx, *xm, *xb, *kssj, *jssj;
+};
+const Row kRows[] = {
+    {"20240105001", "盗窃案", "证人询问", "张三", "男", "2024-01-05 09:00", "2024-01-05 10:30"},
+    {"20240106001", "诈骗案", "事故调查询问", "李四", "女", "2024-01-06", "2024-01-06"},
+    {"20240107001", "抢劫案", "证人询问", "ZHANG", "其他", "2024-01-07 23:59", "2024-01-08 00:30"},
+    {"20240108001", "盗窃案二", "一般询问", "王五", "男", "2024-01-08 10:00", "2024-01-08 11:00"},
+};
+const QStringList kAll{"20240108001", "20240107001", "20240106001", "20240105001"};
+const QString kCloseEditorFirst = QStringLiteral("请先关闭询问笔录窗口！");
+
+void insertRows() {
+  SharedConnection().exec("DELETE FROM THXX");
+  for (const Row &r : kRows)
+    SharedConnection().exec(
+        "INSERT INTO THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thkssj, thjssj, thcs, thdx_csrq, "
+        "thdx_lxfs, thnr, sfjm) VALUES (?, ?, ?, ?, ?, ?, ?, '1', '1980-01-02', '138', ?, '0')",
+        {QString::fromUtf8(r.ajbh), QString::fromUtf8(r.ajmc), QString::fromUtf8(r.thlx),
+         QString::fromUtf8(r.xm), QString::fromUtf8(r.xb), QString::fromUtf8(r.kssj),
+         QString::fromUtf8(r.jssj), QStringLiteral("问：有何事？\r\n答：没有。")});
+}
+
+qint64 idOf(const QString &ajbh) {
+  return SharedConnection().query("SELECT id FROM THXX WHERE AJBH = ?", {ajbh}).value(0, 0)
+      .toLongLong();
+}
+
+template <class T> T *child(QWidget *w, const char *name) {
+  T *c = w->findChild<T *>(name);
+  if (!c) qWarning("no control %s", name);
+  return c;
+}
+
+QStringList listed(TfrmSearchTHDX *w) {
+  QStringList out;
+  for (int i = 0; i < w->result().count(); ++i) out << w->result().value(i, "AJBH").toString();
+  return out;
+}
+
+void search(TfrmSearchTHDX *w) { child<QPushButton>(w, "btnSearch")->click(); }
+
+void chooseRow(TfrmSearchTHDX *w, int row) {
+  auto *grid = child<ListGrid>(w, "DBGrid");
+  grid->setCurrentIndex(grid->model()->index(row, 0));
+}
+
+QWidget *editorWindow() {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (QByteArray(w->metaObject()->className()) == "TfrmXWBL") return w;
+  return nullptr;
+}
+
+void closeEditor() {
+  delete editorWindow();
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestSearchTHDX : public QObject {
+  Q_OBJECT
+  TestFolder *m_tf = nullptr;
+  QPointer<TfrmSearchTHDX> w;
+
+  TfrmSearchTHDX *openList() {
+    w = new TfrmSearchTHDX;
+    w->show();
+    return w;
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    m_tf = new TestFolder;
+    QVERIFY(m_tf->ok());
+    m_tf->loginAdmin();
+  }
+  void cleanupTestCase() { delete m_tf; }
+
+  void init() {
+    insertRows();
+    gate::clear();
+    SelectedRecordId.clear();
+    EditorOpenMode.clear();
+    openList();
+  }
+  void cleanup() {
+    closeEditor();
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmSearchTHDX);
+  }
+
+  void controlsAtCreation() {
+    QCOMPARE(w->windowTitle(), QString("询问笔录"));
+    QCOMPARE(w->size(), QSize(1252, 533));
+    QCOMPARE(frmSearchTHDX, w.data());
+    auto *tk = child<QLineEdit>(w, "edttk");
+    QCOMPARE(tk->text(), QString("20"));
+    QVERIFY(tk->alignment() & Qt::AlignRight);
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
+    QCOMPARE(b->date(), QDate::currentDate());
+    QCOMPARE(e->date(), QDate::currentDate().addDays(6));
+    QVERIFY(!b->isChecked() && !e->isChecked());
+    QCOMPARE(b->dateEdit()->displayFormat(), QString("yyyy-MM-dd"));
+
+    auto items = [](QComboBox *c) {
+      QStringList l;
+      for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+      return l;
+    };
+    QCOMPARE(items(child<QComboBox>(w, "cmbTHLX")),
+             QStringList({"全部", "事故调查询问", "行政执法询问", "证人询问", "一般询问"}));
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("全部"));
+    QCOMPARE(items(child<QComboBox>(w, "cmbXB")), QStringList({"全部", "男", "女", "其他"}));
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("全部"));
+
+    QVERIFY(child<QLineEdit>(w, "edtAJBH")->isHidden());
+    QVERIFY(child<QPushButton>(w, "btnExport")->isHidden());
+    QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+    QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
+
+    // No query before "查询(&R)": titles only, nothing counted.
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QCOMPARE(grid->model()->columnCount(), 9);
+    QVERIFY(grid->isColumnHidden(8));
+    QVERIFY(grid->footerText(0).isEmpty());
+    QVERIFY(!w->gridBound());
+    const QString title = grid->model()->headerData(6, Qt::Horizontal).toString();
+    QCOMPARE(records::TwoLevelHeader::groupOf(title), QString("询问对象(被询问人)"));
+    QCOMPARE(records::TwoLevelHeader::ownOf(title), QString("出生日期"));
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("案件名称"));
+    QVERIFY(!grid->grab().isNull());  // the two-level titles paint
+  }
+
+  void filtersFromControls_data() {
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QDate>("start");  // invalid: not ticked
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("expected");
+    const QDate none;
+    QTest::newRow("nothing") << "" << "全部" << "" << "全部" << none << none << "20" << kAll;
+    QTest::newRow("case name") << "盗窃" << "全部" << "" << "全部" << none << none << "20"
+                               << QStringList{"20240108001", "20240105001"};
+    QTest::newRow("type") << "" << "证人询问" << "" << "全部" << none << none << "20"
+                          << QStringList{"20240107001", "20240105001"};
+    QTest::newRow("name") << "" << "全部" << "张" << "全部" << none << none << "20"
+                          << QStringList{"20240105001"};
+    QTest::newRow("sex") << "" << "全部" << "" << "男" << none << none << "20"
+                         << QStringList{"20240108001", "20240105001"};
+    QTest::newRow("start") << "" << "全部" << "" << "全部" << QDate(2024, 1, 7) << none << "20"
+                           << QStringList{"20240108001", "20240107001"};
+    QTest::newRow("end, whole day") << "" << "全部" << "" << "全部" << none << QDate(2024, 1, 5)
+                                    << "20" << QStringList{"20240105001"};
+    QTest::newRow("both") << "" << "全部" << "" << "全部" << QDate(2024, 1, 6)
+                          << QDate(2024, 1, 8) << "20"
+                          << QStringList{"20240108001", "20240107001", "20240106001"};
+    QTest::newRow("limit") << "" << "全部" << "" << "全部" << none << none << "3" << kAll.mid(0, 3);
+    QTest::newRow("case name, sex, start and limit")
+        << "盗窃" << "全部" << "" << "男" << QDate(2024, 1, 5) << none << "1"
+        << QStringList{"20240108001"};
+    QTest::newRow("type, name and both dates")
+        << "" << "证人询问" << "ZHANG" << "全部" << QDate(2024, 1, 8) << QDate(2024, 1, 8) << "20"
+        << QStringList{"20240107001"};
+  }
+
+  void filtersFromControls() {
+    QFETCH(QString, caseName);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, sex);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, expected);
+    child<QLineEdit>(w, "edtAJMC")->setText(caseName);
+    SelectComboItem(child<QComboBox>(w, "cmbTHLX"), type);
+    child<QLineEdit>(w, "edtTHDXXM")->setText(name);
+    SelectComboItem(child<QComboBox>(w, "cmbXB"), sex);
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
+    b->setChecked(start.isValid());
+    if (start.isValid()) b->setDate(start);
+    e->setChecked(end.isValid());
+    if (end.isValid()) e->setDate(end);
+    child<QLineEdit>(w, "edttk")->setText(limit);
+    search(w);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(listed(w), expected);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    QCOMPARE(grid->model()->rowCount(), expected.size());
+    QCOMPARE(grid->footerText(0), QString::number(expected.size()));
+    QCOMPARE(grid->model()->index(0, 0).data().toString(),
+             SharedConnection().query("SELECT ajmc FROM THXX WHERE AJBH = ?", {expected.first()})
+                 .value(0, 0).toString());
+    QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
+  }
+
+  void rowLimitBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blank") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("pasted letters") << "abc";
+    QTest::newRow("pasted quote") << "1'";
+  }
+  void rowLimitBox() {
+    QFETCH(QString, text);
+    auto *tk = child<QLineEdit>(w, "edttk");
+    tk->setText(text);
+    search(w);
+    QCOMPARE(tk->text(), QString("20"));
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(listed(w), kAll);
+  }
+
+  void typedKeys() {
+    auto *tk = child<QLineEdit>(w, "edttk");
+    tk->clear();
+    QTest::keyClicks(tk, "a1-b2 x");
+    QCOMPARE(tk->text(), QString("12"));
+    QTest::keyClick(tk, Qt::Key_Backspace);
+    QCOMPARE(tk->text(), QString("1"));
+
+    auto *name = child<QLineEdit>(w, "edtTHDXXM");
+    QTest::keyClicks(name, "zh Ang");
+    QCOMPARE(name->text(), QString("ZH ANG"));
+    auto *caseName = child<QLineEdit>(w, "edtAJMC");
+    QTest::keyClicks(caseName, "ab");
+    QCOMPARE(caseName->text(), QString("ab"));
+  }
+
+  void endBeforeStartLeavesResult() {
+    search(w);
+    QCOMPARE(listed(w), kAll);
+    child<QLineEdit>(w, "edtAJMC")->setText("没有这个案件");
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
+    b->setChecked(true);
+    e->setChecked(true);
+    b->setDate(QDate(2024, 1, 8));
+    e->setDate(QDate(2024, 1, 7));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    child<QLineEdit>(w, "edtAJMC")->setFocus();
+    search(w);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("询问日期（止）不能早于询问日期（起），请重新输入!"));
+    QCOMPARE(gate::last().caption, QString("提示"));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(e->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == e);
+    QCOMPARE(listed(w), kAll);
+    QCOMPARE(child<ListGrid>(w, "DBGrid")->model()->rowCount(), 4);
+    QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
+  }
+
+  void emptyResult() {
+    auto *caseName = child<QLineEdit>(w, "edtAJMC");
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    auto *result = child<QLabel>(w, "lblResult");
+    caseName->setText("没有这个案件");
+    search(w);
+    QCOMPARE(result->text(), QString(" 0 条匹配记录"));
+    QVERIFY(!w->gridBound());  // never bound: stays empty
+    QCOMPARE(grid->model()->rowCount(), 0);
+    caseName->clear();
+    search(w);
+    QVERIFY(result->text().isEmpty());
+    QCOMPARE(grid->model()->rowCount(), 4);
+    caseName->setText("没有这个案件");
+    search(w);
+    QCOMPARE(result->text(), QString(" 0 条匹配记录"));
+    QCOMPARE(grid->model()->rowCount(), 0);  // a bound grid shows the empty result
+    QCOMPARE(grid->footerText(0), QString("0"));
+    QCOMPARE(w->chosenRow(), -1);
+  }
+
+  void cancelBindsCurrentResult() {
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    child<QPushButton>(w, "btnCancel")->click();
+    QVERIFY(w->gridBound());
+    QCOMPARE(grid->model()->rowCount(), 0);
+    search(w);
+    QCOMPARE(grid->model()->rowCount(), 4);
+  }
+
+  void editorActionsNeedARow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("修改") << "Button2";
+    QTest::newRow("再次询问") << "btnViewVeh";
+  }
+  void editorActionsNeedARow() {
+    QFETCH(QString, button);
+    SelectedRecordId = "x";
+    EditorOpenMode = "y";
+    child<QPushButton>(w, button.toLatin1())->click();
+    QCOMPARE(gate::last().text, QString("请选择询问记录！"));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QCOMPARE(SelectedRecordId, QString("x"));
+    QCOMPARE(EditorOpenMode, QString("y"));
+    QVERIFY(!EditorShowing());
+  }
+
+  void handOverValues_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("ajbh");  // empty: no record
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("新建") << "btnNew" << 1 << "" << "0";
+    QTest::newRow("修改") << "Button2" << 1 << "20240107001" << "1";
+    QTest::newRow("再次询问") << "btnViewVeh" << 2 << "20240106001" << "2";
+  }
+  void handOverValues() {
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    QFETCH(QString, ajbh);
+    QFETCH(QString, mode);
+    search(w);
+    chooseRow(w, row);
+    SelectedRecordId = "stale";
+    child<QPushButton>(w, button.toLatin1())->click();
+    QCOMPARE(SelectedRecordId, ajbh.isEmpty() ? QString() : QString::number(idOf(ajbh)));
+    QCOMPARE(EditorOpenMode, mode);
+    QVERIFY(EditorShowing());
+  }
+
+  void newWorksBeforeAnySearch() {
+    child<QPushButton>(w, "btnNew")->click();
+    QVERIFY(SelectedRecordId.isEmpty());
+    QCOMPARE(EditorOpenMode, QString("0"));
+    QVERIFY(EditorShowing());
+  }
+
+  void openEditorIsOnlyBroughtForward() {
+    search(w);
+    chooseRow(w, 0);
+    child<QPushButton>(w, "Button2")->click();
+    QWidget *first = editorWindow();
+    QVERIFY(first);
+    chooseRow(w, 3);
+    child<QPushButton>(w, "Button2")->click();
+    QCOMPARE(editorWindow(), first);
+    // The values are written all the same.
+    QCOMPARE(SelectedRecordId, QString::number(idOf("20240105001")));
+  }
+
+  void doubleClickShowsContent() {
+    child<ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
+    QVERIFY(!frmNRCK);  // no row before a search
+    search(w);
+    EditorOpenMode = "1";
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    const QModelIndex idx = grid->model()->index(2, 1);
+    grid->setCurrentIndex(idx);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
+    QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
+    QCOMPARE(EditorOpenMode, QString("1"));  // untouched by a double-click
+    QVERIFY(frmNRCK);
+    QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').first(), QString("诈骗案"));
+  }
+
+  void deleteAsksThenDeletesAndSearchesAgain() {
+    auto *del = child<QPushButton>(w, "btnDelete");
+    del->click();  // before any search: nothing, silently
+    QVERIFY(gate::shown().isEmpty());
+
+    search(w);
+    chooseRow(w, 1);
+    gate::queueAnswer(QMessageBox::Cancel);
+    del->click();
+    QCOMPARE(gate::last().text, QString("真的要删除吗？"));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QCOMPARE(gate::last().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(listed(w), kAll);
+    QVERIFY(idOf("20240107001") > 0);
+
+    gate::queueAnswer(QMessageBox::Ok);
+    del->click();
+    QCOMPARE(idOf("20240107001"), 0);
+    QCOMPARE(listed(w), (QStringList{"20240108001", "20240106001", "20240105001"}));
+    QCOMPARE(child<ListGrid>(w, "DBGrid")->model()->rowCount(), 3);
+  }
+
+  void deleteThenSearchWithBadDates() {
+    search(w);
+    chooseRow(w, 0);
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
+    b->setChecked(true);
+    e->setChecked(true);
+    b->setDate(QDate(2024, 1, 8));
+    e->setDate(QDate(2024, 1, 7));
+    gate::queueAnswer(QMessageBox::Ok);
+    child<QPushButton>(w, "btnDelete")->click();
+    QCOMPARE(idOf("20240108001"), 0);  // deleted before the search refuses
+    QCOMPARE(gate::last().text, QString("询问日期（止）不能早于询问日期（起），请重新输入!"));
+  }
+
+  void refusalsWhileEditorShowing() {
+    search(w);
+    chooseRow(w, 0);
+    child<QPushButton>(w, "btnNew")->click();
+    QVERIFY(EditorShowing());
+    gate::clear();
+
+    child<QPushButton>(w, "btnDelete")->click();
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, kCloseEditorFirst);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(idOf("20240108001") > 0);
+
+    child<QPushButton>(w, "Button3")->click();
+    QCOMPARE(gate::shown().size(), 2);
+    QCOMPARE(gate::last().text, kCloseEditorFirst);
+    QVERIFY(!w->close());
+    QCOMPARE(gate::shown().size(), 3);
+    QVERIFY(!w->FormCloseQuery());
+    QCoreApplication::processEvents();
+    QVERIFY(w && w->isVisible());
+
+    closeEditor();
+    QVERIFY(!EditorShowing());
+    QVERIFY(w->FormCloseQuery());
+    child<QPushButton>(w, "Button3")->click();
+    QTRY_VERIFY(w.isNull());
+  }
+
+  void subWindowCloseIsRefusedWhileEditorShowing() {
+    delete w;
+    QMdiArea area;
+    area.resize(1400, 700);
+    area.show();
+    auto *frame = new QWidget(&area);  // stands in for the main window as parent
+    RegisterRecordWindows();
+    QVERIFY(features::isRegistered("TfrmSearchTHDX"));
+    w = qobject_cast<TfrmSearchTHDX *>(features::create("TfrmSearchTHDX", frame));
+    QVERIFY(w);
+    QCOMPARE(frmSearchTHDX, w.data());
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->show();
+    QPointer<QMdiSubWindow> subPtr = sub;
+
+    child<QPushButton>(w, "btnNew")->click();
+    QVERIFY(EditorShowing());
+    gate::clear();
+    sub->close();
+    QCoreApplication::processEvents();
+    QVERIFY(w && subPtr);
+    QCOMPARE(gate::last().text, kCloseEditorFirst);
+
+    closeEditor();
+    sub->close();
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(!frmSearchTHDX);
+  }
+
+  void queryErrorShowsEntry26AndCloses() {
+    SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
+    search(w);
+    SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
+    QCOMPARE(gate::shown().size(), 1);
+    const QString prefix = MsgText(26, QString());
+    QVERIFY(gate::last().text.startsWith(prefix));
+    QVERIFY(gate::last().text.size() > prefix.size());
+    QTRY_VERIFY(w.isNull());
+  }
+
+  void queryErrorWhileEditorShowingKeepsWindow() {
+    child<QPushButton>(w, "btnNew")->click();
+    QVERIFY(EditorShowing());
+    gate::clear();
+    SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
+    search(w);
+    SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
+    QCOMPARE(gate::shown().size(), 2);
+    QVERIFY(gate::shown().at(0).text.startsWith(MsgText(26, QString())));
+    QCOMPARE(gate::shown().at(1).text, kCloseEditorFirst);
+    QCoreApplication::processEvents();
+    QVERIFY(w && w->isVisible());
+  }
+};
+
+QTEST_MAIN(TestSearchTHDX)
+#include "tst_searchthdx.moc"
