@@ -1,5 +1,7 @@
 #include "app/AppLife.h"
 
+#include "platform/ui/MessageGate.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -22,9 +24,11 @@ bool closeEditor() {
 void terminate() {
   g_terminated = true;
   // Windows are hidden rather than asked to close: ending the program asks
-  // nothing further. Every running event loop, nested modal ones included, stops.
+  // nothing further, and a hidden modal window ends its own loop.
   for (QWidget *w : QApplication::topLevelWidgets()) w->hide();
-  QCoreApplication::exit(0);
+  // Under test the process goes on to the next test; stopping the loops
+  // would leave every later modal window unable to run.
+  if (!gate::testMode()) QCoreApplication::exit(0);
 }
 
 bool terminated() { return g_terminated; }

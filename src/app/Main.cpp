@@ -47,6 +47,9 @@ TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)
     ui->sbSystem->addWidget(m_panels[i]);
   }
   m_panels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The panels follow the shared values at every paint; the frame itself is
+  // covered by its children, so the status bar's paints are the ones seen.
+  ui->sbSystem->installEventFilter(this);
 
   bindCommands();
   FormCreate();
@@ -141,6 +144,11 @@ void TfrmMain::paintEvent(QPaintEvent *event) {
   QMainWindow::paintEvent(event);
 }
 
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ui->sbSystem && event->type() == QEvent::Paint) FormPaint();
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmMain::changeEvent(QEvent *event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
   QMainWindow::changeEvent(event);
@@ -175,14 +183,10 @@ QWidget *TfrmMain::openFeature(const QString &className) {
     delete dialog;
     return nullptr;
   }
-  if (!w->isWindow()) {
-    QMdiSubWindow *sub = ui->mdiArea->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-  } else {
-    w->show();
-  }
+  QMdiSubWindow *sub = ui->mdiArea->addSubWindow(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  sub->show();
   m_features.insert(className, w);
   return w;
 }
@@ -264,18 +268,8 @@ void TfrmMain::A_SJBFExecute() {
                                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                                      QStringLiteral("local.db"));
   try {
-    if (!FolderExists(ProgramPath("backup")))
-      throw db::Error(QStringLiteral("备份文件夹") + ProgramPath("backup") + QStringLiteral("不存在"));
-    // Copy into a side file first so a failed copy never spoils the day's
-    // earlier backup; then it takes that backup's place.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    SharedConnection().backupTo(partial);
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-      QFile::remove(partial);
-      throw db::Error(QStringLiteral("无法写入") + target);
-    }
+    // The backup folder is not created: a missing one is reported.
+    SharedConnection().backupTo(target);
   } catch (const db::Error &e) {
     ShowHint(QStringLiteral("数据文件备份失败：") + e.message(), QMessageBox::Critical);
     return;

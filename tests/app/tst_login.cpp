@@ -1,0 +1,168 @@
+// The login window end to end against a real keyed database.
+#include "app/PubTool.h"
+#include "app/SysLogin.h"
+#include "app/SysShare.h"
+#include "platform/ui/MessageGate.h"
+#include "support/TestFolder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestLogin : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { gate::setTestMode(true); }
+  void init() { gate::clear(); }
+  void startsWithLastUserAndVersionLabel();
+  void refusals_data();
+  void refusals();
+  void successWritesIniLogAndValues();
+  void connectionFailures_data();
+  void connectionFailures();
+  void failedPressKeepsCurrentLogin();
+  void everyPressReplacesTheConnection();
+
+private:
+  static void press(TfrmLogin &w, const QString &no, const QString &pass) {
+    w.findChild<QLineEdit *>("edtUserNo")->setText(no);
+    w.findChild<QLineEdit *>("edtPass")->setText(pass);
+    w.findChild<QPushButton *>("btnLogin")->click();
+  }
+  static void addUser(const QString &no, const QString &name, const QString &pass, int valid = 1) {
+    SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values(?, ?, ?, ?)",
+                            {no, name, EncryptStr(pass, CipherKey), valid});
+  }
+};
+
+void TestLogin::startsWithLastUserAndVersionLabel() {
+  TestFolder tf;
+  TfrmLogin w;
+  QCOMPARE(w.windowTitle(), QString("系统登录"));
+  QCOMPARE(w.findChild<QLineEdit *>("edtUserNo")->text(), QString("wyrm"));
+  QCOMPARE(VersionText, QString("单机版v20180126"));
+}
+
+void TestLogin::refusals_data() {
+  QTest::addColumn<QString>("userNo");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("no user number") << "  " << "907381" << "用户编号不允许为空，请输入!" << "edtUserNo";
+  QTest::newRow("no password") << "admin" << " " << "用户密码不允许为空，请输入!" << "edtPass";
+  QTest::newRow("unknown, shown as typed") << " nobody " << "x" << "编号为 nobody 的用户不存在！" << "edtUserNo";
+  QTest::newRow("quote in number") << "o'brien" << "x" << "编号为o'brien的用户不存在！" << "edtUserNo";
+  QTest::newRow("inactive user") << "old" << "pw" << "编号为old的用户不存在！" << "edtUserNo";
+  QTest::newRow("wrong password") << "admin" << "907382" << "密码不正确！" << "edtPass";
+  QTest::newRow("empty stored password") << "nopass" << "x" << "密码不正确！" << "edtPass";
+}
+
+void TestLogin::refusals() {
+  QFETCH(QString, userNo);
+  QFETCH(QString, password);
+  QFETCH(QString, message);
+  QFETCH(QString, focus);
+  TestFolder tf;
+  tf.loginAdmin();
+  addUser("old", "离职人员", "pw", 0);
+  SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values('nopass', 'n', '', 1)");
+  ADOConn.reset();
+  CurUserNo.clear();
+
+  TfrmLogin w;
+  w.show();
+  press(w, userNo, password);
+  QCOMPARE(gate::last().text, message);
+  QCOMPARE(gate::last().caption, QString("提示"));
+  QVERIFY(w.result() != TfrmLogin::LoginOk);
+  QVERIFY(CurUserNo.isEmpty());
+  QCOMPARE(w.focusWidget() ? w.focusWidget()->objectName() : QString(), focus);
+}
+
+void TestLogin::successWritesIniLogAndValues() {
+  TestFolder tf;
+  TfrmLogin w;
+  press(w, " admin ", " 907381 ");
+  QVERIFY(gate::shown().isEmpty());
+  QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(CurUserNo, QString("admin"));
+  QCOMPARE(CurUserPass, QString("907381"));
+  QVERIFY(!CurUserName.isEmpty());
+  QVERIFY(ADOConn && ADOConn->isOpen());
+  QCOMPARE(ConnStr, LoginConnStr);
+  QCOMPARE(ServerDate, QDate::currentDate().toString("yyyy-MM-dd"));
+
+  const QString ini = tf.path("tarvelon.ini");
+  QCOMPARE(SystemInfo.IniFile, ini);
+  const QString storedNo = ReadIniString(ini, "Login", "UserNo");
+  QVERIFY(storedNo != "admin");
+  QCOMPARE(DecryptStr(storedNo, CipherKey), QString("admin"));
+  QCOMPARE(DecryptStr(ReadIniString(ini, "Data", "version"), CipherKey), QString("单机版v20180126"));
+
+  const auto log = ADOConn->query("select YHBH, YHMC, DLIP from sysLog");
+  QCOMPARE(log.count(), 1);
+  QCOMPARE(log.value(0, "YHBH").toString(), QString("admin"));
+  QCOMPARE(log.value(0, "DLIP").toString(), CurLoginIP);
+
+  // The next start offers the number of this login.
+  LoadSystemInfo();
+  TfrmLogin next;
+  QCOMPARE(next.findChild<QLineEdit *>("edtUserNo")->text(), QString("admin"));
+}
+
+void TestLogin::connectionFailures_data() {
+  QTest::addColumn<bool>("withDatabase");
+  QTest::addColumn<QString>("password");
+  QTest::newRow("missing database") << false << "wyrm";
+  QTest::newRow("wrong key") << true << "not-the-key";
+}
+
+void TestLogin::connectionFailures() {
+  QFETCH(bool, withDatabase);
+  QFETCH(QString, password);
+  TestFolder tf(withDatabase);
+  SystemInfo.DBPassword = password;
+  TfrmLogin w;
+  press(w, "admin", "907381");
+  QCOMPARE(gate::last().text, QString("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
+  QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  QVERIFY(w.result() != TfrmLogin::LoginOk);
+  QVERIFY(ReadIniString(tf.path("tarvelon.ini"), "Login", "UserNo").isEmpty());
+}
+
+void TestLogin::failedPressKeepsCurrentLogin() {
+  TestFolder tf;
+  TfrmLogin w;
+  press(w, "admin", "907381");
+  QCOMPARE(CurUserNo, QString("admin"));
+  addUser("o'brien", "欧布莱恩", "pw'1");
+  ADOConn->exec("drop table sysParam");
+
+  press(w, "o'brien", "pw'1");
+  QCOMPARE(gate::last().text, QString("意外错误,请确定数据库用户表存在!"));
+  QCOMPARE(CurUserNo, QString("admin"));
+  QCOMPARE(CurUserPass, QString("907381"));
+  QCOMPARE(ADOConn->query("select * from sysLog").count(), 1);
+
+  ADOConn->exec("create table sysParam(skqsrq text)");
+  gate::clear();
+  press(w, "o'brien", "pw'1");
+  QVERIFY(gate::shown().isEmpty());
+  QCOMPARE(CurUserNo, QString("o'brien"));
+  QCOMPARE(CurUserName, QString("欧布莱恩"));
+  QCOMPARE(ADOConn->query("select * from sysLog").count(), 2);
+}
+
+void TestLogin::everyPressReplacesTheConnection() {
+  TestFolder tf;
+  TfrmLogin w;
+  press(w, "admin", "907381");
+  std::weak_ptr<db::Connection> first = ADOConn;
+  press(w, "", "");
+  QVERIFY(ADOConn && ADOConn.get() != first.lock().get());
+  // Nothing holds the first connection any more: it is gone.
+  QVERIFY(first.expired());
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,217 @@
+// The main window: feature windows one of a kind, logout, backup, exit,
+// status panels and help.
+#include "app/AppLife.h"
+#include "app/FeatureWindows.h"
+#include "app/Main.h"
+#include "app/PubTool.h"
+#include "app/SysLogin.h"
+#include "app/SysShare.h"
+#include "platform/ui/MessageGate.h"
+#include "support/GuiDriver.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+// A child window that may refuse to close, as the transcript list does.
+class RefusingChild : public QWidget {
+  Q_OBJECT
+public:
+  static bool refuse;
+  Q_INVOKABLE bool FormCloseQuery() { return !refuse; }
+};
+bool RefusingChild::refuse = false;
+
+class TestMain : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void featureWindowsAreOneOfAKind();
+  void statusPanels();
+  void exitRefusedWhileEditorShows();
+  void closeAsksChildrenThenUser();
+  void logoutAsAnotherUser();
+  void logoutClosedByCloseBoxChangesNothing();
+  void backupOncePerDay();
+  void backupFailures();
+  void helpPrefersChm();
+
+private:
+  std::unique_ptr<TestFolder> tf;
+  std::unique_ptr<TfrmLogin> login;
+};
+
+void TestMain::initTestCase() {
+  gate::setTestMode(true);
+  features::registerWindow("TfrmSearchTHDX", [](QWidget *) { return new RefusingChild; });
+}
+
+void TestMain::init() {
+  gate::clear();
+  applife::resetTerminated();
+  applife::clearEditorHooks();
+  RefusingChild::refuse = false;
+  tf = std::make_unique<TestFolder>();
+  tf->loginAdmin();
+  login = std::make_unique<TfrmLogin>();
+}
+
+void TestMain::cleanup() {
+  login.reset();
+  tf.reset();
+}
+
+void TestMain::featureWindowsAreOneOfAKind() {
+  TfrmMain w(login.get());
+  w.show();
+  QWidget *first = w.openFeature("TfrmSearchTHDX");
+  QVERIFY(first);
+  QCOMPARE(w.openFeature("TfrmSearchTHDX"), first);
+  QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+
+  QPointer<QWidget> gone = first;
+  w.mdiArea()->subWindowList().first()->close();
+  QTRY_VERIFY(gone.isNull());
+  QWidget *second = w.openFeature("TfrmSearchTHDX");
+  QVERIFY(second);
+  QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+  // A feature whose window is not available opens nothing.
+  QVERIFY(!w.openFeature("TfrmNoSuchWindow"));
+}
+
+void TestMain::statusPanels() {
+  CurUserName = "张三";
+  UnitName.clear();
+  TfrmMain w(login.get());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.statusPanel(1), QString("  Tarvelon"));
+  QCOMPARE(w.statusPanel(2), QString("  当前用户：张三"));
+  const QDate today = QDate::currentDate();
+  const QStringList names = {"星期天", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+  QCOMPARE(w.statusPanel(3), "  当前时间:  " + today.toString("yyyy-MM-dd") + "  " +
+                                 names[today.dayOfWeek() % 7]);
+  QCOMPARE(w.statusPanel(4), QString(" 当前单位:   XX区安监局    "));
+  UnitName = "某区应急管理局";
+  w.repaint();
+  QCOMPARE(w.statusPanel(4), QString(" 当前单位:   某区应急管理局    "));
+}
+
+void TestMain::exitRefusedWhileEditorShows() {
+  TfrmMain w(login.get());
+  w.show();
+  applife::setEditorHooks({[] { return true; }, [] { return true; }, [] { return true; }});
+  w.tbExitClick();
+  QCOMPARE(gate::last().text, QString("请先关闭询问笔录窗口！"));
+  QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  QVERIFY(w.isVisible());
+  QVERIFY(!applife::terminated());
+}
+
+void TestMain::closeAsksChildrenThenUser() {
+  TfrmMain w(login.get());
+  w.show();
+  w.openFeature("TfrmSearchTHDX");
+
+  RefusingChild::refuse = true;
+  QVERIFY(!w.close());
+  QVERIFY(gate::shown().isEmpty());  // the user is not asked when a child refuses
+
+  RefusingChild::refuse = false;
+  gate::queueAnswer(QMessageBox::Cancel);
+  QVERIFY(!w.close());
+  QCOMPARE(gate::last().text, QString("您确定要退出本系统吗？"));
+  QCOMPARE(gate::last().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  QVERIFY(!applife::terminated());
+
+  gate::queueAnswer(QMessageBox::Ok);
+  QVERIFY(w.close());
+  QVERIFY(applife::terminated());
+}
+
+void TestMain::logoutAsAnotherUser() {
+  SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values('li', '李四', ?, 1)",
+                          {EncryptStr("pw", CipherKey)});
+  TfrmMain w(login.get());
+  w.show();
+  w.openFeature("TfrmSearchTHDX");
+  QString caption, passAtOpen;
+  whenModal([&](QWidget *dlg) {
+    caption = dlg->windowTitle();
+    passAtOpen = dlg->findChild<QLineEdit *>("edtPass")->text();
+    dlg->findChild<QLineEdit *>("edtUserNo")->setText("li");
+    dlg->findChild<QLineEdit *>("edtPass")->setText("pw");
+    clickButton(dlg, "btnLogin");
+  });
+  login->findChild<QLineEdit *>("edtPass")->setText("old");
+  w.tbLogOutClick();
+  QCOMPARE(caption, QString(" 注消系统 "));
+  QVERIFY(passAtOpen.isEmpty());
+  QCOMPARE(gate::last().text, QString("系统注销成功!"));
+  QCOMPARE(CurUserNo, QString("li"));
+  w.repaint();
+  QCOMPARE(w.statusPanel(2), QString("  当前用户：李四"));
+  QCOMPARE(w.mdiArea()->subWindowList().size(), 1);  // child windows stay open
+  QVERIFY(!applife::terminated());
+}
+
+void TestMain::logoutClosedByCloseBoxChangesNothing() {
+  CurUserNo = "admin";
+  TfrmMain w(login.get());
+  w.show();
+  whenModal([](QWidget *dlg) { dlg->close(); });
+  w.tbLogOutClick();
+  QVERIFY(gate::shown().isEmpty());
+  QCOMPARE(CurUserNo, QString("admin"));
+  QVERIFY(!applife::terminated());
+}
+
+void TestMain::backupOncePerDay() {
+  TfrmMain w(login.get());
+  const QString target =
+      tf->path("backup/" + QDate::currentDate().toString("yyyyMMdd") + "local.db");
+  w.A_SJBFExecute();
+  QCOMPARE(gate::last().text, QString("数据文件备份成功!"));
+  QCOMPARE(gate::last().icon, QMessageBox::Information);
+  SharedConnection().exec("insert into sysLog(YHBH, YHMC, DLIP) values('x', 'y', 'z')");
+  w.A_SJBFExecute();
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+
+  // The copy is a database of its own, keyed like the original, with the later row.
+  db::Connection copy;
+  copy.open({target, SystemInfo.DBPassword});
+  QCOMPARE(copy.query("select * from sysLog where YHBH = 'x'").count(), 1);
+}
+
+void TestMain::backupFailures() {
+  TfrmMain w(login.get());
+  QDir(tf->path("backup")).removeRecursively();
+  w.A_SJBFExecute();
+  QVERIFY(gate::last().text.startsWith("数据文件备份失败"));
+  QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  QVERIFY(!applife::terminated());
+
+  ADOConn.reset();
+  QFile::remove(tf->dbPath());
+  w.A_SJBFExecute();
+  QCOMPARE(gate::last().text, QString("数据文件不存在，程序退出！"));
+  QVERIFY(applife::terminated());
+}
+
+void TestMain::helpPrefersChm() {
+  QStringList opened;
+  TfrmMain::setDocumentOpener([&](const QUrl &u) { opened << u.toLocalFile(); return true; });
+  TfrmMain w(login.get());
+  w.N30Click();
+  writeGbkFile(tf->path("help.chm"), "x");
+  w.N30Click();
+  QCOMPARE(opened, (QStringList{tf->path("help.txt"), tf->path("help.chm")}));
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"
