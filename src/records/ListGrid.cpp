@@ -123,11 +123,11 @@ private:
 } // namespace
 
 ListGrid::ListGrid(QWidget *parent) : QTableView(parent) {
+  m_footer = new Footer(this);
   m_titles = new TwoLevelHeader(this);
   setHorizontalHeader(m_titles);
   grid::applyGridLook(this);
   setAlternatingRowColors(true);
-  m_footer = new Footer(this);
   connect(m_titles, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
           qOverload<>(&QWidget::update));
@@ -153,11 +153,11 @@ void ListGrid::setModel(QAbstractItemModel *model) {
 
 void ListGrid::setCountShown(bool on) {
   m_countShown = on;
-  m_footer->update();
+  if (m_footer) m_footer->update();
 }
 
 void ListGrid::placeFooter() {
-  if (m_placing) return;
+  if (m_placing || !m_footer) return;
   m_placing = true;
   const int h = fontMetrics().height() + 6;
   setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0,

@@ -48,7 +48,7 @@ protected:
 private:
   void placeFooter();
   TwoLevelHeader *m_titles;
-  QWidget *m_footer;
+  QWidget *m_footer = nullptr;
   bool m_placing = false;
   bool m_countShown = true;
 };

@@ -17,6 +17,8 @@
 #include "transcript/EditorAccess.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -390,7 +392,9 @@ private slots:
     auto *grid = child<ListGrid>(w, "DBGrid");
     const QModelIndex idx = grid->model()->index(2, 1);
     grid->setCurrentIndex(idx);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
+    const QPoint at = grid->visualRect(idx).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);  // the press a double-click follows
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
     QCOMPARE(EditorOpenMode, QString("1"));  // untouched by a double-click
     QVERIFY(frmNRCK);
