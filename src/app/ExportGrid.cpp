@@ -37,6 +37,21 @@ QString extensionOf(const QString &path) {
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : name.mid(dot);
 }
+// The shown text, except that a number stored as a number (the record-set
+// grids keep the stored value under Qt::UserRole) goes out as a number.
+QVariant cellValue(const QAbstractItemModel *model, const QModelIndex &index) {
+  const QVariant shown = model->data(index, Qt::DisplayRole);
+  const QVariant stored = model->data(index, Qt::UserRole);
+  switch (stored.metaType().id()) {
+  case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+  case QMetaType::Double:
+    if (stored.toString() == shown.toString()) return stored;
+    break;
+  default:
+    break;
+  }
+  return shown;
+}
 } // namespace
 
 void SetSaveDialogAnswer(std::function<QString(QFileDialog *)> answer) {
@@ -57,7 +72,7 @@ void ExportGridRows(QTableView *grid, const QString &path) {
   for (int r = 0; r < model->rowCount(); ++r) {
     QVector<QVariant> row;
     row.reserve(columns.size());
-    for (int c : columns) row << model->data(model->index(r, c), Qt::DisplayRole);
+    for (int c : columns) row << cellValue(model, model->index(r, c));
     sheet.rows << row;
   }
   xls::writeXls(path, sheet);
