@@ -50,6 +50,7 @@ TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)
   // The panels follow the shared values at every paint; the frame itself is
   // covered by its children, so the status bar's paints are the ones seen.
   ui->sbSystem->installEventFilter(this);
+  ui->mdiArea->installEventFilter(this);
 
   bindCommands();
   FormCreate();
@@ -99,7 +100,7 @@ void TfrmMain::FormCreate() {
 void TfrmMain::paintBackground() {
   // A plain background with the program's name where the logo goes: centred
   // on the screen's width, 150 pixels above the screen's middle.
-  const QSize area = ui->mdiArea->viewport()->size();
+  const QSize area = ui->mdiArea->size();
   if (area.isEmpty()) return;
   QPixmap pm(area);
   QPainter p(&pm);
@@ -117,11 +118,6 @@ void TfrmMain::paintBackground() {
   p.drawText(logo, Qt::AlignCenter, QStringLiteral("Tarvelon"));
   p.end();
   ui->mdiArea->setBackground(pm);
-}
-
-void TfrmMain::resizeEvent(QResizeEvent *event) {
-  QMainWindow::resizeEvent(event);
-  paintBackground();
 }
 
 void TfrmMain::FormPaint() {
@@ -146,6 +142,7 @@ void TfrmMain::paintEvent(QPaintEvent *event) {
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
   if (watched == ui->sbSystem && event->type() == QEvent::Paint) FormPaint();
+  if (watched == ui->mdiArea && event->type() == QEvent::Resize) paintBackground();
   return QMainWindow::eventFilter(watched, event);
 }
 

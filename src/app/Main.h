@@ -42,7 +42,6 @@ protected:
   void paintEvent(QPaintEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void changeEvent(QEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void FormCreate();
