@@ -1,0 +1,19 @@
+#pragma once
+// The two narrow strips beside the transcript text that hide and show the
+// particulars panel (left) and the template panel (right). Each click or F5
+// turns a side over by itself; these give the strip's next state.
+#include <QString>
+
+// Left strip: "<<" while the particulars show, ">>" while hidden. After a
+// toggle, ">>" becomes "<<" and any other caption ">>".
+QString ToggledLeftStripCaption(const QString &caption);
+
+// Right strip: ">>" while the templates show (the right panel 287 pixels
+// wide), "<<" while hidden (the panel shrinks to its 12-pixel strip).
+struct RightStripState {
+  QString caption;
+  int panelWidth;
+};
+constexpr int RightPanelWidth = 287;
+constexpr int StripWidth = 12;
+RightStripState ToggledRightStrip(const QString &caption);

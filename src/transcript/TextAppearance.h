@@ -1,0 +1,36 @@
+#pragma once
+// How the transcript text looks on screen: the Chinese font sizes, and the
+// four tool-bar choices of the editor (font, size, dividers, colouring), each
+// applied to the text editor at once and remembered in section "docInfo" of
+// sys/dwsz.ini and in the shared values the next editor window starts from.
+#include <QString>
+#include <QStringList>
+
+class TranscriptEdit;
+
+// The twelve size names, in the order the size list offers them.
+QStringList ChineseFontSizeNames();
+
+// Points of a Chinese size name: "小五" 10, "五号" 11, "小四" 12, "四号" 14,
+// "小三" 15, "三号" 16, "小二" 18, "二号" 22, "小一" 24, "一号" 26, "小初" 36,
+// "初号" 42; anything else (the empty text included) 16. The name is compared
+// exactly, without trimming.
+int FontSizeNameToPoints(const QString &sizeName);
+
+// The choices, as the tool bar's handlers make them. Each applies the value
+// to the editor first (edit may be null), then writes its key of "docInfo"
+// with WriteIniString, and only when the write succeeded stores the shared
+// value; false means sys/dwsz.ini could not be written (the screen already
+// shows the new look; the caller reports the failure).
+//   font name:  key "fontName",  DocFontName   the list's text, trimmed
+//   size name:  key "fontSize",  DocFontSize   the list's text, trimmed (points by the table)
+//   dividers:   key "underline", DocUnderline  "1" / "0"
+//   colouring:  key "colorsplit", DocColorSplit "1" / "0"
+bool ChangeDocFontName(TranscriptEdit *edit, const QString &listText);
+bool ChangeDocFontSize(TranscriptEdit *edit, const QString &listText);
+bool ChangeDocUnderline(TranscriptEdit *edit, bool on);
+bool ChangeDocColorSplit(TranscriptEdit *edit, bool on);
+
+// The remembered look (DocFontName, DocFontSize, DocUnderline, DocColorSplit)
+// applied to an editor without writing anything.
+void ApplyDocAppearance(TranscriptEdit *edit);
