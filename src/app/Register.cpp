@@ -1,3 +1,30 @@
 #include "app/Register.h"
 
-void RegisterAppWindows() {}
+#include "app/About.h"
+#include "app/EditPass.h"
+#include "app/FeatureWindows.h"
+#include "app/Lock.h"
+#include "app/SysDWSZ.h"
+#include "app/User.h"
+
+#include <QMdiArea>
+
+void RegisterAppWindows() {
+  // Child windows: made as children of the frame, which carries them in its
+  // child-window area.
+  features::registerWindow(QStringLiteral("TfrmUser"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmUser(mainWindow); });
+  features::registerWindow(QStringLiteral("TfrmSysDWSZ"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmSysDWSZ(mainWindow); });
+
+  // Modal dialogs, run and freed by the frame. The lock screen and the
+  // password change stand without owner (centred on the desktop); the About
+  // window is centred over the frame.
+  features::registerWindow(QStringLiteral("TfrmLock"), [](QWidget *mainWindow) -> QWidget * {
+    return new TfrmLock(mainWindow ? mainWindow->findChild<QMdiArea *>() : nullptr);
+  });
+  features::registerWindow(QStringLiteral("TfrmEditPass"),
+                           [](QWidget *) -> QWidget * { return new TfrmEditPass; });
+  features::registerWindow(QStringLiteral("TfrmAbout"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmAbout(mainWindow); });
+}

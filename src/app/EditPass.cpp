@@ -1,0 +1,78 @@
+#include "app/EditPass.h"
+#include "ui_EditPass.h"
+
+#include "app/Banner.h"
+#include "app/EnterAsTab.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "app/UserStore.h"
+
+TfrmEditPass::TfrmEditPass(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmEditPass) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(399, 301);
+  ui->Image1->setPixmap(DrawBanner(ui->Image1->size(), QStringLiteral("密码修改")));
+  connect(ui->btnOK, &QPushButton::clicked, this, &TfrmEditPass::btnOKClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmEditPass::btnCancelClick);
+  InstallEnterAsTab(this);
+}
+
+TfrmEditPass::~TfrmEditPass() = default;
+
+void TfrmEditPass::btnCancelClick() { reject(); }
+
+void TfrmEditPass::btnOKClick() {
+  const QString oldPass = ui->edtOldPass->text().trimmed();
+  const QString newPass = ui->edtNewPass->text().trimmed();
+  const QString confirm = ui->edtConfirmPass->text().trimmed();
+  if (oldPass.isEmpty()) {
+    ShowMsg(1, QStringLiteral("旧密码"));
+    ui->edtOldPass->setFocus();
+    return;
+  }
+  if (oldPass != CurUserPass.trimmed()) {
+    ShowHint(QStringLiteral("旧密码不正确!"), QMessageBox::Critical);
+    return;
+  }
+  if (newPass.isEmpty()) {
+    ShowMsg(1, QStringLiteral("新密码"));
+    ui->edtNewPass->setFocus();
+    return;
+  }
+  if (confirm.isEmpty()) {
+    ShowMsg(1, QStringLiteral("确认新密码"));
+    ui->edtConfirmPass->setFocus();
+    return;
+  }
+  if (newPass != confirm) {
+    ShowHint(QStringLiteral("确认新密码与新密码不一致!"), QMessageBox::Critical);
+    return;
+  }
+
+  // From here on the dialog closes after the outcome's message, whatever it is.
+  try {
+    if (!adocon.isOpen()) adocon.open(ConnStr);
+  } catch (const db::Error &) {
+    ShowHint(QStringLiteral("数据库出现意外错误!"), QMessageBox::Critical);
+    reject();
+    return;
+  }
+
+  bool changed = false;
+  try {
+    // A change that finds no row of the logged-in user has changed nothing
+    // and is reported as the failure it is.
+    changed = changeUserPassword(adocon, CurUserNo, newPass);
+  } catch (const db::Error &) {
+    changed = false;
+  }
+  if (changed) {
+    ShowMsg(24, QStringLiteral("密码修改成功!"));
+    CurUserPass = newPass;
+    accept();
+  } else {
+    ShowMsg(24, QStringLiteral("密码修改失败!"));
+    reject();
+  }
+}

@@ -1,0 +1,92 @@
+#include "app/SysDWSZ.h"
+#include "ui_SysDWSZ.h"
+
+#include "app/AppLife.h"
+#include "app/ChildPlacement.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+
+TfrmSysDWSZ *frmSysDWSZ = nullptr;
+
+namespace {
+
+const char *const kSection = "UnitInfo";
+
+// The edits in the order their keys are read and written.
+struct KeyField {
+  const char *key;
+  QLineEdit *Ui::TfrmSysDWSZ::*edit;
+};
+const KeyField kFields[] = {
+    {"UnitName", &Ui::TfrmSysDWSZ::edtDWQC},  {"UnitShortName", &Ui::TfrmSysDWSZ::edtDWJC},
+    {"AskAddress", &Ui::TfrmSysDWSZ::edtXWDD}, {"FileShort", &Ui::TfrmSysDWSZ::edtWHJC},
+    {"FileUnit", &Ui::TfrmSysDWSZ::edtDWTT},   {"AdminNo", &Ui::TfrmSysDWSZ::edtXZBH},
+};
+
+} // namespace
+
+TfrmSysDWSZ::TfrmSysDWSZ(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmSysDWSZ) {
+  ui->setupUi(this);
+  setFixedSize(490, 361);
+  setAttribute(Qt::WA_DeleteOnClose);
+  connect(ui->btnSave, &QPushButton::clicked, this, &TfrmSysDWSZ::btnSaveClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSysDWSZ::btnCancelClick);
+  frmSysDWSZ = this;
+  FormCreate();
+}
+
+TfrmSysDWSZ::~TfrmSysDWSZ() {
+  if (frmSysDWSZ == this) frmSysDWSZ = nullptr;
+}
+
+bool TfrmSysDWSZ::event(QEvent *e) {
+  if (e->type() == QEvent::ParentChange)
+    SetUpSubWindow(SubWindowOf(this), Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  if (e->type() == QEvent::Show && !m_placed) {
+    // Centred in the frame's client area when first shown; the user may move it after.
+    m_placed = true;
+    if (QMdiSubWindow *sub = SubWindowOf(this); sub && sub->parentWidget()) {
+      const QSize area = sub->parentWidget()->size();
+      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
+    }
+  }
+  return QWidget::event(e);
+}
+
+void TfrmSysDWSZ::FormCreate() {
+  const QString file = DwszIni();
+  for (const KeyField &f : kFields)
+    (ui.get()->*f.edit)->setText(ReadIniString(file, kSection, f.key));
+  if (ReadIniString(file, kSection, "longDatetime") == QLatin1String("1"))
+    ui->rad1->setChecked(true);
+  else
+    ui->rad2->setChecked(true);
+}
+
+void TfrmSysDWSZ::btnCancelClick() { close(); }
+
+void TfrmSysDWSZ::btnSaveClick() {
+  const QString file = DwszIni();
+  // A value that cannot be written stops the save: nothing is reported as
+  // saved and the program keeps running with this window open.
+  auto write = [&](const QString &key, const QString &value) {
+    if (WriteIniString(file, kSection, key, value)) return true;
+    ShowHint(QStringLiteral("保存失败！无法写入文件：") + file, QMessageBox::Critical);
+    return false;
+  };
+  for (const KeyField &f : kFields)
+    if (!write(f.key, (ui.get()->*f.edit)->text().trimmed())) return;
+  if (!write("longDatetime", ui->rad1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")))
+    return;
+
+  AskAddress = ui->edtXWDD->text().trimmed();
+  UnitName = ui->edtDWQC->text().trimmed();
+  ShowHint(QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"), QMessageBox::Information);
+  // An open transcript editor asks about its text first; keeping it open
+  // keeps the program running.
+  if (!applife::closeEditor()) return;
+  applife::terminate();
+}

@@ -1,0 +1,271 @@
+#include "app/User.h"
+#include "ui_User.h"
+
+#include "app/EnterAsTab.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "app/UserStore.h"
+#include "platform/grid/GridLook.h"
+
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLayout>
+#include <QTableView>
+#include <QToolButton>
+
+TfrmUser *frmUser = nullptr;
+
+namespace {
+
+const char *const kAdminNo = "admin";
+
+void reportWriteFailure(const QString &what, const QString &reason) {
+  ShowHint(what + QStringLiteral("失败，错误原因：") + reason, QMessageBox::Critical);
+}
+
+} // namespace
+
+TfrmUser::TfrmUser(QWidget *parent) : TfrmBDic(parent), ui(new Ui::TfrmUser) {
+  frmUser = this;
+  setWindowTitle(QStringLiteral("用户管理"));
+  setObjectName(QStringLiteral("frmUser"));
+  setFixedSize(675, 447);
+  Panel1->setFixedWidth(389);
+
+  auto fields = new QWidget(fieldArea());
+  ui->setupUi(fields);
+  fieldArea()->layout()->addWidget(fields);
+  SetGbkMaxLength(ui->edtUserNo, 6);
+  SetGbkMaxLength(ui->edtUserName, 20);
+  SetGbkMaxLength(ui->mMemo, 20);
+
+  connect(TbtnAdd, &QToolButton::clicked, this, &TfrmUser::TbtnAddClick);
+  connect(TbtnEdit, &QToolButton::clicked, this, &TfrmUser::TbtnEditClick);
+  connect(TbtnDelete, &QToolButton::clicked, this, &TfrmUser::TbtnDeleteClick);
+  connect(TbtnCancel, &QToolButton::clicked, this, &TfrmUser::TbtnCancelClick);
+  connect(TbtnPrint, &QToolButton::clicked, this, &TfrmUser::TbtnPrintClick);
+  connect(ui->btnRePass, &QPushButton::clicked, this, &TfrmUser::btnRePassClick);
+  connect(ui->cbDept, &QComboBox::currentTextChanged, this, &TfrmUser::cbDeptChange);
+  connect(Dbgrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex &current) { adoDatasetAfterScroll(current.row()); });
+  InstallEnterAsTab(this);
+  FormCreate();
+}
+
+TfrmUser::~TfrmUser() {
+  if (frmUser == this) frmUser = nullptr;
+}
+
+void TfrmUser::FormCreate() {
+  // The base creation (connection, grid bound to its rows) has run.
+  adoDataset->setColumns({{QStringLiteral("YHBH"), QStringLiteral("用户编号")},
+                          {QStringLiteral("YHMC"), QStringLiteral("用户名称")},
+                          {QStringLiteral("Active"), QStringLiteral("是否有效")}});
+  grid::setColumnWeights(Dbgrid, {60, 80, 60});
+  ui->mMemo->clear();
+  ui->edtUserNo->clear();
+  ui->edtUserName->clear();
+  // A failed connection has been reported by the base creation: the window
+  // stays open with an empty list.
+  if (createFailed()) return;
+  LoadUsers();
+}
+
+void TfrmUser::closeLater() {
+  QMetaObject::invokeMethod(this, &TfrmBDic::TbtnExitClick, Qt::QueuedConnection);
+}
+
+bool TfrmUser::LoadUsers() {
+  db::RecordSet rows;
+  try {
+    rows = loadUserList(SharedConnection());
+  } catch (const db::Error &e) {
+    ShowMsg(26, e.message());
+    closeLater();
+    return false;
+  }
+  adoDataset->setRecordSet(rows);
+  m_listOpen = true;
+  m_currentRow = -1;
+  if (rows.count() > 0) {
+    m_rowShown = false;
+    Dbgrid->setCurrentIndex(adoDataset->index(0, 0));
+    if (!m_rowShown) adoDatasetAfterScroll(0);
+  }
+  return true;
+}
+
+void TfrmUser::adoDatasetAfterScroll(int row) {
+  m_currentRow = row;
+  m_rowShown = true;
+  ShowCurrentUser();
+}
+
+void TfrmUser::setFieldsLocked(bool userNo, bool userName, bool active, bool memo) {
+  const auto apply = [](QWidget *w, bool locked) {
+    if (locked) DisableEditControl(w);
+    else EnableEditControl(w);
+  };
+  apply(ui->edtUserNo, userNo);
+  apply(ui->edtUserName, userName);
+  apply(ui->chkActive, active);
+  apply(ui->mMemo, memo);
+}
+
+void TfrmUser::ShowCurrentUser() {
+  if (adoDataset->rowCount() == 0 || m_currentRow < 0 || m_currentRow >= adoDataset->rowCount())
+    return;
+  DataState = TDataSetState::Browse;
+  UpdateButtons();
+  setFieldsLocked(true, true, true, true);
+  ui->btnRePass->setEnabled(true);
+  const auto text = [this](const char *field) {
+    return adoDataset->fieldValue(m_currentRow, QString::fromLatin1(field)).toString();
+  };
+  ui->edtUserNo->setText(text("YHBH"));
+  ui->edtUserName->setText(text("YHMC"));
+  ui->mMemo->setPlainText(text("BZ"));
+  const QVariant valid = adoDataset->fieldValue(m_currentRow, QStringLiteral("SFYX"));
+  ui->chkActive->setChecked(!valid.isNull() && valid.toInt() != 0);
+}
+
+QString TfrmUser::trimmedUserNo() const { return ui->edtUserNo->text().trimmed(); }
+
+void TfrmUser::TbtnAddClick() {
+  DataState = TDataSetState::Insert;
+  UpdateButtons();
+  ui->edtUserNo->clear();
+  ui->edtUserName->clear();
+  ui->mMemo->clear();
+  ui->chkActive->setChecked(true);
+  setFieldsLocked(false, false, false, false);
+  ui->btnRePass->setEnabled(false);
+  ui->edtUserNo->setFocus();
+}
+
+void TfrmUser::TbtnEditClick() {
+  switch (DataState) {
+  case TDataSetState::Browse:
+    DataState = TDataSetState::Edit;
+    UpdateButtons();
+    // The number identifies the account and the remark is kept as it is:
+    // only the name and the valid flag change.
+    setFieldsLocked(true, false, false, true);
+    ui->btnRePass->setEnabled(false);
+    ui->edtUserName->setFocus();
+    break;
+  case TDataSetState::Edit:
+  case TDataSetState::Insert:
+    saveUser();
+    break;
+  default:
+    break;
+  }
+}
+
+void TfrmUser::saveUser() {
+  const QString userNo = trimmedUserNo();
+  const QString userName = ui->edtUserName->text().trimmed();
+  if (userNo.isEmpty()) {
+    ShowMsg(1, QStringLiteral("用户编号"));
+    ui->edtUserNo->setFocus();
+    return;
+  }
+  if (userName.isEmpty()) {
+    ShowMsg(1, QStringLiteral("用户名称"));
+    ui->edtUserName->setFocus();
+    return;
+  }
+  const bool active = ui->chkActive->isChecked();
+  const QString memo = ui->mMemo->toPlainText();
+
+  if (DataState == TDataSetState::Insert) {
+    bool taken = false;
+    try {
+      taken = userNumberTaken(SharedConnection(), userNo);
+    } catch (const db::Error &e) {
+      ShowMsg(26, e.message());
+      closeLater();
+      return;
+    }
+    if (taken) {
+      ShowHint(QStringLiteral("用户编号重复，请重新输入!"), QMessageBox::Critical);
+      ui->edtUserNo->setFocus();
+      return;
+    }
+  }
+
+  // A failed write keeps the window in its state with the fields as typed,
+  // and says so.
+  try {
+    db::Connection &conn = SharedConnection();
+    if (DataState == TDataSetState::Insert) {
+      insertUser(conn, userNo, userName, memo, active);
+    } else if (!updateUser(conn, userNo, userName, memo, active)) {
+      reportWriteFailure(QStringLiteral("用户保存"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
+      return;
+    }
+  } catch (const db::Error &e) {
+    reportWriteFailure(QStringLiteral("用户保存"), e.message());
+    return;
+  }
+  LoadUsers();
+}
+
+void TfrmUser::TbtnDeleteClick() {
+  const QString userNo = trimmedUserNo();
+  if (userNo.isEmpty()) return;
+  if (userNo == QLatin1String(kAdminNo)) {
+    ShowHint(QStringLiteral("管理员不能删除!"), QMessageBox::Information);
+    return;
+  }
+  if (ShowHint(QStringLiteral("真的要删除吗？"), QMessageBox::Information,
+               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  bool used = false;
+  try {
+    used = userHasLoggedIn(SharedConnection(), userNo);
+  } catch (const db::Error &e) {
+    ShowMsg(26, e.message());
+    closeLater();
+    return;
+  }
+  if (used) {
+    ShowHint(QStringLiteral("该用户已使用,不能删除!"), QMessageBox::Critical);
+    return;
+  }
+  try {
+    if (!deleteUser(SharedConnection(), userNo)) {
+      reportWriteFailure(QStringLiteral("用户删除"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
+      return;
+    }
+  } catch (const db::Error &e) {
+    reportWriteFailure(QStringLiteral("用户删除"), e.message());
+    return;
+  }
+  LoadUsers();
+}
+
+void TfrmUser::TbtnCancelClick() { LoadUsers(); }
+
+void TfrmUser::TbtnPrintClick() {
+  if (m_listOpen && adoDataset->rowCount() > 0) PrintGrid();
+}
+
+void TfrmUser::btnRePassClick() {
+  const QString userNo = trimmedUserNo();
+  if (userNo.isEmpty()) return;
+  try {
+    if (!resetUserPassword(SharedConnection(), userNo)) {
+      reportWriteFailure(QStringLiteral("密码重置"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
+      return;
+    }
+  } catch (const db::Error &e) {
+    reportWriteFailure(QStringLiteral("密码重置"), e.message());
+    return;
+  }
+  LoadUsers();
+  ShowHint(QStringLiteral("密码重置成功!"), QMessageBox::Information);
+}
+
+void TfrmUser::cbDeptChange(const QString &text) { ui->cbDept->setToolTip(text); }
