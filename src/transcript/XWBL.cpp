@@ -4,6 +4,8 @@
 #include "app/PubTool.h"
 #include "app/SysShare.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/SidePanels.h"
+#include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/TranscriptStore.h"
 
@@ -78,35 +80,6 @@ template <class F> void cosmetic(F &&step) {
     step();
   } catch (...) {
   }
-}
-
-// Interim text-appearance steps until the shared ones are in place.
-int sizePoints(const QString &name) {
-  static const QStringList names = {"小五", "五号", "小四", "四号", "小三", "三号",
-                                    "小二", "二号", "小一", "一号", "小初", "初号"};
-  static const int points[] = {10, 11, 12, 14, 15, 16, 18, 22, 24, 26, 36, 42};
-  const int i = int(names.indexOf(name));
-  return i < 0 ? 16 : points[i];
-}
-void ApplyFontName(TranscriptEdit *ed, const QString &name) {
-  ed->setTextFamily(name);
-  WriteIniString(DwszIni(), "docInfo", "fontName", TrimText(name));
-  DocFontName = TrimText(name);
-}
-void ApplyFontSize(TranscriptEdit *ed, const QString &name) {
-  ed->setTextPointSize(sizePoints(name));
-  WriteIniString(DwszIni(), "docInfo", "fontSize", TrimText(name));
-  DocFontSize = TrimText(name);
-}
-void ApplyDividers(TranscriptEdit *ed, bool on) {
-  ed->setDividersVisible(on);
-  WriteIniString(DwszIni(), "docInfo", "underline", on ? "1" : "0");
-  DocUnderline = on ? "1" : "0";
-}
-void ApplyColouring(TranscriptEdit *ed, bool on) {
-  ed->setColouring(on);
-  WriteIniString(DwszIni(), "docInfo", "colorsplit", on ? "1" : "0");
-  DocColorSplit = on ? "1" : "0";
 }
 
 } // namespace
@@ -224,6 +197,9 @@ void TfrmXWBL::FormCreate() {
   cosmetic([this] { ui->SynEditor1->loadRuleFile(TranscriptEdit::defaultRuleFile()); });
   cosmetic([this] { fillFontList(); });
   SelectComboItem(ui->cmbAnswer2, QStringLiteral("是。"));
+  ui->cmbfontsize->clear();
+  ui->cmbfontsize->addItems(ChineseFontSizeNames());
+  ui->cmbfontsize->setCurrentIndex(-1);
   SelectComboItem(ui->cmbfontsize, DocFontSize);
 
   if (clockTimes()) {
@@ -243,7 +219,7 @@ void TfrmXWBL::FormCreate() {
   ui->edtTHDD->setText(AskAddress);
   setupGrids();
   emptyLineDataSets();
-  cosmetic([this] { cmbfontsizeChange(); });
+  cosmetic([this] { restoreFontSize(); });
 
   if (!m_recordId.isEmpty()) LoadTranscript();
 
@@ -260,6 +236,8 @@ void TfrmXWBL::fillFontList() {
     if (IsChineseFont(family)) ui->FontName->addItem(family);
   ui->FontName->setCurrentIndex(-1);
   SelectComboItem(ui->FontName, DocFontName);
+  // The remembered font is shown in the text too, not only in the list.
+  if (ui->FontName->currentIndex() >= 0) ui->SynEditor1->setTextFamily(ui->FontName->currentText());
 }
 
 void TfrmXWBL::fillDictionaries() {
@@ -510,36 +488,46 @@ void TfrmXWBL::closeEvent(QCloseEvent *event) {
 }
 
 // ---- text appearance ------------------------------------------------------------
+// A choice is shown at once and remembered in section "docInfo"; when the
+// settings file cannot be written the user is told that it was not remembered.
+
+void TfrmXWBL::reportSettingsNotWritten(bool written) {
+  if (!written)
+    ShowHint(QStringLiteral("设置未能保存：无法写入文件“%1”。").arg(DwszIni()), QMessageBox::Critical);
+}
 
 void TfrmXWBL::FontNameChange() {
   CloseAnswerPopup();
-  ApplyFontName(ui->SynEditor1, ui->FontName->currentText());
+  reportSettingsNotWritten(ChangeDocFontName(ui->SynEditor1, ui->FontName->currentText()));
 }
 
 void TfrmXWBL::cmbfontsizeChange() {
   CloseAnswerPopup();
-  ApplyFontSize(ui->SynEditor1, ui->cmbfontsize->currentText());
+  reportSettingsNotWritten(ChangeDocFontSize(ui->SynEditor1, ui->cmbfontsize->currentText()));
 }
 
 void TfrmXWBL::chkXHXClick() {
   CloseAnswerPopup();
-  ApplyDividers(ui->SynEditor1, ui->chkXHX->isChecked());
+  reportSettingsNotWritten(ChangeDocUnderline(ui->SynEditor1, ui->chkXHX->isChecked()));
 }
 
 void TfrmXWBL::chkYSClick() {
   CloseAnswerPopup();
-  ApplyColouring(ui->SynEditor1, ui->chkYS->isChecked());
+  reportSettingsNotWritten(ChangeDocColorSplit(ui->SynEditor1, ui->chkYS->isChecked()));
 }
 
-// With no sender: the saved setting is ticked again and applied.
+// The set-up's calls without a sender: the remembered setting is applied and
+// written back; a settings file that cannot be written is not reported here.
+void TfrmXWBL::restoreFontSize() { ChangeDocFontSize(ui->SynEditor1, ui->cmbfontsize->currentText()); }
+
 void TfrmXWBL::restoreDividers() {
   ui->chkXHX->setChecked(DocUnderline == QLatin1String("1"));
-  chkXHXClick();
+  ChangeDocUnderline(ui->SynEditor1, ui->chkXHX->isChecked());
 }
 
 void TfrmXWBL::restoreColouring() {
   ui->chkYS->setChecked(DocColorSplit == QLatin1String("1"));
-  chkYSClick();
+  ChangeDocColorSplit(ui->SynEditor1, ui->chkYS->isChecked());
 }
 
 // ---- writing actions ----------------------------------------------------------------
@@ -573,30 +561,29 @@ void TfrmXWBL::Panel10Click() {
 // Each side turns over by itself; the strip's caption follows its panel.
 void TfrmXWBL::toggleParticulars() {
   ui->Panel4->setHidden(!ui->Panel4->isHidden());
-  ui->Panel5->setText(ui->Panel5->text() == QLatin1String(">>") ? QStringLiteral("<<")
-                                                                  : QStringLiteral(">>"));
+  ui->Panel5->setText(ToggledLeftStripCaption(ui->Panel5->text()));
 }
 
 void TfrmXWBL::toggleTemplates() {
   ui->Panel7->setHidden(!ui->Panel7->isHidden());
-  if (ui->Panel10->text() == QLatin1String(">>")) {
-    ui->Panel10->setText(QStringLiteral("<<"));
-    ui->Panel9->setFixedWidth(12);
-  } else {
-    ui->Panel10->setText(QStringLiteral(">>"));
-    ui->Panel9->setFixedWidth(287);
-  }
+  const RightStripState next = ToggledRightStrip(ui->Panel10->text());
+  ui->Panel10->setText(next.caption);
+  ui->Panel9->setFixedWidth(next.panelWidth);
 }
 
 bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-    if (watched == ui->Panel5)
+    // A strip's click is taken here, so it does not reach the panel around it too.
+    if (watched == ui->Panel5) {
       Panel5Click();
-    else if (watched == ui->Panel10 || watched == ui->Panel9)
+      return true;
+    }
+    if (watched == ui->Panel10 || watched == ui->Panel9) {
       Panel10Click();
-    else
-      CloseAnswerPopup();
+      return true;
+    }
+    CloseAnswerPopup();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -79,6 +79,8 @@ private:
   void createActions();
   void connectHandlers();
   void applyByteLimits();
+  void reportSettingsNotWritten(bool written);
+  void restoreFontSize();
   void restoreDividers();
   void restoreColouring();
 

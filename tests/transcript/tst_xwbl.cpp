@@ -1,0 +1,792 @@
+// The transcript editor driven offscreen end to end: creation and defaults,
+// required fields, numbering, insert then update, modify and further-interview
+// loads, texts and byte limits, the remembered look, F1/F2/F5 and the strips,
+// and the close question.
+#include "app/AppLife.h"
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "platform/text/Gbk.h"
+#include "platform/ui/MessageGate.h"
+#include "support/TestFolder.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/Register.h"
+#include "transcript/TranscriptEdit.h"
+#include "transcript/TranscriptStore.h"
+#include "transcript/XWBL.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Dictionaries = QStringLiteral(
+    "[询问类型]\r\n1=事故调查询问\r\n2=一般询问类\r\n3=证人询问\r\n\r\n"
+    "[人员类型]\r\n1=证人\r\n2=犯罪嫌疑人\r\n\r\n"
+    "[学历]\r\n1=本科\r\n2=专科\r\n3=高中\r\n\r\n"
+    "[民族]\r\n1=汉族\r\n2=回族\r\n\r\n"
+    "[政治面貌]\r\n1=群众\r\n2=中共党员\r\n\r\n"
+    "[国籍]\r\n1=中国\r\n2=美国\r\n");
+
+const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
+
+template <class T> T *child(QWidget *w, const char *name) {
+  T *c = w->findChild<T *>(QString::fromLatin1(name));
+  if (!c) qFatal("no control %s", name);
+  return c;
+}
+
+// Types text as key presses carrying their characters, as an input method
+// hands Chinese text to a control.
+void typeText(QWidget *w, const QString &text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
+
+} // namespace
+
+class TstXWBL : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TestFolder> m_folder;
+
+  db::Connection &conn() { return SharedConnection(); }
+  int rowCount() { return conn().query("select count(*) from THXX").value(0, 0).toInt(); }
+  db::RecordSet row(const QString &ajbh) { return conn().query("select * from THXX where AJBH=?", {ajbh}); }
+  QString column(const QString &ajbh, const char *name) { return row(ajbh).value(0, name).toString(); }
+
+  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
+    EditorOpenMode = mode;
+    SelectedRecordId = id;
+    TfrmXWBL *w = ShowEditor(nullptr);
+    if (w) QTest::qWaitForWindowExposed(w);
+    return w;
+  }
+  void activate(TfrmXWBL *w) {
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+  }
+  void closeAll() {
+    QList<QPointer<TfrmXWBL>> editors;
+    for (QWidget *t : QApplication::topLevelWidgets())
+      if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
+    for (const auto &e : editors) delete e.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A stored transcript, as an earlier save left it; returns its id.
+  QString storeRow(const QString &ajbh, const QList<QPair<QString, QVariant>> &values) {
+    QStringList cols = {"AJBH"};
+    QStringList marks = {"?"};
+    QVariantList params = {ajbh};
+    for (const auto &v : values) {
+      cols << v.first;
+      marks << "?";
+      params << v.second;
+    }
+    conn().exec(QString("insert into THXX (%1) values (%2)").arg(cols.join(','), marks.join(',')), params);
+    return QString::number(conn().lastInsertId());
+  }
+  QString storeSample(const QString &ajbh, const QString &count = "2") {
+    return storeRow(ajbh, {{"ajmc", "张三盗窃案"},         {"thlx", "证人询问"},
+                           {"rylx", "证人"},               {"thcs", count},
+                           {"thkssj", "2018-01-26 09:05"}, {"thjssj", "2018-01-26 10:30"},
+                           {"thdd", "一号询问室"},         {"thr", "王五"},
+                           {"jlr", "赵六"},                {"thdx_xm", "张三"},
+                           {"thdx_cym", "张小三"},         {"thdx_xb", "女"},
+                           {"thdx_xl", "高中"},            {"thdx_csrq", "1980-05-07"},
+                           {"thdx_nl", "37"},              {"thdx_mz", "回族"},
+                           {"thdx_zzmm", "群众"},          {"thdx_jg", "北京"},
+                           {"thdx_gj", "美国"},            {"thdx_sfzm", "110101198005070011"},
+                           {"thdx_zw", "某厂\r\n工人"},    {"thdx_jtzz", "某街1号"},
+                           {"thdx_lxfs", "13800000000"},   {"thdx_ay", "盗窃"},
+                           {"thdx_rddb", "否"},            {"thnr", "问：姓名？\r\n答：张三。\r\n"},
+                           {"sfjm", "0"},                  {"cuserno", "admin"}});
+  }
+  void fillRequired(TfrmXWBL *w, const QString &caseName = "李四诈骗案", const QString &name = "李四") {
+    child<QLineEdit>(w, "edtAJMC")->setText(caseName);
+    child<QLineEdit>(w, "edtXM")->setText(name);
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    RegisterTranscriptWindows();
+  }
+
+  void init() {
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->ok());
+    m_folder->loginAdmin();
+    writeGbkFile(m_folder->path("sys/zdxx.ini"), Dictionaries);
+    gate::clear();
+  }
+
+  void cleanup() {
+    closeAll();
+    m_folder.reset();
+    SelectedRecordId.clear();
+    EditorOpenMode.clear();
+  }
+
+  // ---- creation -----------------------------------------------------------------
+
+  void newTranscriptDefaults() {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    TfrmXWBL *w = open("0");
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("询问笔录"));
+    QVERIFY(w->isWindow());
+    QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("1"));
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("一般询问类"));
+    QCOMPARE(child<QComboBox>(w, "cmbRYLX")->currentText(), QString("犯罪嫌疑人"));
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("男"));
+    QCOMPARE(child<QComboBox>(w, "cmbXL")->currentText(), QString("专科"));
+    QCOMPARE(child<QComboBox>(w, "cmbMZ")->currentText(), QString("汉族"));
+    QCOMPARE(child<QComboBox>(w, "cmbZZMM")->currentText(), QString("中共党员"));
+    QCOMPARE(child<QComboBox>(w, "cmbGJ")->currentText(), QString("中国"));
+    QCOMPARE(child<QLineEdit>(w, "edtTHDD")->text(), AskAddress);
+    QVERIFY(!AskAddress.isEmpty());
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());
+    QCOMPARE(w->textEditor()->text(), QString());
+    QCOMPARE(w->textEditor()->objectName(), QString("SynEditor1"));
+    for (const char *name : {"dtKSSJ", "dtJSSJ"}) {
+      const QDateTime shown = child<QDateTimeEdit>(w, name)->dateTime();
+      QVERIFY(shown >= before.addSecs(-60) && shown <= QDateTime::currentDateTime().addSecs(1));
+    }
+    QCOMPARE(child<QDateTimeEdit>(w, "dtCSRQ")->date(), QDate::currentDate());
+    QCOMPARE(child<QDateTimeEdit>(w, "dtCSRQ")->displayFormat(), QString("yyyy-MM-dd"));
+    QCOMPARE(w->currentCaseNumber(), QString());
+    QCOMPARE(child<QLabel>(w, "lblHint")->text(),
+             QString("  按\"F1\"输入\"问\"，\"F2\"输入\"答\"，\"F5\"全屏编辑。"));
+    QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("加密"));
+    QVERIFY(!child<QPushButton>(w, "btn_stop")->isEnabled());
+    QVERIFY(!child<QPushButton>(w, "btnKS")->isVisible());
+  }
+
+  void dictionaryListsInFileOrder() {
+    writeGbkFile(m_folder->path("sys/zdxx.ini"),
+                 "[民族]\r\n9=壮族\r\n1=汉族\r\n5=回族\r\n[国籍]\r\n1=美国\r\n");
+    TfrmXWBL *w = open("0");
+    auto *mz = child<QComboBox>(w, "cmbMZ");
+    QCOMPARE(mz->count(), 3);
+    QCOMPARE(mz->itemText(0), QString("壮族"));
+    QCOMPARE(mz->itemText(2), QString("回族"));
+    QCOMPARE(mz->currentText(), QString("汉族"));
+    // A missing section: empty list; a default that is not an entry: no choice.
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->count(), 0);
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(w, "cmbGJ")->currentText(), QString());
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("男"));
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->count(), 3);
+  }
+
+  void timePickerFormats_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("1") << "1" << "yyyy-MM-dd HH:mm";
+    QTest::newRow("0") << "0" << "yyyy-MM-dd";
+    QTest::newRow("empty") << "" << "yyyy-MM-dd";
+    QTest::newRow("other") << "2" << "yyyy-MM-dd";
+  }
+  void timePickerFormats() {
+    QFETCH(QString, setting);
+    QFETCH(QString, format);
+    longDatetime = setting;
+    TfrmXWBL *w = open("0");
+    QCOMPARE(child<QDateTimeEdit>(w, "dtKSSJ")->displayFormat(), format);
+    QCOMPARE(child<QDateTimeEdit>(w, "dtJSSJ")->displayFormat(), format);
+  }
+
+  // Another record action while an editor is open only brings it forward.
+  void singleInstanceKeepsItsTranscript() {
+    const QString a = storeSample("20180126001");
+    const QString b = storeRow("20180126002", {{"ajmc", "另一个案件"}, {"thdx_xm", "王二"}, {"thcs", "1"}});
+    TfrmXWBL *w = open("1", a);
+    QCOMPARE(open("2", b), w);
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
+    QCOMPARE(w->openMode(), QString("1"));
+    QVERIFY(EditorShowing());
+    gate::queueAnswer(QMessageBox::Ok);
+    QVERIFY(w->close());
+    QCOMPARE(EditorWindow(), nullptr);
+    TfrmXWBL *second = open("1", b);
+    QVERIFY(second != nullptr);
+    QCOMPARE(child<QLineEdit>(second, "edtAJMC")->text(), QString("另一个案件"));
+  }
+
+  // ---- required fields -------------------------------------------------------------
+
+  void requiredFields_data() {
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("case name empty") << "" << "李四" << "案件名称" << "edtAJMC";
+    QTest::newRow("case name blanks") << "   " << "李四" << "案件名称" << "edtAJMC";
+    QTest::newRow("both empty") << "" << "" << "案件名称" << "edtAJMC";
+    QTest::newRow("name empty") << "案件" << "" << "姓名" << "edtXM";
+    QTest::newRow("name blanks") << "案件" << " \t " << "姓名" << "edtXM";
+  }
+  void requiredFields() {
+    QFETCH(QString, caseName);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, focused);
+    TfrmXWBL *w = open("0");
+    activate(w);
+    QTest::mouseClick(child<QLabel>(w, "Panel5"), Qt::LeftButton);  // particulars hidden
+    QVERIFY(child<QWidget>(w, "Panel4")->isHidden());
+    fillRequired(w, caseName, name);
+    w->textEditor()->setFocus();
+    QCOMPARE(w->SaveTranscript("0"), QString());
+    QCOMPARE(gate::last().text, label + "不允许为空，请输入!");
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QVERIFY(!child<QWidget>(w, "Panel4")->isHidden());
+    QCOMPARE(child<QLabel>(w, "Panel5")->text(), QString("<<"));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, focused.toLatin1().constData()));
+    QCOMPARE(rowCount(), 0);
+  }
+
+  // ---- numbering, insert and update ---------------------------------------------------
+
+  void firstSaveNumbersThenUpdates() {
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    w->textEditor()->setText("问：姓名？\r\n答：李四。");
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(w->currentCaseNumber(), today() + "001");
+    QCOMPARE(column(today() + "001", "cuserno"), QString("admin"));
+
+    child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案（补）");
+    w->textEditor()->setText("改过的内容");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(column(today() + "001", "ajmc"), QString("李四诈骗案（补）"));
+    QCOMPARE(column(today() + "001", "thnr"), QString("改过的内容"));
+
+    // The next new transcript gets the day's next number.
+    gate::queueAnswer(QMessageBox::Ok);
+    w->close();
+    TfrmXWBL *next = open("0");
+    QCOMPARE(next->currentCaseNumber(), QString());
+    fillRequired(next, "王五案", "王五");
+    QCOMPARE(next->SaveTranscript("0"), QString("1"));
+    QCOMPARE(next->currentCaseNumber(), today() + "002");
+    QCOMPARE(rowCount(), 2);
+  }
+
+  void thousandthOfTheDayRefused() {
+    {
+      db::Transaction tx(conn());
+      for (int i = 1; i <= 999; ++i)
+        conn().exec("insert into THXX (AJBH) values (?)", {today() + QString("%1").arg(i, 3, 10, QChar('0'))});
+      tx.commit();
+    }
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QVERIFY(gate::last().text.contains("已用完"));
+    QVERIFY(gate::last().text != "保存成功");
+    QCOMPARE(w->currentCaseNumber(), QString());
+    QCOMPARE(rowCount(), 999);
+  }
+
+  void emptyCountSavedAsOne() {
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    child<QLineEdit>(w, "edtTHCS")->setText("  ");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("1"));
+    QCOMPARE(column(w->currentCaseNumber(), "thcs"), QString("1"));
+  }
+
+  void printSavesSilently() {
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    QTest::mouseClick(child<QPushButton>(w, "btnPrint"), Qt::LeftButton);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(rowCount(), 1);
+    QTest::mouseClick(child<QPushButton>(w, "btnPrint"), Qt::LeftButton);
+    QCOMPARE(rowCount(), 1);
+  }
+
+  void storedTimes_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("with clock") << "1" << "2018-01-26 09:05" << "2018-01-26 10:30";
+    QTest::newRow("date only") << "0" << "2018-01-26" << "2018-01-26";
+  }
+  void storedTimes() {
+    QFETCH(QString, setting);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    longDatetime = setting;
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    child<QDateTimeEdit>(w, "dtKSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(9, 5)));
+    child<QDateTimeEdit>(w, "dtJSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(10, 30)));
+    child<QDateTimeEdit>(w, "dtCSRQ")->setDate(QDate(1980, 5, 7));
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(column(w->currentCaseNumber(), "thkssj"), start);
+    QCOMPARE(column(w->currentCaseNumber(), "thjssj"), end);
+    QCOMPARE(column(w->currentCaseNumber(), "thdx_csrq"), QString("1980-05-07"));
+  }
+
+  // ---- modify and further interview --------------------------------------------------
+
+  void modifyLoadsAndUpdatesTheSameRow() {
+    longDatetime = "1";
+    const QString id = storeSample("20180126001");
+    TfrmXWBL *w = open("1", id);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(w->currentCaseNumber(), QString("20180126001"));
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
+    QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("2"));
+    QVERIFY(child<QLineEdit>(w, "edtTHCS")->isEnabled());
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("证人询问"));
+    QCOMPARE(child<QComboBox>(w, "cmbRYLX")->currentText(), QString("证人"));
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("女"));
+    QCOMPARE(child<QComboBox>(w, "cmbXL")->currentText(), QString("高中"));
+    QCOMPARE(child<QComboBox>(w, "cmbMZ")->currentText(), QString("回族"));
+    QCOMPARE(child<QComboBox>(w, "cmbGJ")->currentText(), QString("美国"));
+    QCOMPARE(child<QDateTimeEdit>(w, "dtKSSJ")->dateTime(), QDateTime(QDate(2018, 1, 26), QTime(9, 5)));
+    QCOMPARE(child<QDateTimeEdit>(w, "dtJSSJ")->dateTime(), QDateTime(QDate(2018, 1, 26), QTime(10, 30)));
+    QCOMPARE(child<QDateTimeEdit>(w, "dtCSRQ")->date(), QDate(1980, 5, 7));
+    QCOMPARE(child<QPlainTextEdit>(w, "mZW")->toPlainText(), QString("某厂\n工人"));
+    QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
+
+    child<QLineEdit>(w, "edtJG")->setText("天津");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(rowCount(), 1);
+    const db::RecordSet r = row("20180126001");
+    QCOMPARE(r.value(0, "id").toString(), id);
+    QCOMPARE(r.value(0, "thdx_jg").toString(), QString("天津"));
+    QCOMPARE(r.value(0, "thdx_zw").toString(), QString("某厂\r\n工人"));
+    QCOMPARE(r.value(0, "thkssj").toString(), QString("2018-01-26 09:05"));
+    QCOMPARE(r.value(0, "thnr").toString(), QString("问：姓名？\r\n答：张三。\r\n"));
+  }
+
+  // Date-only settings take the stored date and keep the picker's time of day.
+  void dateOnlyLoadKeepsTimeOfDay() {
+    longDatetime = "0";
+    const QString id = storeSample("20180126001");
+    const QTime before = QTime::currentTime();
+    TfrmXWBL *w = open("1", id);
+    const QDateTime shown = child<QDateTimeEdit>(w, "dtKSSJ")->dateTime();
+    QCOMPARE(shown.date(), QDate(2018, 1, 26));
+    QVERIFY(qAbs(shown.time().secsTo(before)) < 120);
+  }
+
+  void furtherInterviewIsANewTranscript() {
+    const QString id = storeSample("20180126001", "2");
+    TfrmXWBL *w = open("2", id);
+    QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("3"));
+    QVERIFY(!child<QLineEdit>(w, "edtTHCS")->isEnabled());
+    QCOMPARE(w->currentCaseNumber(), QString());
+    QCOMPARE(child<QLineEdit>(w, "edtXM")->text(), QString("张三"));
+    QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
+    w->textEditor()->append("问：还有吗？\r\n");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->currentCaseNumber(), today() + "001");
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(column(today() + "001", "thcs"), QString("3"));
+    QCOMPARE(column(today() + "001", "thdx_xm"), QString("张三"));
+    QCOMPARE(column("20180126001", "thcs"), QString("2"));
+    QCOMPARE(column("20180126001", "thnr"), QString("问：姓名？\r\n答：张三。\r\n"));
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(rowCount(), 2);
+  }
+
+  // A load that fails must never lead to a save over the stored row.
+  void failedLoadRefusesToSave_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("count not whole") << "2" << "thcs" << "二" << "“二”不是有效的整数";
+    QTest::newRow("bad birth date") << "1" << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
+    QTest::newRow("bad start time") << "1" << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
+  }
+  void failedLoadRefusesToSave() {
+    QFETCH(QString, mode);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    const QString id = storeSample("20180126001");
+    conn().exec(QString("update THXX set %1=? where id=?").arg(column), {value, id});
+    TfrmXWBL *w = open(mode, id);
+    QCOMPARE(gate::last().text, "连接服务器失败，错误原因：" + error);
+    QVERIFY(w->loadFailed());
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());  // nothing half-loaded
+    gate::clear();
+    fillRequired(w, "覆盖", "覆盖");
+    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(gate::shown().size(), 1);
+    QVERIFY(gate::last().text != "保存成功");
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(this->column("20180126001", "ajmc"), QString("张三盗窃案"));
+  }
+
+  void modifyWithoutRowRefusesToSave() {
+    storeSample("20180126001");
+    TfrmXWBL *w = open("1", "4242");
+    QVERIFY(gate::shown().isEmpty());  // a missing row opens an empty transcript
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());
+    fillRequired(w);
+    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(gate::last().text, QString("未找到要修改的询问笔录，本次未保存。"));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(column("20180126001", "ajmc"), QString("张三盗窃案"));
+  }
+
+  void rowRemovedWhileOpenIsNotReportedSaved() {
+    const QString id = storeSample("20180126001");
+    TfrmXWBL *w = open("1", id);
+    conn().exec("delete from THXX where id=?", {id});
+    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QVERIFY(gate::last().text.contains("20180126001"));
+    QVERIFY(gate::last().text != "保存成功");
+    QCOMPARE(rowCount(), 0);
+  }
+
+  void encryptedTextKeptAsStored() {
+    const QString id = storeRow("20180126001", {{"ajmc", "案"}, {"thdx_xm", "人"}, {"thcs", "1"},
+                                                {"thnr", "0A1B2C3D"}, {"sfjm", "1"}});
+    TfrmXWBL *w = open("1", id);
+    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(TfrmXWBL::cipherPlaceholder().size(), 32 + 5 + 46);
+    QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
+    w->textEditor()->append("typed over the placeholder");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(column("20180126001", "thnr"), QString("0A1B2C3D"));
+    QCOMPARE(column("20180126001", "sfjm"), QString("1"));
+  }
+
+  // Stored values outside the lists are shown and saved again unchanged.
+  void valuesOutsideTheListsKept() {
+    const QString id = storeRow("20180126001", {{"ajmc", "案"}, {"thdx_xm", "人"}, {"thcs", "1"},
+                                                {"thlx", "专项询问"}, {"rylx", "  "}, {"thdx_xb", "未知"},
+                                                {"thdx_mz", "外国血统"}, {"thdx_gj", "火星"}});
+    TfrmXWBL *w = open("1", id);
+    QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("专项询问"));
+    QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("未知"));
+    QCOMPARE(child<QComboBox>(w, "cmbMZ")->currentText(), QString("外国血统"));
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(column("20180126001", "thlx"), QString("专项询问"));
+    QCOMPARE(column("20180126001", "rylx"), QString(""));
+    QCOMPARE(column("20180126001", "thdx_xb"), QString("未知"));
+    QCOMPARE(column("20180126001", "thdx_mz"), QString("外国血统"));
+    QCOMPARE(column("20180126001", "thdx_gj"), QString("火星"));
+  }
+
+  // ---- texts ---------------------------------------------------------------------------
+
+  void textRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("crlf and chinese") << QString("问：你好吗？\r\n答：好。\r\n\r\n  缩进的行\r\n");
+    QTest::newRow("no final break") << QString("问：'\"\\%_;--\r\n答：");
+    QTest::newRow("blank lines only") << QString("\r\n\r\n\r\n");
+    QTest::newRow("outside gbk") << QString::fromUtf8("问：😀 € ÄÖ\r\n答：𠀀");
+    QTest::newRow("long") << QString("问：") + QString(30000, QChar(0x5B57)) + "\r\n答：完";
+  }
+  void textRoundTrip() {
+    QFETCH(QString, text);
+    TfrmXWBL *w = open("0");
+    fillRequired(w);
+    w->textEditor()->setText(text);
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(column(today() + "001", "thnr"), text);
+    const QString id = row(today() + "001").value(0, "id").toString();
+    gate::queueAnswer(QMessageBox::Ok);
+    w->close();
+    TfrmXWBL *again = open("1", id);
+    QCOMPARE(again->textEditor()->text(), text);
+  }
+
+  // Quotes, SQL-looking text and text up to each field's limit in every field,
+  // through insert, update and load.
+  void awkwardTextInEveryField() {
+    const QString awkward = QStringLiteral("O'Brien \"引号\" ';--");  // 19 GBK bytes
+    struct Field {
+      const char *control;
+      const char *column;
+      int limit;  // GBK bytes, 0: none
+    };
+    const Field fields[] = {
+        {"edtAJMC", "ajmc", 0},        {"edtTHCS", "thcs", 0},        {"edtTHDD", "thdd", 100},
+        {"edtTHR", "thr", 100},        {"edtJLR", "jlr", 100},        {"edtXM", "thdx_xm", 16},
+        {"edtCYM", "thdx_cym", 16},    {"cmbXL", "thdx_xl", 10},      {"edtNL", "thdx_nl", 2},
+        {"cmbMZ", "thdx_mz", 16},      {"cmbZZMM", "thdx_zzmm", 16},  {"edtJG", "thdx_jg", 16},
+        {"cmbGJ", "thdx_gj", 16},      {"edtSFZH", "thdx_sfzm", 21},  {"mZW", "thdx_zw", 100},
+        {"mJTZZ", "thdx_jtzz", 100},   {"mLXFS", "thdx_lxfs", 100},   {"rddb", "thdx_rddb", 100},
+        {"ay", "thdx_ay", 100}};
+    auto valueFor = [&](const Field &f, const QString &tag) {
+      if (f.limit == 0) return tag + awkward + QString(3000, QChar(0x957F));
+      if (f.limit == 2) return QStringLiteral("'\"");
+      QString v = tag + "'\"";
+      while (gbk::byteLength(v + QChar(0x5B57)) <= f.limit) v += QChar(0x5B57);
+      return v;
+    };
+    TfrmXWBL *w = open("0");
+    auto setAll = [&](const QString &tag) {
+      for (const Field &f : fields) {
+        QWidget *c = child<QWidget>(w, f.control);
+        const QString v = valueFor(f, tag);
+        if (auto *e = qobject_cast<QLineEdit *>(c)) e->setText(v);
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(c)) m->setPlainText(v);
+        else if (auto *cb = qobject_cast<QComboBox *>(c)) cb->setEditText(v);
+      }
+    };
+    auto checkAll = [&](const QString &ajbh, const QString &tag) {
+      const db::RecordSet r = row(ajbh);
+      for (const Field &f : fields) QCOMPARE(r.value(0, f.column).toString(), valueFor(f, tag));
+    };
+    setAll("A");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    const QString ajbh = w->currentCaseNumber();
+    checkAll(ajbh, "A");
+    setAll("B");
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    checkAll(ajbh, "B");
+    const QString id = row(ajbh).value(0, "id").toString();
+    gate::queueAnswer(QMessageBox::Ok);
+    w->close();
+    TfrmXWBL *again = open("1", id);
+    for (const Field &f : fields) {
+      QWidget *c = child<QWidget>(again, f.control);
+      QString shown;
+      if (auto *e = qobject_cast<QLineEdit *>(c)) shown = e->text();
+      else if (auto *m = qobject_cast<QPlainTextEdit *>(c)) shown = m->toPlainText();
+      else if (auto *cb = qobject_cast<QComboBox *>(c)) shown = cb->currentText();
+      QCOMPARE(shown, valueFor(f, "B"));
+    }
+  }
+
+  // Typing stops at each field's limit in GBK bytes, a Chinese character counting two.
+  void byteLimits_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("name 16") << "edtXM" << "欧阳张三李四王五赵" << "欧阳张三李四王五";
+    QTest::newRow("name mixed") << "edtXM" << "abc张三李四王五赵" << "abc张三李四王五";
+    QTest::newRow("age 2") << "edtNL" << "123" << "12";
+    QTest::newRow("age chinese") << "edtNL" << "三十" << "三";
+    QTest::newRow("id 21") << "edtSFZH" << "1101011980050700112345" << "110101198005070011234";
+    QTest::newRow("education 10") << "cmbXL" << "博士后研究员级" << "博士后研究";
+    QTest::newRow("place 100") << "edtTHDD" << QString(51, QChar(0x5BA4)) << QString(50, QChar(0x5BA4));
+    QTest::newRow("memo 100") << "mZW" << QString(51, QChar(0x5382)) << QString(50, QChar(0x5382));
+    QTest::newRow("case name unlimited") << "edtAJMC" << QString(300, QChar(0x6848)) << QString(300, QChar(0x6848));
+  }
+  void byteLimits() {
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TfrmXWBL *w = open("0");
+    QWidget *c = child<QWidget>(w, control.toLatin1().constData());
+    if (auto *e = qobject_cast<QLineEdit *>(c)) {
+      e->clear();
+      typeText(e, typed);
+      QCOMPARE(e->text(), kept);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(c)) {
+      typeText(m, typed);
+      QCOMPARE(m->toPlainText(), kept);
+    } else if (auto *cb = qobject_cast<QComboBox *>(c)) {
+      cb->setEditText(QString());
+      typeText(cb->lineEdit(), typed);
+      QCOMPARE(cb->currentText(), kept);
+    }
+  }
+
+  // ---- look ------------------------------------------------------------------------------
+
+  void lookIsRememberedInDocInfo() {
+    const QString ini = DwszIni();
+    TfrmXWBL *w = open("0");
+    // The kit's defaults: size "16" is no size name, dividers and colouring on.
+    QCOMPARE(child<QComboBox>(w, "cmbfontsize")->currentIndex(), -1);
+    QCOMPARE(w->textEditor()->textFont().pointSize(), 16);
+    QVERIFY(child<QCheckBox>(w, "chkXHX")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "chkYS")->isChecked());
+    QVERIFY(w->textEditor()->dividersVisible());
+    QCOMPARE(ReadIniString(ini, "docInfo", "fontSize"), QString());
+    QCOMPARE(ReadIniString(ini, "docInfo", "underline"), QString("1"));
+    QCOMPARE(ReadIniString(ini, "docInfo", "colorsplit"), QString("1"));
+
+    auto *size = child<QComboBox>(w, "cmbfontsize");
+    size->setCurrentIndex(size->findText("小四"));
+    emit size->textActivated("小四");
+    QCOMPARE(w->textEditor()->textFont().pointSize(), 12);
+    QCOMPARE(ReadIniString(ini, "docInfo", "fontSize"), QString("小四"));
+    QCOMPARE(DocFontSize, QString("小四"));
+    QTest::mouseClick(child<QCheckBox>(w, "chkXHX"), Qt::LeftButton);
+    QVERIFY(!w->textEditor()->dividersVisible());
+    QCOMPARE(ReadIniString(ini, "docInfo", "underline"), QString("0"));
+    QTest::mouseClick(child<QCheckBox>(w, "chkYS"), Qt::LeftButton);
+    QVERIFY(!w->textEditor()->colouring());
+    QCOMPARE(ReadIniString(ini, "docInfo", "colorsplit"), QString("0"));
+    auto *font = child<QComboBox>(w, "FontName");
+    QVERIFY(font->count() > 0);  // the Chinese fonts installed
+    font->setCurrentIndex(font->count() - 1);
+    const QString chosenFont = font->currentText();
+    emit font->textActivated(chosenFont);
+    QCOMPARE(ReadIniString(ini, "docInfo", "fontName"), chosenFont);
+
+    gate::queueAnswer(QMessageBox::Ok);
+    w->close();
+    TfrmXWBL *next = open("0");
+    QCOMPARE(child<QComboBox>(next, "cmbfontsize")->currentText(), QString("小四"));
+    QCOMPARE(next->textEditor()->textFont().pointSize(), 12);
+    QVERIFY(!child<QCheckBox>(next, "chkXHX")->isChecked());
+    QVERIFY(!next->textEditor()->dividersVisible());
+    QVERIFY(!child<QCheckBox>(next, "chkYS")->isChecked());
+    QCOMPARE(child<QComboBox>(next, "FontName")->currentText(), chosenFont);
+  }
+
+  // The look is cosmetic: a rule file or settings file that cannot be used
+  // does not keep the transcript from loading.
+  void cosmeticFailuresStillLoad() {
+    const QString id = storeSample("20180126001");
+    QFile::remove(m_folder->path("sys/ini.hgl"));
+    QVERIFY(QDir().mkpath(m_folder->path("sys/ini.hgl")));
+    QFile::remove(m_folder->path("sys/dwsz.ini"));
+    QVERIFY(QDir().mkpath(m_folder->path("sys/dwsz.ini")));
+    DocFontSize = "小四";
+    TfrmXWBL *w = open("1", id);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
+    QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
+    QCOMPARE(w->textEditor()->textFont().pointSize(), 12);
+    QVERIFY(child<QCheckBox>(w, "chkXHX")->isChecked());
+    // A choice the user makes now is applied and the failed write reported.
+    QTest::mouseClick(child<QCheckBox>(w, "chkXHX"), Qt::LeftButton);
+    QVERIFY(!w->textEditor()->dividersVisible());
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+  }
+
+  // ---- writing actions --------------------------------------------------------------------
+
+  void questionAndAnswerKeysFromAnotherField() {
+    TfrmXWBL *w = open("0");
+    activate(w);
+    auto *name = child<QLineEdit>(w, "edtXM");
+    name->setFocus();
+    name->setText("张三");
+    QTest::keyClick(name, Qt::Key_F1);
+    QCOMPARE(w->textEditor()->text(), QString("问："));
+    QCOMPARE(name->text(), QString("张三"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->textEditor()));
+    typeText(w->textEditor(), "你叫什么？");
+    child<QLineEdit>(w, "edtAJMC")->setFocus();
+    QTest::keyClick(child<QLineEdit>(w, "edtAJMC"), Qt::Key_F2);
+    QCOMPARE(w->textEditor()->text(), QString("问：你叫什么？\r\n答："));
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());
+  }
+
+  void fullScreenAndStrips() {
+    TfrmXWBL *w = open("0");
+    activate(w);
+    auto *left = child<QWidget>(w, "Panel4");
+    auto *right = child<QWidget>(w, "Panel7");
+    auto *leftStrip = child<QLabel>(w, "Panel5");
+    auto *rightStrip = child<QLabel>(w, "Panel10");
+    auto *rightPanel = child<QWidget>(w, "Panel9");
+    auto state = [&] {
+      return QStringList{left->isHidden() ? "L-" : "L+", right->isHidden() ? "R-" : "R+",
+                         leftStrip->text(), rightStrip->text(), QString::number(rightPanel->width())};
+    };
+    const QStringList start = {"L+", "R+", "<<", ">>", "287"};
+    QCOMPARE(state(), start);
+    QTest::keyClick(w->textEditor(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCOMPARE(state(), QStringList({"L-", "R-", ">>", "<<", "12"}));
+    QVERIFY(leftStrip->isVisible() && rightStrip->isVisible());
+    QTest::keyClick(w->textEditor(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCOMPARE(state(), start);
+
+    QTest::mouseClick(leftStrip, Qt::LeftButton);
+    QCOMPARE(state(), QStringList({"L-", "R+", ">>", ">>", "287"}));
+    QTest::keyClick(child<QLineEdit>(w, "edtXM"), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCOMPARE(state(), QStringList({"L+", "R-", "<<", "<<", "12"}));
+    QTest::mouseClick(rightStrip, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(state(), start);
+  }
+
+  // ---- closing -------------------------------------------------------------------------------
+
+  void closeQuestion_data() {
+    QTest::addColumn<bool>("exitButton");
+    QTest::newRow("退出(&X)") << true;
+    QTest::newRow("close box") << false;
+  }
+  void closeQuestion() {
+    QFETCH(bool, exitButton);
+    TfrmXWBL *w = open("0");
+    QPointer<TfrmXWBL> guard(w);
+    w->textEditor()->setText("没保存的内容");
+    auto tryClose = [&] {
+      if (exitButton)
+        QTest::mouseClick(child<QPushButton>(w, "btnEXIT"), Qt::LeftButton);
+      else
+        w->close();
+    };
+    gate::queueAnswer(QMessageBox::Cancel);
+    tryClose();
+    QCOMPARE(gate::last().text, CloseQuestion);
+    QCOMPARE(gate::last().caption, QString("提示"));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QCOMPARE(gate::last().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(w->isVisible());
+    QCOMPARE(EditorWindow(), w);
+    QCOMPARE(w->textEditor()->text(), QString("没保存的内容"));
+
+    gate::queueAnswer(QMessageBox::Ok);
+    tryClose();
+    QCOMPARE(EditorWindow(), nullptr);
+    QVERIFY(!EditorShowing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+    QCOMPARE(rowCount(), 0);  // closing never saves
+  }
+
+  // Whatever ends the program goes through the editor's close question first.
+  void applicationEndAsksTheEditor() {
+    QVERIFY(!applife::editorExists());
+    QVERIFY(applife::closeEditor());  // no editor: nothing to ask
+    QVERIFY(gate::shown().isEmpty());
+    TfrmXWBL *w = open("0");
+    QVERIFY(applife::editorExists());
+    QVERIFY(applife::editorShowing());
+    gate::queueAnswer(QMessageBox::Cancel);
+    QVERIFY(!applife::closeEditor());
+    QCOMPARE(gate::last().text, CloseQuestion);
+    QCOMPARE(EditorWindow(), w);
+    QVERIFY(w->isVisible());
+    gate::queueAnswer(QMessageBox::Ok);
+    QVERIFY(applife::closeEditor());
+    QVERIFY(!applife::editorExists());
+  }
+};
+
+QTEST_MAIN(TstXWBL)
+#include "tst_xwbl.moc"
