@@ -42,8 +42,12 @@ TfrmBDic::TfrmBDic(QWidget *parent) : QWidget(parent), ui(new Ui::frmBDic) {
   setButtonImage(TbtnPrint, 6);
   setButtonImage(TbtnExcel, 25);
   setButtonImage(TbtnExit, 23);
-  for (QToolButton *b : {TbtnAdd, TbtnEdit, TbtnDelete, TbtnCancel, TbtnPrint, TbtnExcel, TbtnExit})
+  // Toolbar buttons never take the focus: a press leaves it in the field
+  // being edited.
+  for (QToolButton *b : {TbtnAdd, TbtnEdit, TbtnDelete, TbtnCancel, TbtnPrint, TbtnExcel, TbtnExit}) {
     b->setIconSize(QSize(16, 16));
+    b->setFocusPolicy(Qt::NoFocus);
+  }
 
   SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -142,6 +143,7 @@ void TestBaseWindows::toolbarCaptions() {
     QCOMPARE(button->text(), text);
     QCOMPARE(w.findChild<QToolButton *>(button->objectName()), button);
     QVERIFY(w.tbBase->isAncestorOf(button));
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);  // a press leaves the focus in the field
   }
   const QList<QPair<QToolButton *, int>> images{{w.TbtnAdd, 0},   {w.TbtnDelete, 2}, {w.TbtnCancel, 15},
                                                 {w.TbtnPrint, 6}, {w.TbtnExcel, 25}, {w.TbtnExit, 23}};
@@ -349,6 +351,10 @@ void TestBaseWindows::bdicRecentresOnActivation() {
   MainClientHeight = sub->sizeHint().height() + 101;
   sub->show();
   QCOMPARE(area.activeSubWindow(), sub);
+  // The row indicator appears with the rows and narrows the grid: the
+  // columns still fill it exactly.
+  QHeaderView *titles = w->Dbgrid->horizontalHeader();
+  QCOMPARE(titles->sectionSize(0) + titles->sectionSize(1), w->Dbgrid->viewport()->width());
   QCOMPARE(sub->pos(), expectedCentre(sub));
   QCOMPARE(sub->y(), 50);
 

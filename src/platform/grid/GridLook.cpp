@@ -36,7 +36,22 @@ public:
   }
 
   void fit() {
-    if (!m_view || m_fitting) return;
+    if (!m_view) return;
+    if (m_fitting) {
+      // Resizing the columns can resize the viewport in turn (a scroll bar
+      // or the row indicator appears); fit again once this pass is done.
+      m_again = true;
+      return;
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+      m_again = false;
+      fitOnce();
+      if (!m_again) break;
+    }
+  }
+
+private:
+  void fitOnce() {
     QHeaderView *header = m_view->horizontalHeader();
     QVector<int> shown;
     for (int i = 0; i < header->count(); ++i)
@@ -68,7 +83,11 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize) fit();
+    // Show too: while a window is being shown the viewport can still change
+    // size after its pending resize event has gone out.
+    if (m_view && watched == m_view->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+      fit();
     return false;
   }
 
@@ -76,6 +95,7 @@ private:
   QPointer<QTableView> m_view;
   QVector<int> m_weights;
   bool m_fitting = false;
+  bool m_again = false;
   bool m_equal = true;
 };
 
