@@ -329,7 +329,7 @@ void TranscriptEdit::applyLineSpacing() {
   SendScintilla(SCI_SETEXTRADESCENT, 0UL);
   const long height = SendScintilla(SCI_TEXTHEIGHT, 0UL);
   const long extra = long(height * (m_spacing - 1.0) + 0.5);
-  const long above = extra * 2 / 5;  // most of the room below, where the divider runs
+  const long above = extra * 3 / 5;  // text sits a little above the divider, as on ruled paper
   SendScintilla(SCI_SETEXTRAASCENT, static_cast<unsigned long>(above));
   SendScintilla(SCI_SETEXTRADESCENT, static_cast<unsigned long>(extra - above));
 }

@@ -53,6 +53,7 @@ private slots:
   void prefixedLineTakesFocusFromAnotherField();
   void prefixedLineIsOneUndoStep();
   void dividersUnderEveryLine();
+  void dividersArePaintedAndSpacingDoubles();
   void colouringFollowsRules();
   void colouringOffAndOnKeepsRules();
   void ruleFile_data();
@@ -230,6 +231,37 @@ void TstTranscriptEdit::dividersUnderEveryLine() {
   for (int l = 0; l < edit.lines(); ++l) QVERIFY(edit.lineHasDivider(l));
   // Divider markers never change the text.
   QCOMPARE(edit.text(), QString("一\r\n二\r\n问：\r\n\r\n三"));
+}
+
+void TstTranscriptEdit::dividersArePaintedAndSpacingDoubles() {
+  TranscriptEdit edit;
+  edit.setTextPointSize(16);
+  edit.setLineSpacing(1.0);
+  const int single = edit.textHeight(0);
+  edit.setLineSpacing(2.0);
+  QVERIFY(qAbs(edit.textHeight(0) - 2 * single) <= 1);
+
+  edit.resize(400, 300);
+  edit.setText("问：一\r\n答：二\r\n问：三");
+  edit.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&edit));
+  auto ruledRows = [&edit] {
+    const QImage img = edit.grab().toImage();
+    QList<int> rows;
+    for (int y = 0; y < img.height(); ++y) {
+      int sky = 0;
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, y) == QColor(135, 206, 235)) ++sky;
+      if (sky > img.width() / 2) rows << y;
+    }
+    return rows;
+  };
+  const QList<int> rows = ruledRows();
+  // Two pixel rows under each of the three lines, one line height apart.
+  QCOMPARE(rows.size(), 6);
+  QCOMPARE(rows[2] - rows[0], edit.textHeight(0));
+  edit.setDividersVisible(false);
+  QVERIFY(ruledRows().isEmpty());
 }
 
 // ---- colouring -----------------------------------------------------------------------------

@@ -48,6 +48,11 @@ QStringList ChineseFamilyCandidates(const QString &family) {
   return {};
 }
 
+QStringList ChineseFaceNames() {
+  return {QStringLiteral("宋体"), QStringLiteral("仿宋"), QStringLiteral("楷体"),
+          QStringLiteral("黑体")};
+}
+
 QString MapChineseFamily(const QString &family) {
   const QStringList candidates = ChineseFamilyCandidates(family);
   if (!candidates.isEmpty()) {
@@ -70,8 +75,10 @@ void InstallFontSubstitutions() {
   for (const Stand &s : kStands) {
     const QStringList names = QString::fromUtf8(s.names).split('|');
     for (const QString &n : names) {
-      QStringList subs = ChineseFamilyCandidates(n);
-      if (QFont::substitutes(n) != subs) {
+      const QStringList subs = ChineseFamilyCandidates(n);
+      QStringList lower;  // QFont keeps substitutes in lower case
+      for (const QString &f : subs) lower << f.toLower();
+      if (QFont::substitutes(n) != lower) {
         QFont::removeSubstitutions(n);
         QFont::insertSubstitutions(n, subs);
       }

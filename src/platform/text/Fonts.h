@@ -9,6 +9,11 @@
 // first; empty for a name that needs no stand-in.
 QStringList ChineseFamilyCandidates(const QString &family);
 
+// The Chinese face names the office picks from ("宋体", "仿宋", "楷体", "黑体"),
+// each of which has an installed stand-in; a font list can offer them before
+// the installed CJK families.
+QStringList ChineseFaceNames();
+
 // The family to hand to a text control for a face name: the first installed
 // stand-in of a known Chinese name; for any other name that is not plain Latin
 // text, the face the font system resolves it to; otherwise the name itself.
