@@ -355,7 +355,6 @@ void TranscriptEdit::refreshDividers() {
     for (int l = 0; l < count; ++l)
       if (!(markersAtLine(l) & (1u << DividerMarker))) markerAdd(l, DividerMarker);
   }
-  m_lastLineCount = count;
 }
 
 void TranscriptEdit::refreshCurrentLine() {

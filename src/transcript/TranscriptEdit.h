@@ -174,7 +174,6 @@ private:
   QColor m_currentLineColour = QColor(0, 0, 128);  // navy
   double m_spacing = 2.0;
   bool m_dividers = true;
-  int m_lastLineCount = 0;
   long m_lastChange = -1;
   SearchOptions m_lastSearch;
   bool m_haveSearch = false;

@@ -17,7 +17,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QSpinBox>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +62,7 @@ private slots:
   void colouringOffAndOnKeepsRules();
   void ruleFile_data();
   void ruleFile();
+  void ruleFileHeldElsewhere();
   void ruleParsing_data();
   void ruleParsing();
   void styleLineRuns_data();
@@ -66,6 +71,7 @@ private slots:
   void bookmarkActions();
   void goToLine_data();
   void goToLine();
+  void goToLineAsksForTheNumber();
   void cutAppend();
   void actionShortcuts_data();
   void actionShortcuts();
@@ -361,6 +367,24 @@ void TstTranscriptEdit::ruleFile() {
   QCOMPARE(edit.text(), QString("问：一\r\n答：二"));
 }
 
+void TstTranscriptEdit::ruleFileHeldElsewhere() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("ini.hgl");
+  writeRules(path, "line blue 问：\r\n");
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+  QVERIFY(fd >= 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  QCOMPARE(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  TranscriptEdit edit;
+  QVERIFY(!edit.loadRuleFile(path));
+  QVERIFY(edit.ruleLexer()->rules().isEmpty());
+  ::close(fd);
+  QVERIFY(edit.loadRuleFile(path));
+  QCOMPARE(edit.ruleLexer()->rules().size(), 1);
+}
+
 void TstTranscriptEdit::ruleParsing_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<bool>("valid");
@@ -512,6 +536,21 @@ void TstTranscriptEdit::goToLine() {
   edit.setCursorPosition(1, 1);
   QCOMPARE(edit.goToLine(line), ok);
   QCOMPARE(caret(edit).first, caretLine);
+}
+
+void TstTranscriptEdit::goToLineAsksForTheNumber() {
+  TranscriptEdit edit;
+  edit.setText("一\r\n二\r\n三\r\n四");
+  int shownMax = 0;
+  whenModal([&shownMax](QWidget *w) {
+    auto *spin = w->findChild<QSpinBox *>();
+    shownMax = spin ? spin->maximum() : -1;
+    if (spin) spin->setValue(3);
+    static_cast<QDialog *>(w)->accept();
+  });
+  edit.editAction(TranscriptEdit::ActGoToLine)->trigger();
+  QCOMPARE(shownMax, 4);
+  QCOMPARE(caret(edit), qMakePair(2, 0));
 }
 
 // ---- actions ----------------------------------------------------------------------------------
