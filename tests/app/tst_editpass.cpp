@@ -180,6 +180,24 @@ private slots:
     QCOMPARE(storedCipher(tf, "admin"), before);
   }
 
+  void enterMovesToTheNextField() {
+    TestFolder tf;
+    tf.loginAdmin();
+    TfrmEditPass dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    auto oldPass = dlg.findChild<QLineEdit *>("edtOldPass");
+    oldPass->setFocus();
+    oldPass->setText("907381");
+    QTest::keyClick(oldPass, Qt::Key_Return);
+    QCOMPARE(dlg.focusWidget()->objectName(), QStringLiteral("edtNewPass"));
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Enter);
+    QCOMPARE(dlg.focusWidget()->objectName(), QStringLiteral("edtConfirmPass"));
+    // Enter never pressed the OK button on the way.
+    QVERIFY(gate::shown().isEmpty());
+    QVERIFY(dlg.isVisible());
+  }
+
   void cancelChangesNothing() {
     TestFolder tf;
     tf.loginAdmin();

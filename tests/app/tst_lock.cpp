@@ -102,6 +102,24 @@ private slots:
     QVERIFY(!applife::terminated());
   }
 
+  void enterOnThePasswordMovesOnWithoutUnlocking() {
+    TestFolder tf;
+    tf.loginAdmin();
+    TfrmLock lock;
+    lock.show();
+    QApplication::setActiveWindow(&lock);
+    auto pass = lock.findChild<QLineEdit *>("edtPass");
+    pass->setFocus();
+    pass->setText("907381");
+    QTest::keyClick(pass, Qt::Key_Return);
+    QCOMPARE(lock.focusWidget()->objectName(), QStringLiteral("btnLogin"));
+    QVERIFY(lock.isVisible());
+    // Enter on the focused button presses it.
+    QTest::keyClick(lock.focusWidget(), Qt::Key_Return);
+    QVERIFY(!lock.isVisible());
+    QCOMPARE(LockState, 0);
+  }
+
   void wrongThenRightUnlocksWithoutLimit() {
     TestFolder tf;
     tf.loginAdmin();
