@@ -76,6 +76,18 @@ CREATE INDEX idx_THXX_thdx_xm ON THXX (thdx_xm);
 CREATE INDEX idx_THXX_thkssj ON THXX (thkssj);
 CREATE INDEX idx_THXX_thjssj ON THXX (thjssj);
 
+-- The list's searches read only these columns, so these indexes answer them
+-- without touching the table rows, whose long text spills into overflow
+-- pages: a LIKE on a name or case name walks the first index newest first
+-- and stops at the row limit; a range of end times, and an interview type,
+-- walk the other two.
+CREATE INDEX IF NOT EXISTS idx_THXX_list
+  ON THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thkssj, thjssj, thcs, thdx_csrq, thdx_lxfs);
+CREATE INDEX IF NOT EXISTS idx_THXX_thjssj_list
+  ON THXX (thjssj, AJBH, ajmc, thlx, thdx_xm, thdx_xb, thkssj, thcs, thdx_csrq, thdx_lxfs);
+CREATE INDEX IF NOT EXISTS idx_THXX_thlx_list
+  ON THXX (thlx, AJBH, ajmc, thdx_xm, thdx_xb, thkssj, thjssj, thcs, thdx_csrq, thdx_lxfs);
+
 INSERT INTO sysParam (skqsrq) VALUES (strftime('%Y-%m-%d', 'now', 'localtime'));
 
 -- The built-in administrator. YHMM is the initial password 907381 enciphered

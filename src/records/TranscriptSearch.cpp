@@ -41,6 +41,8 @@ QString escapeLike(const QString &text) {
 
 // The columns the list shows and the record actions use. The transcript text
 // is left out: it is by far the largest column and the list never shows it.
+// The list's indexes (idx_THXX_list and its two siblings) hold exactly these
+// columns, so a search never reads a table row; keep them in step.
 static const char *const kListColumns =
     "id, AJBH, AJMC, THKSSJ, THJSSJ, THCS, THLX, THDX_XM, THDX_XB, THDX_CSRQ, THDX_LXFS";
 

@@ -143,6 +143,13 @@ TranscriptFilters noFilter() {
 }
 
 void runSearch(benchmark::State &state, const TranscriptFilters &f) {
+  if (qEnvironmentVariableIsSet("TARVELON_BENCH_PLANS")) {
+    const auto st = records::buildSearch(f);
+    const auto plan = SharedConnection().query("EXPLAIN QUERY PLAN " + st.sql, st.values);
+    for (int i = 0; i < plan.count(); ++i)
+      std::fprintf(stderr, "plan %s: %s\n", st.sql.mid(st.sql.indexOf("WHERE")).toUtf8().constData(),
+                   plan.value(i, plan.fieldNames().size() - 1).toString().toUtf8().constData());
+  }
   int rows = 0;
   for (auto _ : state) {
     const auto rs = records::runSearch(records::buildSearch(f));
@@ -167,8 +174,9 @@ void BM_SearchCaseName(benchmark::State &state) {
   runSearch(state, f);
 }
 
-// A week, both days ticked; then only a start day near the end; then only an
-// end day near the beginning (the list's newest-first order meets few rows).
+// A week, both days ticked; only a start day near the end (the newest-first
+// order meets its rows at once); only an end day near the beginning (they
+// come last); only a start day near the beginning (nearly every row matches).
 void BM_SearchDates(benchmark::State &state) {
   TranscriptFilters f = noFilter();
   const QDate mid = kFirstDay.addDays(g_rows / kPerDay / 2);
@@ -182,11 +190,23 @@ void BM_SearchDates(benchmark::State &state) {
     f.startChecked = true;
     f.start = kFirstDay.addDays(g_rows / kPerDay - 30);
     break;
-  default:
+  case 2:
     f.endChecked = true;
     f.end = kFirstDay.addDays(30);
     break;
+  default:
+    f.startChecked = true;
+    f.start = kFirstDay.addDays(30);
+    break;
   }
+  runSearch(state, f);
+}
+
+// An interview type with a name nobody has: the type alone matches a quarter.
+void BM_SearchTypeAndName(benchmark::State &state) {
+  TranscriptFilters f = noFilter();
+  f.interviewType = QStringLiteral("证人询问");
+  f.name = QStringLiteral("欧阳无名");
   runSearch(state, f);
 }
 
@@ -239,7 +259,8 @@ void BM_Delete(benchmark::State &state) {
 BENCHMARK(BM_SearchNoFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchName)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCaseName)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchDates)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchDates)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTypeAndName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNameAndDates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveInsert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveUpdate)->Unit(benchmark::kMillisecond);
@@ -254,6 +275,9 @@ int main(int argc, char **argv) {
   if (!g_folder->ok()) return 1;
   g_folder->loginAdmin();
   fill(SharedConnection());
+  // Statements to try before measuring (an index under consideration, a pragma).
+  if (const QByteArray extra = qgetenv("TARVELON_BENCH_SQL"); !extra.isEmpty())
+    SharedConnection().execScript(QString::fromUtf8(extra));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_folder.reset();

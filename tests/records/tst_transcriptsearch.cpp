@@ -179,6 +179,35 @@ private slots:
     QCOMPARE(st.values.last().toLongLong(), 7);
   }
 
+  // Each kind of search is answered from an index alone: the rows' long text
+  // is never read, which keeps the list fast with many transcripts.
+  void searchesReadIndexesOnly_data() {
+    QTest::addColumn<TranscriptFilters>("filters");
+    TranscriptFilters f = noFilter();
+    QTest::newRow("no filter") << f;
+    f.name = "张"; f.caseName = "案"; f.sex = "男";
+    QTest::newRow("patterns") << f;
+    f = noFilter(); f.interviewType = "证人"; f.name = "张";
+    QTest::newRow("type and name") << f;
+    f = noFilter(); f.startChecked = f.endChecked = true;
+    f.start = QDate(2024, 1, 1); f.end = QDate(2024, 1, 7);
+    QTest::newRow("both dates") << f;
+    f.startChecked = false;
+    QTest::newRow("end date") << f;
+    f.startChecked = true; f.endChecked = false;
+    QTest::newRow("start date") << f;
+  }
+  void searchesReadIndexesOnly() {
+    QFETCH(TranscriptFilters, filters);
+    const auto st = records::buildSearch(filters);
+    const auto plan = SharedConnection().query("EXPLAIN QUERY PLAN " + st.sql, st.values);
+    const int detail = plan.fieldNames().size() - 1;
+    QStringList steps;
+    for (int i = 0; i < plan.count(); ++i) steps << plan.value(i, detail).toString();
+    const QString first = steps.value(0);
+    QVERIFY2(first.contains("COVERING INDEX"), qPrintable(steps.join(" / ")));
+  }
+
   void endBeforeStartBuildsNothing() {
     TranscriptFilters f = noFilter();
     f.startChecked = f.endChecked = true;
