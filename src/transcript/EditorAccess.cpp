@@ -26,10 +26,8 @@ TfrmXWBL *ShowEditor(QWidget *owner) {
     w = new TfrmXWBL(owner);
     frmXWBL = w;
   }
-  if (w->isMinimized())
-    w->showNormal();
-  else
-    w->show();
+  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
   w->raise();
   w->activateWindow();
   return w;

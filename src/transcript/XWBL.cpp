@@ -135,7 +135,6 @@ void TfrmXWBL::createActions() {
   search->addAction(ed->editAction(TranscriptEdit::ActFindNext));
   search->addAction(ed->editAction(TranscriptEdit::ActReplace));
   ui->tbSearch->setMenu(search);
-  ed->createContextMenu(this)->setObjectName(QStringLiteral("PopupMenu1"));
 }
 
 void TfrmXWBL::connectHandlers() {
@@ -146,6 +145,7 @@ void TfrmXWBL::connectHandlers() {
   connect(ui->cmbfontsize, &QComboBox::textActivated, this, &TfrmXWBL::cmbfontsizeChange);
   connect(ui->chkXHX, &QCheckBox::clicked, this, &TfrmXWBL::chkXHXClick);
   connect(ui->chkYS, &QCheckBox::clicked, this, &TfrmXWBL::chkYSClick);
+  connect(ui->cmbTHLX, &QComboBox::textActivated, this, &TfrmXWBL::cmbTHLXChange);
 
   // A click on a panel or the tool bar closes the answer popup; the two
   // strips hide and show their side.
@@ -189,6 +189,7 @@ void TfrmXWBL::FormCreate() {
 
   // Fill the screen's work area.
   if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
   applyByteLimits();
 
   // Each cosmetic step stands alone: a font, a settings write or a rule file
@@ -600,6 +601,10 @@ void TfrmXWBL::closeCameraWindow() {
 
 void TfrmXWBL::showPrintPreview() {
   // The print preview comes later; printing ends with the save for now.
+}
+
+void TfrmXWBL::cmbTHLXChange() {
+  if (!ui->cmbTHLX->currentText().isEmpty()) loadQuestionTemplate();
 }
 
 void TfrmXWBL::loadQuestionTemplate() {}

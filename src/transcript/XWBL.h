@@ -51,6 +51,7 @@ public slots:
   void btnSaveClick();
   void btnPrintClick();
   void btnEXITClick();
+  void cmbTHLXChange();  // the template of the chosen interview type
   void FontNameChange();
   void cmbfontsizeChange();
   void chkXHXClick();
