@@ -73,7 +73,7 @@ private:
     EditorOpenMode = mode;
     SelectedRecordId = id;
     TfrmXWBL *w = ShowEditor(nullptr);
-    if (w) QTest::qWaitForWindowExposed(w);
+    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
     return w;
   }
   void activate(TfrmXWBL *w) {
