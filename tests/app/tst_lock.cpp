@@ -3,6 +3,9 @@
 // windows it minimises and restores.
 #include "app/AppLife.h"
 #include "app/Lock.h"
+#include "app/Main.h"
+#include "app/Register.h"
+#include "app/SysLogin.h"
 #include "app/SysShare.h"
 #include "platform/ui/MessageGate.h"
 #include "support/GuiDriver.h"
@@ -248,6 +251,38 @@ private slots:
     QVERIFY(!subs[1]->isMinimized());
     QVERIFY(subs[0]->isMinimized());
     QVERIFY(subs[2]->isMinimized());
+  }
+
+  // The frame's lock command: the registered screen minimises the frame's
+  // child windows and, once unlocked, the active one is back in normal size.
+  void fromTheFrame() {
+    TestFolder tf;
+    tf.loginAdmin();
+    RegisterAppWindows();
+    TfrmLogin login;
+    TfrmMain frame(&login);
+    frame.show();
+    QMdiSubWindow *subs[2];
+    for (auto &s : subs) {
+      s = frame.mdiArea()->addSubWindow(new QWidget);
+      s->resize(200, 150);
+      s->show();
+    }
+    frame.mdiArea()->setActiveSubWindow(subs[0]);
+    QString title;
+    bool minimised = false;
+    whenModal([&](QWidget *w) {
+      title = w->windowTitle();
+      minimised = subs[0]->isMinimized() && subs[1]->isMinimized();
+      w->findChild<QLineEdit *>("edtPass")->setText("907381");
+      w->findChild<QPushButton *>("btnLogin")->click();
+    });
+    frame.tbLockClick();
+    QCOMPARE(title, QStringLiteral("计算机系统已被锁定"));
+    QVERIFY(minimised);
+    QVERIFY(!subs[0]->isMinimized());
+    QVERIFY(subs[1]->isMinimized());
+    QVERIFY(!applife::terminated());
   }
 };
 

@@ -1,6 +1,9 @@
 // The unit settings offscreen: what it reads from sys/dwsz.ini, what a save
 // writes, the ending of the program after the save, and a failed write.
 #include "app/AppLife.h"
+#include "app/Main.h"
+#include "app/Register.h"
+#include "app/SysLogin.h"
 #include "app/PubTool.h"
 #include "app/SysDWSZ.h"
 #include "app/SysShare.h"
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -183,6 +188,27 @@ private slots:
     QVERIFY(w.isVisible());
     QCOMPARE(UnitName, unitBefore);
     QCOMPARE(AskAddress, addressBefore);
+  }
+
+  // From the frame: one window, centred in the frame's client area.
+  void openedFromTheFrame() {
+    TestFolder tf;
+    tf.loginAdmin();
+    RegisterAppWindows();
+    TfrmLogin login;
+    TfrmMain frame(&login);
+    frame.resize(1024, 768);
+    frame.show();
+    QWidget *w = frame.openFeature("TfrmSysDWSZ");
+    QVERIFY(qobject_cast<TfrmSysDWSZ *>(w));
+    QCOMPARE(frame.openFeature("TfrmSysDWSZ"), w);
+    auto sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub);
+    QCOMPARE(w->size(), QSize(490, 361));
+    const QSize area = sub->parentWidget()->size();
+    QVERIFY(qAbs(sub->x() - (area.width() - sub->width()) / 2) <= 1);
+    QVERIFY(qAbs(sub->y() - (area.height() - sub->height()) / 2) <= 1);
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
   }
 
   void cancelWritesNothing() {

@@ -2,6 +2,8 @@
 // editing, deleting and resetting users as they land in table sysuser, the
 // checks before each write, and the failures that must be reported.
 #include "app/ExportGrid.h"
+#include "app/Main.h"
+#include "app/Register.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/SysShare.h"
@@ -14,6 +16,8 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -40,6 +44,16 @@ int userCount() { return ADOConn->query("select YHBH from sysuser").count(); }
 
 void addLogin(const QString &userNo) {
   ADOConn->exec("insert into sysLog(YHBH,YHMC,DLIP) values(?,?,?)", {userNo, "x", "127.0.0.1"});
+}
+
+// Types text key by key, as a keyboard would, Chinese characters included.
+void typeText(QWidget *w, const QString &text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
 }
 
 bool logsIn(const QString &userNo, const QString &password) {
@@ -112,6 +126,29 @@ private slots:
     QVERIFY(win.active()->isChecked());
   }
 
+  // From the frame: one window, brought forward by a second command.
+  void openedOnceFromTheFrame() {
+    TestFolder tf;
+    tf.loginAdmin();
+    RegisterAppWindows();
+    TfrmLogin login;
+    TfrmMain frame(&login);
+    frame.show();
+    QWidget *first = frame.openFeature("TfrmUser");
+    QVERIFY(qobject_cast<TfrmUser *>(first));
+    QCOMPARE(frmUser, first);
+    QVERIFY(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    QCOMPARE(frame.openFeature("TfrmUser"), first);
+    QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+    QPointer<QWidget> guard(first);
+    first->findChild<QToolButton *>("TbtnExit")->click();
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(frmUser, nullptr);
+    QWidget *second = frame.openFeature("TfrmUser");
+    QVERIFY(second);
+    QCOMPARE(frmUser, second);
+  }
+
   void closingClearsTheWindowVariable() {
     TestFolder tf;
     tf.loginAdmin();
@@ -182,6 +219,22 @@ private slots:
     win.click("TbtnAdd");
     QTest::keyClick(win.edit("edtUserNo"), Qt::Key_Return);
     QCOMPARE(win.w->focusWidget(), win.edit("edtUserName"));
+  }
+
+  // The limits count GBK bytes: a Chinese character takes two.
+  void fieldLimitsInBytes() {
+    TestFolder tf;
+    tf.loginAdmin();
+    Window win;
+    QApplication::setActiveWindow(win.w);
+    win.click("TbtnAdd");
+    typeText(win.edit("edtUserNo"), QStringLiteral("甲乙丙丁"));
+    QCOMPARE(win.edit("edtUserNo")->text(), QStringLiteral("甲乙丙"));
+    typeText(win.edit("edtUserName"), QStringLiteral("一二三四五六七八九十百"));
+    QCOMPARE(win.edit("edtUserName")->text(), QStringLiteral("一二三四五六七八九十"));
+    win.memo()->setFocus();
+    typeText(win.memo(), QStringLiteral("abcdefghij一二三四五六"));
+    QCOMPARE(win.memo()->toPlainText(), QStringLiteral("abcdefghij一二三四五"));
   }
 
   // A new user lands in the table as typed (number and name trimmed), with
