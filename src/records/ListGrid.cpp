@@ -159,10 +159,17 @@ void ListGrid::setCountShown(bool on) {
 void ListGrid::placeFooter() {
   if (m_placing || !m_footer) return;
   m_placing = true;
+  // The table lays out its titles and row indicator around the viewport;
+  // the footer takes a strip below it, the other margins stay as laid out.
   const int h = fontMetrics().height() + 6;
-  setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0,
-                     horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0, 0, h);
+  QMargins margins = viewportMargins();
+  if (margins.bottom() != h) {
+    margins.setBottom(h);
+    setViewportMargins(margins);
+  }
   const QRect vp = viewport()->geometry();
+  QHeaderView *rows = verticalHeader();
+  if (!rows->isHidden()) rows->setGeometry(rows->x(), vp.top(), rows->width(), vp.height());
   m_footer->setGeometry(frameWidth(), vp.bottom() + 1, vp.right() + 1 - frameWidth(), h);
   m_footer->update();
   m_placing = false;

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 
 TfrmSearchTHDX *frmSearchTHDX = nullptr;
 
@@ -169,7 +170,16 @@ void TfrmSearchTHDX::btnCancelClick() { ShowResults(); }
 
 void TfrmSearchTHDX::failAndClose(const QString &message) {
   ShowMsg(26, message);
-  close();  // refused, with its message, while the editor is showing
+  closeWindow();  // refused, with its message, while the editor is showing
+}
+
+void TfrmSearchTHDX::closeWindow() {
+  // Inside the frame the sub-window is closed: it asks this form first and
+  // goes away with it, leaving no empty frame behind.
+  if (QMdiSubWindow *sub = subWindow())
+    sub->close();
+  else
+    close();
 }
 
 void TfrmSearchTHDX::btnExportClick() { ExportGridToXls(ui->DBGrid, SaveDialog1); }
@@ -189,7 +199,7 @@ void TfrmSearchTHDX::Button3Click() {
     ShowHint(kCloseEditorFirst, QMessageBox::Critical);
     return;
   }
-  close();
+  closeWindow();
 }
 
 void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {

@@ -48,6 +48,7 @@ private:
   void ShowResults();
   void openInEditor(const QString &mode);
   void failAndClose(const QString &message);
+  void closeWindow();
 
   Ui::TfrmSearchTHDX *ui;
   db::RecordSet m_adoRs;

@@ -109,6 +109,14 @@ private slots:
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
     m_tf->loginAdmin();
+    // The interview types this test's rows use, in place of the kit's.
+    const QString zdxx = m_tf->path("sys/zdxx.ini");
+    QString ini = readGbkFile(zdxx);
+    const QRegularExpression section("\\[询问类型\\][^\\[]*");
+    QVERIFY(ini.contains(section));
+    ini.replace(section, "[询问类型]\r\n1=事故调查询问\r\n2=行政执法询问\r\n3=证人询问\r\n"
+                         "4=一般询问\r\n\r\n");
+    writeGbkFile(zdxx, ini);
   }
   void cleanupTestCase() { delete m_tf; }
 
@@ -235,6 +243,7 @@ private slots:
              SharedConnection().query("SELECT ajmc FROM THXX WHERE AJBH = ?", {expected.first()})
                  .value(0, 0).toString());
     QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
+    if (qEnvironmentVariableIsSet("LIST_SHOT")) w->grab().save(qEnvironmentVariable("LIST_SHOT"));
   }
 
   void rowLimitBox_data() {
@@ -494,6 +503,20 @@ private slots:
     sub->close();
     QTRY_VERIFY(w.isNull());
     QVERIFY(!frmSearchTHDX);
+    QTRY_VERIFY(subPtr.isNull());
+  }
+
+  void exitButtonClosesItsSubWindow() {
+    QMdiArea area;
+    area.resize(1400, 700);
+    area.show();
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->show();
+    QPointer<QMdiSubWindow> subPtr = sub;
+    child<QPushButton>(w, "Button3")->click();
+    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY(subPtr.isNull());
+    QVERIFY(area.subWindowList().isEmpty());
   }
 
   void queryErrorShowsEntry26AndCloses() {
