@@ -9,9 +9,13 @@
 #include "records/CheckDateEdit.h"
 
 #include "app/AppLife.h"
+#include "app/ChildPlacement.h"
+#include "app/Main.h"
+#include "app/SysLogin.h"
 #include "app/FeatureWindows.h"
 #include "app/PubTool.h"
 #include "app/SysShare.h"
+#include "platform/grid/GridFind.h"
 #include "platform/ui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
@@ -244,6 +248,30 @@ private slots:
                  .value(0, 0).toString());
     QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
     if (qEnvironmentVariableIsSet("LIST_SHOT")) w->grab().save(qEnvironmentVariable("LIST_SHOT"));
+  }
+
+  void enterMovesOn() {
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *caseName = child<QLineEdit>(w, "edtAJMC");
+    caseName->setFocus();
+    QTest::keyClick(caseName, Qt::Key_Return);
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    QVERIFY(b->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  void findInGrid() {
+    search(w);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    chooseRow(w, 0);
+    grid::GridFindDialog *find = grid::openFindDialog(grid);
+    QVERIFY(find);
+    find->edtFind->setText("ZHANG");
+    QVERIFY(find->findNext());
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(w->chosenRow(), 1);  // the actions follow the found row
+    delete find;
   }
 
   void rowLimitBox_data() {
@@ -517,6 +545,40 @@ private slots:
     QTRY_VERIFY(w.isNull());
     QTRY_VERIFY(subPtr.isNull());
     QVERIFY(area.subWindowList().isEmpty());
+  }
+
+  void fromTheMainWindow() {
+    delete w;
+    TfrmLogin login;
+    TfrmMain main(&login);
+    main.resize(1600, 900);
+    main.show();
+    RegisterRecordWindows();
+    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature("TfrmSearchTHDX"));
+    QVERIFY(w);
+    QCOMPARE(main.openFeature("TfrmSearchTHDX"), w.data());  // one list at a time
+    QMdiSubWindow *sub = SubWindowOf(w);
+    QVERIFY(sub);
+    QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(sub->pos(), QPoint(CentreOffset(MainClientWidth, sub->width()),
+                                CentreOffset(MainClientHeight, sub->height())));
+
+    // Closing the frame while the editor shows: the list refuses, nothing else is asked.
+    child<QPushButton>(w, "btnNew")->click();
+    QVERIFY(EditorShowing());
+    gate::clear();
+    QVERIFY(!main.close());
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, kCloseEditorFirst);
+    QVERIFY(w);
+
+    closeEditor();
+    child<QPushButton>(w, "Button3")->click();
+    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
+    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature("TfrmSearchTHDX"));
+    QVERIFY(w);  // a new list once the old one is gone
+    delete SubWindowOf(w);
   }
 
   void queryErrorShowsEntry26AndCloses() {
