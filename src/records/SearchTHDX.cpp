@@ -59,8 +59,6 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
   frmSearchTHDX = this;
 
   m_ds = new db::RecordSetModel(this);
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
   SetGbkMaxLength(ui->edtTHDXXM, 8);
   SetGbkMaxLength(ui->edtAJBH, 8);
@@ -182,7 +180,14 @@ void TfrmSearchTHDX::closeWindow() {
     close();
 }
 
-void TfrmSearchTHDX::btnExportClick() { ExportGridToXls(ui->DBGrid, SaveDialog1); }
+void TfrmSearchTHDX::btnExportClick() {
+  // The window's one save dialog, made at first use and kept for the next.
+  if (!SaveDialog1) {
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+  }
+  ExportGridToXls(ui->DBGrid, SaveDialog1);
+}
 
 // ---- closing -------------------------------------------------------------------
 

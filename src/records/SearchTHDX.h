@@ -54,7 +54,7 @@ private:
   db::RecordSet m_adoRs;
   bool m_bound = false;   // the grid shows the current result
   db::RecordSetModel *m_ds;
-  QFileDialog *SaveDialog1;
+  QFileDialog *SaveDialog1 = nullptr;
 };
 
 // The open list window, null while none is open.

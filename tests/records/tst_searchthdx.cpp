@@ -247,7 +247,6 @@ private slots:
              SharedConnection().query("SELECT ajmc FROM THXX WHERE AJBH = ?", {expected.first()})
                  .value(0, 0).toString());
     QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
-    if (qEnvironmentVariableIsSet("LIST_SHOT")) w->grab().save(qEnvironmentVariable("LIST_SHOT"));
   }
 
   void enterMovesOn() {
