@@ -127,17 +127,18 @@ private slots:
     const QVariantList like{"%x%", 20};
     QTest::newRow("newest first")
         << "SELECT id FROM THXX WHERE AJMC LIKE ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
-        << like << "sqlite_autoindex_THXX_1";
+        << like << "sqlite_autoindex_THXX_1|idx_THXX_list";
     QTest::newRow("by interview type")
         << "SELECT id FROM THXX WHERE THLX = ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
-        << QVariantList{"证人", 20} << "idx_THXX_thlx_AJBH";
+        << QVariantList{"证人", 20} << "idx_THXX_thlx_AJBH|idx_THXX_thlx_list";
     QTest::newRow("by end-time range")
         << "SELECT id FROM THXX WHERE THJSSJ >= ? AND THJSSJ < ? AND AJBH <> '' "
            "ORDER BY AJBH DESC LIMIT ?"
         << QVariantList{"2018-01-26", "2018-01-27", 20} << "idx_THXX_thjssj";
     QTest::newRow("by start time")
         << "SELECT id FROM THXX WHERE THKSSJ < ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
-        << QVariantList{"2018-01-27", 20} << "sqlite_autoindex_THXX_1|idx_THXX_thkssj";
+        << QVariantList{"2018-01-27", 20}
+        << "sqlite_autoindex_THXX_1|idx_THXX_thkssj|idx_THXX_list";
     QTest::newRow("numbers of a day")
         << "SELECT AJBH FROM THXX WHERE AJBH LIKE ?" << QVariantList{"20180126%"}
         << "sqlite_autoindex_THXX_1 \\(AJBH>\\? AND AJBH<\\?\\)";

@@ -205,6 +205,9 @@ void Connection::open(const ConnectionSettings &settings) {
     sqlite3_close_v2(h);
     throw;
   }
+  // Every page read is decrypted; a cache that holds the list's indexes keeps
+  // searches over a large transcript table fast.
+  sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
   m_db = h;
   m_settings = settings;
 }
