@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include "platform/text/Fonts.h"
+
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
@@ -233,6 +235,9 @@ void TfrmXWBL::FormCreate() {
 
 void TfrmXWBL::fillFontList() {
   ui->FontName->clear();
+  // The customary Chinese face names come first (they stand for installed CJK
+  // faces), then every installed font that supports Simplified Chinese.
+  ui->FontName->addItems(ChineseFaceNames());
   for (const QString &family : QFontDatabase::families())
     if (IsChineseFont(family)) ui->FontName->addItem(family);
   ui->FontName->setCurrentIndex(-1);
