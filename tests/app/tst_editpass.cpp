@@ -31,15 +31,6 @@ void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, con
   dlg.findChild<QLineEdit *>("edtConfirmPass")->setText(confirm);
 }
 
-// Logs in through the login window; true when it accepted the password.
-bool logsIn(const QString &userNo, const QString &password) {
-  TfrmLogin login;
-  login.findChild<QLineEdit *>("edtUserNo")->setText(userNo);
-  login.findChild<QLineEdit *>("edtPass")->setText(password);
-  login.findChild<QPushButton *>("btnLogin")->click();
-  return login.result() == TfrmLogin::LoginOk;
-}
-
 } // namespace
 
 class TestEditPass : public QObject {

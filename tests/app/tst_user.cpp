@@ -56,14 +56,6 @@ void typeText(QWidget *w, const QString &text) {
   }
 }
 
-bool logsIn(const QString &userNo, const QString &password) {
-  TfrmLogin login;
-  login.findChild<QLineEdit *>("edtUserNo")->setText(userNo);
-  login.findChild<QLineEdit *>("edtPass")->setText(password);
-  login.findChild<QPushButton *>("btnLogin")->click();
-  return login.result() == TfrmLogin::LoginOk;
-}
-
 // A user window over the test folder's database, as the frame would open it.
 struct Window {
   TfrmUser *w;
