@@ -58,6 +58,9 @@ bool WriteIniString(const QString &path, const QString &section, const QString &
 QStringList ReadDictList(const QString &path, const QString &section);
 
 // ---- utility routines -------------------------------------------------------
+// Trims user text as edit texts are trimmed: blanks and control characters
+// (everything up to U+0020) at both ends; an ideographic space is part of the text.
+QString TrimText(const QString &text);
 void SelectComboItem(QComboBox *combo, const QString &text);
 void EnableEditControl(QWidget *control);
 void DisableEditControl(QWidget *control);

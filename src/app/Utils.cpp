@@ -17,17 +17,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
-
-// Trim as the edit texts are trimmed: control characters and the blank, but
-// not an ideographic space, which is part of the text.
-QString trimControls(const QString &s) {
+QString TrimText(const QString &text) {
   qsizetype b = 0;
-  qsizetype e = s.size();
-  while (b < e && s.at(b).unicode() <= 0x20) ++b;
-  while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
-  return s.mid(b, e - b);
+  qsizetype e = text.size();
+  while (b < e && text.at(b).unicode() <= 0x20) ++b;
+  while (e > b && text.at(e - 1).unicode() <= 0x20) --e;
+  return text.mid(b, e - b);
 }
+
+namespace {
 
 // Light blue background of an edit control that cannot be edited.
 const QColor ReadOnlyColor(214, 231, 255);
@@ -64,9 +62,9 @@ void setEditable(QWidget *control, bool on) {
 
 void SelectComboItem(QComboBox *combo, const QString &text) {
   if (!combo) return;
-  const QString wanted = trimControls(text);
+  const QString wanted = TrimText(text);
   for (int i = 0; i < combo->count(); ++i) {
-    if (trimControls(combo->itemText(i)) == wanted) {
+    if (TrimText(combo->itemText(i)) == wanted) {
       combo->setCurrentIndex(i);
       return;
     }

@@ -7,13 +7,6 @@ TranscriptNumbersExhausted::TranscriptNumbersExhausted(const QDate &day)
     : db::Error(QStringLiteral("%1的询问笔录编号已用完（每天最多999份），本次未保存。")
                     .arg(day.toString(QStringLiteral("yyyy-MM-dd")))) {}
 
-QString TrimText(const QString &text) {
-  int from = 0, to = int(text.size());
-  while (from < to && text.at(from).unicode() <= 0x20) ++from;
-  while (to > from && text.at(to - 1).unicode() <= 0x20) --to;
-  return text.mid(from, to - from);
-}
-
 QString TranscriptTimeText(const QDateTime &when, bool withClock) {
   return when.toString(withClock ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
 }

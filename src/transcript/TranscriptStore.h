@@ -2,6 +2,7 @@
 // One transcript as a row of table THXX, and the few statements that read,
 // number and write it. No widgets here: the editor window fills a
 // TranscriptRecord from its controls and hands it over.
+#include "app/PubTool.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -27,10 +28,6 @@ class TranscriptNumbersExhausted : public db::Error {
 public:
   explicit TranscriptNumbersExhausted(const QDate &day);
 };
-
-// User text is trimmed as everywhere in the program: blanks and control
-// characters (everything up to U+0020) at both ends; a full-width blank stays.
-QString TrimText(const QString &text);
 
 // Interview times are stored as text that sorts and compares like the times:
 // "yyyy-MM-dd HH:mm" (one blank) with the clock time, else "yyyy-MM-dd".
