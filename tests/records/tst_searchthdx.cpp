@@ -17,6 +17,7 @@
 #include "app/SysShare.h"
 #include "platform/grid/GridFind.h"
 #include "platform/ui/MessageGate.h"
+#include "support/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 
@@ -62,12 +63,6 @@ void insertRows() {
 qint64 idOf(const QString &ajbh) {
   return SharedConnection().query("SELECT id FROM THXX WHERE AJBH = ?", {ajbh}).value(0, 0)
       .toLongLong();
-}
-
-template <class T> T *child(QWidget *w, const char *name) {
-  T *c = w->findChild<T *>(name);
-  if (!c) qWarning("no control %s", name);
-  return c;
 }
 
 QStringList listed(TfrmSearchTHDX *w) {

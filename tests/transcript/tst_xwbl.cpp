@@ -7,6 +7,7 @@
 #include "app/SysShare.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/MessageGate.h"
+#include "support/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -36,12 +37,6 @@ const QString Dictionaries = QStringLiteral(
     "[国籍]\r\n1=中国\r\n2=美国\r\n");
 
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
-
-template <class T> T *child(QWidget *w, const char *name) {
-  T *c = w->findChild<T *>(QString::fromLatin1(name));
-  if (!c) qFatal("no control %s", name);
-  return c;
-}
 
 // Types text as key presses carrying their characters, as an input method
 // hands Chinese text to a control.
