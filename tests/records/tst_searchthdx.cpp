@@ -65,6 +65,16 @@ qint64 idOf(const QString &ajbh) {
       .toLongLong();
 }
 
+// Both date filters on, the start after the end.
+void setDatesOutOfOrder(QWidget *w) {
+  auto *b = child<CheckDateEdit>(w, "dtPk_B");
+  auto *e = child<CheckDateEdit>(w, "dtPk_E");
+  b->setChecked(true);
+  e->setChecked(true);
+  b->setDate(QDate(2024, 1, 8));
+  e->setDate(QDate(2024, 1, 7));
+}
+
 QStringList listed(TfrmSearchTHDX *w) {
   QStringList out;
   for (int i = 0; i < w->result().count(); ++i) out << w->result().value(i, "AJBH").toString();
@@ -305,12 +315,7 @@ private slots:
     search(w);
     QCOMPARE(listed(w), kAll);
     child<QLineEdit>(w, "edtAJMC")->setText("没有这个案件");
-    auto *b = child<CheckDateEdit>(w, "dtPk_B");
-    auto *e = child<CheckDateEdit>(w, "dtPk_E");
-    b->setChecked(true);
-    e->setChecked(true);
-    b->setDate(QDate(2024, 1, 8));
-    e->setDate(QDate(2024, 1, 7));
+    setDatesOutOfOrder(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     child<QLineEdit>(w, "edtAJMC")->setFocus();
@@ -319,6 +324,7 @@ private slots:
     QCOMPARE(gate::last().text, QString("询问日期（止）不能早于询问日期（起），请重新输入!"));
     QCOMPARE(gate::last().caption, QString("提示"));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
     QVERIFY(e->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == e);
     QCOMPARE(listed(w), kAll);
     QCOMPARE(child<ListGrid>(w, "DBGrid")->model()->rowCount(), 4);
@@ -457,12 +463,7 @@ private slots:
   void deleteThenSearchWithBadDates() {
     search(w);
     chooseRow(w, 0);
-    auto *b = child<CheckDateEdit>(w, "dtPk_B");
-    auto *e = child<CheckDateEdit>(w, "dtPk_E");
-    b->setChecked(true);
-    e->setChecked(true);
-    b->setDate(QDate(2024, 1, 8));
-    e->setDate(QDate(2024, 1, 7));
+    setDatesOutOfOrder(w);
     gate::queueAnswer(QMessageBox::Ok);
     child<QPushButton>(w, "btnDelete")->click();
     QCOMPARE(idOf("20240108001"), 0);  // deleted before the search refuses
