@@ -1,8 +1,9 @@
 // Creates the program's database in the given program folder when it has none,
 // keyed with the database password of the program's own ini file.
-#include "app/InstallDb.h"
-#include "app/PubTool.h"
-#include "platform/db/Database.h"
+#include "app/core/InstallDb.h"
+#include "app/core/SystemInfo.h"
+#include "app/core/ProgramFolder.h"
+#include "platform/core/Database.h"
 
 #include <QCoreApplication>
 #include <cstdio>

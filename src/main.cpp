@@ -4,8 +4,8 @@
 #include "app/PubTool.h"
 #include "app/Register.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
-#include "platform/text/Fonts.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/Fonts.h"
 #include "records/Register.h"
 #include "transcript/Register.h"
 

@@ -2,7 +2,7 @@
 #include "ui_About.h"
 
 #include "app/Banner.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 
 TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmAbout) {
   ui->setupUi(this);

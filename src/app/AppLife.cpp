@@ -1,6 +1,6 @@
 #include "app/AppLife.h"
 
-#include "platform/ui/MessageGate.h"
+#include "platform/gui/MessageGate.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -15,6 +15,10 @@ void clearEditorHooks() { g_hooks = {}; }
 
 bool editorExists() { return g_hooks.exists && g_hooks.exists(); }
 bool editorShowing() { return g_hooks.showing && g_hooks.showing(); }
+
+void showEditor(QWidget *owner) {
+  if (g_hooks.show) g_hooks.show(owner);
+}
 
 bool closeEditor() {
   if (!editorExists() || !g_hooks.closeAsking) return true;

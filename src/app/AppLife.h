@@ -3,6 +3,8 @@
 // from losing unsaved text when some window ends the program.
 #include <functional>
 
+class QWidget;
+
 namespace applife {
 
 // Registered by the transcript editor while it exists.
@@ -12,6 +14,9 @@ struct EditorHooks {
   // Asks the editor's close question and closes it; false when the user
   // chose to keep it open (Cancel).
   std::function<bool()> closeAsking;
+  // Shows the editor, creating it with this owner when none exists; an open
+  // editor is brought forward unchanged.
+  std::function<void(QWidget *owner)> show;
 };
 void setEditorHooks(const EditorHooks &hooks);
 void clearEditorHooks();
@@ -20,6 +25,8 @@ bool editorExists();
 bool editorShowing();
 // Closes the editor when there is one; false when the user kept it open.
 bool closeEditor();
+// Shows the editor for the hand-over values set before (app/core/Handover.h).
+void showEditor(QWidget *owner);
 
 // Ends the application: every window closes without further questions and
 // the event loops stop. terminated() tells tests that it happened.

@@ -3,10 +3,10 @@
 #include "app/AppLife.h"
 #include "app/ChildPlacement.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "app/ToolImages.h"
-#include "platform/grid/GridLook.h"
-#include "platform/grid/GridPrint.h"
+#include "platform/gui/GridLook.h"
+#include "platform/gui/GridPrint.h"
 #include "ui_BDic.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 // delete, cancel and print buttons, puts its controls into fieldArea(), fills
 // adoDataset, and keeps DataState up to date, calling UpdateButtons after each
 // change.
-#include "platform/db/RecordSetModel.h"
+#include "platform/core/RecordSetModel.h"
 
 #include <QIcon>
 #include <QPointer>

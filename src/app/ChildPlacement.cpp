@@ -1,6 +1,6 @@
 #include "app/ChildPlacement.h"
 
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

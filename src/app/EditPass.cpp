@@ -4,8 +4,8 @@
 #include "app/Banner.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "app/UserStore.h"
+#include "app/core/SysShare.h"
+#include "app/core/UserStore.h"
 
 TfrmEditPass::TfrmEditPass(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmEditPass) {
   ui->setupUi(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The password change: the logged-in user replaces their own password. The
 // dialog works on a database connection of its own, freed with it.
-#include "platform/db/Database.h"
+#include "platform/core/Database.h"
 #include <QDialog>
 #include <memory>
 

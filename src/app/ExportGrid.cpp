@@ -1,7 +1,7 @@
 #include "app/ExportGrid.h"
 
 #include "app/PubTool.h"
-#include "platform/grid/XlsWriter.h"
+#include "platform/core/XlsWriter.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

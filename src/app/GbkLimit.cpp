@@ -1,6 +1,6 @@
 #include "app/PubTool.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/core/Gbk.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "app/Banner.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -5,7 +5,7 @@
 #include "app/FeatureWindows.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "app/PubTool.h"
 
-#include "platform/ui/MessageGate.h"
+#include "platform/gui/MessageGate.h"
 
 namespace {
 

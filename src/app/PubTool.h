@@ -1,8 +1,14 @@
 #pragma once
-// The public routines every window uses: messages, the text cipher, Chinese
-// numerals, the settings record, ini access, list selection, grid export and
-// small tests on files, characters and window placement.
-#include <QDateTime>
+// The public routines the windows use: messages, list selection, read-only
+// controls, window placement and grid export, beside the widget-free routines
+// (cipher, numerals, settings record, ini access, text and file tests) that
+// live in app/core and are included here for the windows' convenience.
+#include "app/core/Cipher.h"
+#include "app/core/Numerals.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/SystemInfo.h"
+#include "app/core/Utils.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -10,12 +16,6 @@ class QComboBox;
 class QFileDialog;
 class QTableView;
 class QWidget;
-
-// The program's folder: the executable's folder, or the folder a test set.
-QString ProgramFolder();
-void SetProgramFolder(const QString &folder);
-// A path below the program's folder, written with "/" ("sys/dwsz.ini").
-QString ProgramPath(const QString &relative);
 
 // ---- messages -------------------------------------------------------------
 // Entry index (1..29) of the fixed message table, with its text in place of
@@ -27,46 +27,10 @@ QString MsgText(int index, const QString &text);  // the formatted entry
 QMessageBox::StandardButton ShowHint(const QString &text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-// ---- text cipher ----------------------------------------------------------
-extern const char *const CipherKey;  // the fixed key string of passwords and ini values
-QString EncryptStr(const QString &plain, const QString &key);
-QString DecryptStr(const QString &cipher, const QString &key);  // throws std::invalid_argument on non-hex
-
-// ---- Chinese numerals -----------------------------------------------------
-QString NumberToChinese(double x);
-
-// ---- settings record --------------------------------------------------------
-struct TSystemInfo {
-  QString IniFile;
-  QString UnitName, UnitShortName, AskAddress, FileShort, FileUnit, AdminNo;
-  QString DBPassword;
-  QString UserNo;
-  QDateTime StartTime;
-  QString LocalIP;
-  QString SkinId;
-  QString DbSaveType;
-  QString Version;
-};
-extern TSystemInfo SystemInfo;
-void LoadSystemInfo();  // throws std::invalid_argument when an ini value is not hex text
-QString GetLocalIP();
-
-QString ReadIniString(const QString &path, const QString &section, const QString &key);
-bool WriteIniString(const QString &path, const QString &section, const QString &key,
-                    const QString &value);
-// A dictionary list: the values of a section's keys in file order.
-QStringList ReadDictList(const QString &path, const QString &section);
-
 // ---- utility routines -------------------------------------------------------
-// Trims user text as edit texts are trimmed: blanks and control characters
-// (everything up to U+0020) at both ends; an ideographic space is part of the text.
-QString TrimText(const QString &text);
 void SelectComboItem(QComboBox *combo, const QString &text);
 void EnableEditControl(QWidget *control);
 void DisableEditControl(QWidget *control);
-bool FolderExists(const QString &path);
-bool IsFileInUse(const QString &path);
-bool IsDoubleByteChar(const QString &text);
 // Chinese fonts: on Linux the family names are Latin, so a font counts as
 // Chinese when it supports Simplified Chinese.
 bool IsChineseFont(const QString &family);

@@ -4,7 +4,7 @@
 #include "app/AppLife.h"
 #include "app/ChildPlacement.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>

@@ -4,8 +4,8 @@
 #include "app/AppLife.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
-#include "app/SysDb.h"
-#include "app/SysShare.h"
+#include "app/core/SysDb.h"
+#include "app/core/SysShare.h"
 
 #include <QEvent>
 #include <QTimer>

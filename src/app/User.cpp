@@ -3,9 +3,9 @@
 
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "app/UserStore.h"
-#include "platform/grid/GridLook.h"
+#include "app/core/SysShare.h"
+#include "app/core/UserStore.h"
+#include "platform/gui/GridLook.h"
 
 #include <QFrame>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #include "records/ListGrid.h"
 
-#include "platform/grid/GridLook.h"
+#include "platform/gui/GridLook.h"
 
 #include <QPainter>
 #include <QScrollBar>

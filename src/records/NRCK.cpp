@@ -3,8 +3,9 @@
 
 #include "app/ChildPlacement.h"
 #include "app/PubTool.h"
-#include "records/ContentLines.h"
-#include "transcript/EditorAccess.h"
+#include "records/core/ContentLines.h"
+#include "app/AppLife.h"
+#include "app/core/Handover.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,11 +2,12 @@
 #include "ui_SearchTHDX.h"
 
 #include "app/PubTool.h"
-#include "platform/db/RecordSetModel.h"
-#include "platform/grid/GridLook.h"
+#include "platform/core/RecordSetModel.h"
+#include "platform/gui/GridLook.h"
 #include "records/NRCK.h"
-#include "records/TranscriptSearch.h"
-#include "transcript/EditorAccess.h"
+#include "records/core/TranscriptSearch.h"
+#include "app/AppLife.h"
+#include "app/core/Handover.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -192,7 +193,7 @@ void TfrmSearchTHDX::btnExportClick() {
 // ---- closing -------------------------------------------------------------------
 
 bool TfrmSearchTHDX::FormCloseQuery() {
-  if (EditorShowing()) {
+  if (applife::editorShowing()) {
     ShowHint(kCloseEditorFirst, QMessageBox::Critical);
     return false;
   }
@@ -200,7 +201,7 @@ bool TfrmSearchTHDX::FormCloseQuery() {
 }
 
 void TfrmSearchTHDX::Button3Click() {
-  if (EditorShowing()) {
+  if (applife::editorShowing()) {
     ShowHint(kCloseEditorFirst, QMessageBox::Critical);
     return;
   }
@@ -253,7 +254,7 @@ static QString idOfRow(const db::RecordSet &rs, int row) {
 void TfrmSearchTHDX::btnNewClick() {
   SelectedRecordId.clear();
   EditorOpenMode = QStringLiteral("0");
-  ShowEditor(this);
+  applife::showEditor(this);
 }
 
 void TfrmSearchTHDX::openInEditor(const QString &mode) {
@@ -264,7 +265,7 @@ void TfrmSearchTHDX::openInEditor(const QString &mode) {
   }
   SelectedRecordId = idOfRow(m_adoRs, row);
   EditorOpenMode = mode;
-  ShowEditor(this);
+  applife::showEditor(this);
 }
 
 void TfrmSearchTHDX::btnViewVehClick() { openInEditor(QStringLiteral("2")); }
@@ -272,7 +273,7 @@ void TfrmSearchTHDX::btnViewVehClick() { openInEditor(QStringLiteral("2")); }
 void TfrmSearchTHDX::Button2Click() { openInEditor(QStringLiteral("1")); }
 
 void TfrmSearchTHDX::btnDeleteClick() {
-  if (EditorShowing()) {
+  if (applife::editorShowing()) {
     ShowHint(kCloseEditorFirst, QMessageBox::Critical);
     return;
   }

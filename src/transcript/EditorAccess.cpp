@@ -4,9 +4,6 @@
 
 #include <QPointer>
 
-QString SelectedRecordId;
-QString EditorOpenMode;
-
 // The one editor window; emptied when the window is destroyed.
 static QPointer<TfrmXWBL> frmXWBL;
 

@@ -1,15 +1,13 @@
 #pragma once
-// What other windows know of the single transcript editor: the hand-over
-// values it reads when it is created, and how to reach or show it.
+// The single transcript editor: how to reach or show it. Other subsystems
+// reach it through the application hooks (app/AppLife.h), not through here.
+#include "app/core/Handover.h"
+
 #include <QString>
 
 class QWidget;
 class TfrmXWBL;
 
-// Set by the transcript list before it shows the editor; read by the editor
-// only while it is created. Open mode: "0" new, "1" modify, "2" further interview.
-extern QString SelectedRecordId;
-extern QString EditorOpenMode;
 
 TfrmXWBL *EditorWindow();  // the open editor, null when none exists
 bool EditorShowing();      // exists and is visible

@@ -14,5 +14,6 @@ void RegisterTranscriptWindows() {
     TfrmXWBL *w = EditorWindow();
     return !w || w->close();
   };
+  hooks.show = [](QWidget *owner) { ShowEditor(owner); };
   applife::setEditorHooks(hooks);
 }

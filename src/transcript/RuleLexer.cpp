@@ -1,6 +1,6 @@
 #include "transcript/RuleLexer.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/core/Gbk.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,21 +1,14 @@
 #pragma once
-// How the transcript text looks on screen: the Chinese font sizes, and the
-// four tool-bar choices of the editor (font, size, dividers, colouring), each
-// applied to the text editor at once and remembered in section "docInfo" of
-// sys/dwsz.ini and in the shared values the next editor window starts from.
+// How the transcript text looks on screen: the tool-bar choices of the editor
+// (font, size, dividers, colouring), each applied to the text editor at once
+// and remembered in section "docInfo" of sys/dwsz.ini and in the shared values
+// the next editor window starts from.
 #include <QString>
 #include <QStringList>
 
+#include "transcript/core/FontSizes.h"
+
 class TranscriptEdit;
-
-// The twelve size names, in the order the size list offers them.
-QStringList ChineseFontSizeNames();
-
-// Points of a Chinese size name: "小五" 10, "五号" 11, "小四" 12, "四号" 14,
-// "小三" 15, "三号" 16, "小二" 18, "二号" 22, "小一" 24, "一号" 26, "小初" 36,
-// "初号" 42; anything else (the empty text included) 16. The name is compared
-// exactly, without trimming.
-int FontSizeNameToPoints(const QString &sizeName);
 
 // The choices, as the tool bar's handlers make them. Each applies the value
 // to the editor first (edit may be null), then writes its key of "docInfo"

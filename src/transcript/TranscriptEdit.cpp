@@ -1,7 +1,7 @@
 #include "transcript/TranscriptEdit.h"
 
 #include "app/PubTool.h"
-#include "platform/text/Fonts.h"
+#include "platform/gui/Fonts.h"
 #include "transcript/FindDialog.h"
 #include "transcript/ReplaceDialog.h"
 #include "transcript/RuleLexer.h"

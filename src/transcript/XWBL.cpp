@@ -2,17 +2,17 @@
 #include "ui_XWBL.h"
 
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
-#include "transcript/TranscriptStore.h"
+#include "transcript/core/TranscriptStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include "platform/text/Fonts.h"
+#include "platform/gui/Fonts.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -374,6 +374,8 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
 }
 
 // ---- saving -------------------------------------------------------------------
+
+TranscriptRecord TfrmXWBL::currentRecord() const { return recordFromControls(); }
 
 TranscriptRecord TfrmXWBL::recordFromControls() const {
   TranscriptRecord r;

@@ -22,8 +22,9 @@ public:
   explicit TfrmXWBL(QWidget *owner = nullptr);
   ~TfrmXWBL() override;
 
-  // The form's controls, read by the print preview while the editor is open.
-  const Ui::TfrmXWBL &form() const { return *ui; }
+  // The transcript as its controls show it now: what a save would store and
+  // what the print preview prints (read again at every run of the report).
+  TranscriptRecord currentRecord() const;
   TranscriptEdit *textEditor() const;
 
   // Saves the transcript. mode "0" reports "保存成功", any other mode saves

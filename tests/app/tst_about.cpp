@@ -1,6 +1,6 @@
 // The About window offscreen: its title, the version text and closing.
 #include "app/About.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "support/TestFolder.h"
 
 #include <QLabel>

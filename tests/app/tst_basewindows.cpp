@@ -8,9 +8,9 @@
 #include "app/EnterAsTab.h"
 #include "app/ExportGrid.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "app/Template.h"
-#include "platform/ui/MessageGate.h"
+#include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>

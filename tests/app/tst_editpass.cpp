@@ -4,10 +4,11 @@
 #include "app/Lock.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
-#include "app/UserStore.h"
-#include "platform/ui/MessageGate.h"
+#include "app/core/SysShare.h"
+#include "app/core/UserStore.h"
+#include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,9 +6,9 @@
 #include "app/Main.h"
 #include "app/Register.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The login window end to end against a real keyed database.
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
-#include "platform/ui/MessageGate.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "app/PubTool.h"
-#include "platform/ui/MessageGate.h"
+#include "platform/gui/MessageGate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "app/SysLogin.h"
 #include "app/PubTool.h"
 #include "app/SysDWSZ.h"
-#include "app/SysShare.h"
-#include "platform/ini/IniFile.h"
-#include "platform/ui/MessageGate.h"
+#include "app/core/SysShare.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

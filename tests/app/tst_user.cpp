@@ -6,11 +6,11 @@
 #include "app/Register.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "app/User.h"
-#include "app/UserStore.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "app/core/UserStore.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 
 #include <QCheckBox>

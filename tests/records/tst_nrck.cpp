@@ -1,12 +1,12 @@
 // The read-only content view: the lines built for plain and encrypted rows,
 // the person line with and without its optional items, load failures, and the
 // single view that keeps the transcript it loaded.
-#include "records/ContentLines.h"
+#include "records/core/ContentLines.h"
 #include "records/NRCK.h"
 
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/ui/MessageGate.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 

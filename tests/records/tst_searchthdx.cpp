@@ -14,12 +14,13 @@
 #include "app/SysLogin.h"
 #include "app/FeatureWindows.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/grid/GridFind.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/GridFind.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/Register.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -115,6 +116,7 @@ class TestSearchTHDX : public QObject {
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
+    RegisterTranscriptWindows();  // the list reaches the editor through its hooks
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
     m_tf->loginAdmin();

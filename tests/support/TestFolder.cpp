@@ -1,16 +1,14 @@
 #include "support/TestFolder.h"
 
-#include "app/InstallDb.h"
-#include "app/PubTool.h"
-#include "app/SysLogin.h"
-#include "app/SysShare.h"
-#include "platform/text/Gbk.h"
+#include "app/core/InstallDb.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/SystemInfo.h"
+#include "app/core/SysShare.h"
+#include "platform/core/Gbk.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 
 static void copyTree(const QString &from, const QString &to) {
   QDir().mkpath(to);
@@ -66,12 +64,4 @@ void writeGbkFile(const QString &path, const QString &text) {
 QString readGbkFile(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
-}
-
-bool logsIn(const QString &userNo, const QString &password) {
-  TfrmLogin login;
-  login.findChild<QLineEdit *>("edtUserNo")->setText(userNo);
-  login.findChild<QLineEdit *>("edtPass")->setText(password);
-  login.findChild<QPushButton *>("btnLogin")->click();
-  return login.result() == TfrmLogin::LoginOk;
 }

@@ -20,9 +20,6 @@ private:
   bool m_ok = false;
 };
 
-// Logs in through a login window; true when it accepted the password.
-bool logsIn(const QString &userNo, const QString &password);
-
 // Writes a text file as GBK bytes.
 void writeGbkFile(const QString &path, const QString &text);
 QString readGbkFile(const QString &path);

@@ -2,9 +2,9 @@
 // choice reaches the editor, section "docInfo" of the GBK sys/dwsz.ini and
 // the shared value the next editor window starts from.
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/text/Fonts.h"
-#include "platform/text/Gbk.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/Fonts.h"
+#include "platform/core/Gbk.h"
 #include "support/TestFolder.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"

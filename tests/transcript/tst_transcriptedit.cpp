@@ -1,8 +1,8 @@
 // The transcript text editor: byte-exact text with CR LF, question and answer
 // line starts, dividers, rule colouring, bookmarks, find and replace.
 #include "app/PubTool.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/RuleLexer.h"
 #include "transcript/TranscriptEdit.h"

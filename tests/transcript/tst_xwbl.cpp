@@ -4,15 +4,15 @@
 // and the close question.
 #include "app/AppLife.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/text/Gbk.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "app/core/SysShare.h"
+#include "platform/core/Gbk.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 #include "transcript/TranscriptEdit.h"
-#include "transcript/TranscriptStore.h"
+#include "transcript/core/TranscriptStore.h"
 #include "transcript/XWBL.h"
 
 #include <QCheckBox>

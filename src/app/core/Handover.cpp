@@ -1,0 +1,4 @@
+#include "app/core/Handover.h"
+
+QString SelectedRecordId;
+QString EditorOpenMode;

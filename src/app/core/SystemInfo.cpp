@@ -1,0 +1,80 @@
+#include "app/core/SystemInfo.h"
+
+#include "app/core/Cipher.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/Settings.h"
+
+#include "platform/core/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+TSystemInfo SystemInfo;
+
+QString ReadIniString(const QString &path, const QString &section, const QString &key) {
+  return ini::readString(path, section, key);
+}
+
+bool WriteIniString(const QString &path, const QString &section, const QString &key,
+                    const QString &value) {
+  return ini::writeString(path, section, key, value);
+}
+
+QStringList ReadDictList(const QString &path, const QString &section) {
+  return ini::sectionValues(path, section);
+}
+
+namespace {
+
+// A value of the program's own ini file. The default stands in enciphered
+// for a missing key and is deciphered like a stored value, so a missing key
+// gives the plain default and a key with an empty value gives an empty text.
+QString readEnciphered(const QString &section, const QString &key, const QString &plainDefault) {
+  const QString stored = ini::readString(SystemInfo.IniFile, section, key,
+                                         EncryptStr(plainDefault, QLatin1String(CipherKey)));
+  return DecryptStr(stored, QLatin1String(CipherKey));
+}
+
+} // namespace
+
+void LoadSystemInfo() {
+  SystemInfo = TSystemInfo();
+  SystemInfo.IniFile = ProgramPath(QStringLiteral("tarvelon.ini"));
+  SystemInfo.DBPassword = readEnciphered(QStringLiteral("LocalParams"), QStringLiteral("DBPassword"),
+                                         QStringLiteral("wyrm"));
+  SystemInfo.Version = readEnciphered(QStringLiteral("Data"), QStringLiteral("version"),
+                                      QStringLiteral("060820"));
+  SystemInfo.UserNo = readEnciphered(QStringLiteral("Login"), QStringLiteral("UserNo"),
+                                     QStringLiteral("wyrm"));
+  SystemInfo.StartTime = QDateTime::currentDateTime();
+  SystemInfo.LocalIP = GetLocalIP();
+  SystemInfo.SkinId = readEnciphered(QStringLiteral("Skin"), QStringLiteral("Skinid"),
+                                     QStringLiteral("1"));
+  SystemInfo.DbSaveType = readEnciphered(QStringLiteral("DbSaveType"), QStringLiteral("type"),
+                                         QLatin1String(CipherKey));
+
+  LoadDwszSettings(QStringLiteral("UnitInfo"));
+}
+
+QString GetLocalIP() {
+  QString result;
+  ifaddrs *list = nullptr;
+  if (getifaddrs(&list) != 0) return result;
+  // Every address in turn; the last one listed is what remains.
+  for (ifaddrs *it = list; it; it = it->ifa_next) {
+    if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET) continue;
+    if ((it->ifa_flags & IFF_LOOPBACK) || !(it->ifa_flags & IFF_UP)) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto *addr = reinterpret_cast<const sockaddr_in *>(it->ifa_addr);
+    if (inet_ntop(AF_INET, &addr->sin_addr, text, sizeof text))
+      result = QString::fromLatin1(text);
+  }
+  freeifaddrs(list);
+  return result;
+}

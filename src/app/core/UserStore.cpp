@@ -1,0 +1,61 @@
+#include "app/core/UserStore.h"
+
+#include "app/core/Cipher.h"
+
+const char *const InitialPassword = "907381";
+// Made once with EncryptStr(InitialPassword, CipherKey); any such text serves,
+// since the cipher's start byte is random and every result deciphers the same.
+const char *const InitialPasswordCipher = "5BE479C595B998";
+
+namespace {
+
+// Runs one write in its own transaction and tells how many rows it changed.
+int writeInTransaction(db::Connection &conn, const QString &sql, const QVariantList &params) {
+  db::Transaction t(conn);
+  conn.exec(sql, params);
+  const int changed = conn.changes();
+  t.commit();
+  return changed;
+}
+
+} // namespace
+
+db::RecordSet loadUserList(db::Connection &conn) {
+  return conn.query(QStringLiteral(
+      "select a.*,case when a.SFYX=1 then '是' else '否' end as active from sysuser a"));
+}
+
+bool userNumberTaken(db::Connection &conn, const QString &userNo) {
+  return !conn.query(QStringLiteral("select YHBH from sysuser where YHBH=?"), {userNo}).isEmpty();
+}
+
+bool userHasLoggedIn(db::Connection &conn, const QString &userNo) {
+  return !conn.query(QStringLiteral("select YHBH from syslog where YHBH=?"), {userNo}).isEmpty();
+}
+
+void insertUser(db::Connection &conn, const QString &userNo, const QString &userName,
+                const QString &memo, bool active) {
+  writeInTransaction(conn,
+                     QStringLiteral("insert into sysuser(YHBH,YHMC,BZ,SFYX,YHMM) values(?,?,?,?,?)"),
+                     {userNo, userName, memo, active ? 1 : 0, QString::fromLatin1(InitialPasswordCipher)});
+}
+
+bool updateUser(db::Connection &conn, const QString &userNo, const QString &userName,
+                const QString &memo, bool active) {
+  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMC=?,BZ=?,SFYX=? where YHBH=?"),
+                            {userName, memo, active ? 1 : 0, userNo}) > 0;
+}
+
+bool deleteUser(db::Connection &conn, const QString &userNo) {
+  return writeInTransaction(conn, QStringLiteral("delete from sysuser where YHBH=?"), {userNo}) > 0;
+}
+
+bool resetUserPassword(db::Connection &conn, const QString &userNo) {
+  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
+                            {QString::fromLatin1(InitialPasswordCipher), userNo}) > 0;
+}
+
+bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword) {
+  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
+                            {EncryptStr(newPassword, QString::fromLatin1(CipherKey)), userNo}) > 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The statements of user maintenance and of the password change on table
+// sysuser. Every value is bound; every write runs in a transaction that is
+// rolled back when it fails. Failures are thrown as db::Error.
+#include "platform/core/Database.h"
+#include <QString>
+
+// The password a new or reset account logs in with.
+extern const char *const InitialPassword;
+// InitialPassword enciphered under CipherKey, as stored in YHMM.
+extern const char *const InitialPasswordCipher;
+
+// Every user with the computed column "active" ("是" when SFYX = 1, else "否"),
+// in the order the database returns them.
+db::RecordSet loadUserList(db::Connection &conn);
+
+// Whether a row with this user number exists.
+bool userNumberTaken(db::Connection &conn, const QString &userNo);
+
+// Whether the user has a row in sysLog, that is, has ever logged in.
+bool userHasLoggedIn(db::Connection &conn, const QString &userNo);
+
+// A new account, valid or not, with the initial password.
+void insertUser(db::Connection &conn, const QString &userNo, const QString &userName,
+                const QString &memo, bool active);
+
+// Name, remark and valid flag of an existing account; false when no row has
+// that number.
+bool updateUser(db::Connection &conn, const QString &userNo, const QString &userName,
+                const QString &memo, bool active);
+
+// False when no row has that number.
+bool deleteUser(db::Connection &conn, const QString &userNo);
+
+// Sets the password back to the initial one; false when no row has that number.
+bool resetUserPassword(db::Connection &conn, const QString &userNo);
+
+// Stores the new password enciphered under CipherKey; false when no row has
+// that number.
+bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword);

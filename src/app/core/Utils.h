@@ -1,0 +1,13 @@
+#pragma once
+// Small tests on texts and files that every part of the program uses.
+#include <QString>
+
+// Trims user text as edit texts are trimmed: blanks and control characters
+// (everything up to U+0020) at both ends; an ideographic space is part of the text.
+QString TrimText(const QString &text);
+bool FolderExists(const QString &path);
+// True when another program holds the existing file open for writing (a
+// lock on it) or it cannot be opened for reading and writing.
+bool IsFileInUse(const QString &path);
+// True when the text begins with a character that takes two bytes in GBK.
+bool IsDoubleByteChar(const QString &text);

@@ -1,0 +1,102 @@
+#include "records/core/TranscriptSearch.h"
+
+#include "app/core/SysShare.h"
+
+#include <limits>
+
+namespace records {
+
+QString allEntriesText() { return QStringLiteral("全部"); }
+QString defaultRowLimit() { return QStringLiteral("20"); }
+
+static bool isPlainDigits(const QString &text) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+QString normalizedRowLimit(const QString &text) {
+  const QString t = text.trimmed();
+  return isPlainDigits(t) ? t : defaultRowLimit();
+}
+
+qint64 rowLimitValue(const QString &text) {
+  const QString t = normalizedRowLimit(text);
+  bool ok = false;
+  const qint64 n = t.toLongLong(&ok);
+  return ok ? n : std::numeric_limits<qint64>::max();
+}
+
+QString escapeLike(const QString &text) {
+  QString out;
+  out.reserve(text.size() + 4);
+  for (QChar c : text) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+      out += QLatin1Char('\\');
+    out += c;
+  }
+  return out;
+}
+
+// The columns the list shows and the record actions use. The transcript text
+// is left out: it is by far the largest column and the list never shows it.
+// The list's indexes (idx_THXX_list and its two siblings) hold exactly these
+// columns, so a search never reads a table row; keep them in step.
+static const char *const kListColumns =
+    "id, AJBH, AJMC, THKSSJ, THJSSJ, THCS, THLX, THDX_XM, THDX_XB, THDX_CSRQ, THDX_LXFS";
+
+SearchStatement buildSearch(const TranscriptFilters &f) {
+  SearchStatement st;
+  QStringList where;
+  QVariantList &v = st.values;
+
+  auto contains = [&](const char *column, const QString &value) {
+    where << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(column));
+    v << QString(QLatin1Char('%') + escapeLike(value) + QLatin1Char('%'));
+  };
+
+  if (!f.caseNumber.trimmed().isEmpty()) contains("AJBH", f.caseNumber);
+  if (!f.caseName.trimmed().isEmpty()) contains("AJMC", f.caseName);
+  if (f.interviewType.trimmed() != allEntriesText()) {
+    where << QStringLiteral("THLX = ?");
+    v << f.interviewType;
+  }
+  if (!f.name.trimmed().isEmpty()) contains("THDX_XM", f.name);
+  if (f.sex.trimmed() != allEntriesText()) contains("THDX_XB", f.sex);
+
+  const QString fmt = QStringLiteral("yyyy-MM-dd");
+  if (f.startChecked && f.endChecked) {
+    if (f.end < f.start) {
+      st.valid = false;
+      return st;
+    }
+    // Both days ticked: the end-time column, over the whole range of days.
+    where << QStringLiteral("THJSSJ >= ?") << QStringLiteral("THJSSJ < ?");
+    v << f.start.toString(fmt) << f.end.addDays(1).toString(fmt);
+  } else if (f.startChecked) {
+    where << QStringLiteral("THKSSJ >= ?");
+    v << f.start.toString(fmt);
+  } else if (f.endChecked) {
+    where << QStringLiteral("THKSSJ < ?");
+    v << f.end.addDays(1).toString(fmt);
+  }
+
+  where << QStringLiteral("AJBH <> ''");
+  st.sql = QStringLiteral("SELECT %1 FROM THXX WHERE %2 ORDER BY AJBH DESC LIMIT ?")
+               .arg(QLatin1String(kListColumns), where.join(QStringLiteral(" AND ")));
+  v << rowLimitValue(f.rowLimit);
+  return st;
+}
+
+db::RecordSet runSearch(const SearchStatement &statement) {
+  return SharedConnection().query(statement.sql, statement.values);
+}
+
+int deleteTranscriptRow(qint64 id) {
+  db::Connection &c = SharedConnection();
+  c.exec(QStringLiteral("DELETE FROM THXX WHERE id = ?"), {id});
+  return c.changes();
+}
+
+} // namespace records

@@ -1,0 +1,64 @@
+#pragma once
+// The transcript list's search: the statement built from the filter values,
+// the row limit, and running it. No widgets here; the list window hands over
+// what its controls hold.
+#include "platform/core/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+namespace records {
+
+// The entry of the type and sex lists that means "no filter".
+QString allEntriesText();  // "全部"
+// The row limit used when the limit box is blank (or holds no number).
+QString defaultRowLimit();  // "20"
+
+struct TranscriptFilters {
+  QString caseNumber;     // edtAJBH (hidden; normally empty)
+  QString caseName;       // edtAJMC
+  QString interviewType;  // cmbTHLX text
+  QString name;           // edtTHDXXM
+  QString sex;            // cmbXB text
+  bool startChecked = false;
+  QDate start;            // dtPk_B
+  bool endChecked = false;
+  QDate end;              // dtPk_E
+  QString rowLimit;       // edttk text
+};
+
+// The limit text the box should show before a search: the trimmed digits, or
+// "20" when it is blank or anything but digits 0-9 (a pasted text, a sign).
+QString normalizedRowLimit(const QString &text);
+// The limit as bound to the statement. A number too large for 64 bits means
+// "every row" and is clamped.
+qint64 rowLimitValue(const QString &text);
+
+struct SearchStatement {
+  // False when both dates are ticked and the end is earlier than the start:
+  // nothing is to run.
+  bool valid = true;
+  QString sql;
+  QVariantList values;
+};
+
+// Builds the list statement from the filters. Every filter value is bound;
+// typed text matches literally inside the LIKE patterns (%, _ and the escape
+// character are escaped). A filter takes part when its trimmed text is not
+// empty (or, for the lists, not "全部"); the bound value keeps the text as typed.
+// Times are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm", so an end day is
+// compared as "before the next day" and includes its whole day.
+SearchStatement buildSearch(const TranscriptFilters &filters);
+
+// Escapes %, _ and \ for a LIKE ... ESCAPE '\' pattern.
+QString escapeLike(const QString &text);
+
+// Runs the statement on the shared connection. Throws db::Error.
+db::RecordSet runSearch(const SearchStatement &statement);
+
+// Removes one transcript row by its id on the shared connection. Returns the
+// number of rows removed (0 when the row had already gone). Throws db::Error.
+int deleteTranscriptRow(qint64 id);
+
+} // namespace records

@@ -1,0 +1,150 @@
+#include "transcript/core/TranscriptStore.h"
+
+#include <QStringList>
+#include <limits>
+
+TranscriptNumbersExhausted::TranscriptNumbersExhausted(const QDate &day)
+    : db::Error(QStringLiteral("%1的询问笔录编号已用完（每天最多999份），本次未保存。")
+                    .arg(day.toString(QStringLiteral("yyyy-MM-dd")))) {}
+
+QString TranscriptTimeText(const QDateTime &when, bool withClock) {
+  return when.toString(withClock ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+}
+
+QString BirthDateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QDateTime ParseTranscriptTime(const QString &text, bool *hasClock) {
+  const QString t = text.trimmed();
+  if (hasClock) *hasClock = false;
+  const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) return {};
+  const QString rest = t.mid(10);
+  if (rest.isEmpty()) return QDateTime(date, QTime(0, 0));
+  // Between date and time: one or more blanks, or the "T" of ISO texts.
+  if (!(rest.at(0) == QLatin1Char(' ') || rest.at(0) == QLatin1Char('T'))) return {};
+  const QString clock = rest.mid(1).trimmed();
+  QTime time = QTime::fromString(clock, QStringLiteral("HH:mm"));
+  if (!time.isValid()) time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+  if (!time.isValid()) return {};
+  if (hasClock) *hasClock = true;
+  return QDateTime(date, time);
+}
+
+QDate ParseBirthDate(const QString &text) {
+  return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString RaisedInterviewCount(const QString &storedCount) {
+  bool ok = false;
+  const int count = TrimText(storedCount).toInt(&ok);
+  if (!ok || count == std::numeric_limits<int>::max())
+    throw db::Error(QStringLiteral("“%1”不是有效的整数").arg(TrimText(storedCount)));
+  return QString::number(count + 1);
+}
+
+static QString fieldText(const db::RecordSet &rs, const char *name) {
+  const QVariant v = rs.value(0, QString::fromLatin1(name));
+  return v.isNull() ? QString() : v.toString();
+}
+
+bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &out) {
+  bool ok = false;
+  const qlonglong key = TrimText(id).toLongLong(&ok);
+  if (!ok) return false;
+  const db::RecordSet rs = conn.query(QStringLiteral("select * from THXX where id=?"), {key});
+  if (rs.isEmpty()) return false;
+
+  TranscriptRecord r;
+  r.id = QString::number(key);
+  r.ajbh = fieldText(rs, "ajbh");
+  r.ajmc = fieldText(rs, "ajmc");
+  r.thlx = fieldText(rs, "thlx");
+  r.rylx = fieldText(rs, "rylx");
+  r.thcs = fieldText(rs, "thcs");
+  r.thkssj = fieldText(rs, "thkssj");
+  r.thjssj = fieldText(rs, "thjssj");
+  r.thdd = fieldText(rs, "thdd");
+  r.thr = fieldText(rs, "thr");
+  r.jlr = fieldText(rs, "jlr");
+  r.thdx_xm = fieldText(rs, "thdx_xm");
+  r.thdx_cym = fieldText(rs, "thdx_cym");
+  r.thdx_xb = fieldText(rs, "thdx_xb");
+  r.thdx_xl = fieldText(rs, "thdx_xl");
+  r.thdx_csrq = fieldText(rs, "thdx_csrq");
+  r.thdx_nl = fieldText(rs, "thdx_nl");
+  r.thdx_mz = fieldText(rs, "thdx_mz");
+  r.thdx_zzmm = fieldText(rs, "thdx_zzmm");
+  r.thdx_jg = fieldText(rs, "thdx_jg");
+  r.thdx_gj = fieldText(rs, "thdx_gj");
+  r.thdx_sfzm = fieldText(rs, "thdx_sfzm");
+  r.thdx_zw = fieldText(rs, "thdx_zw");
+  r.thdx_jtzz = fieldText(rs, "thdx_jtzz");
+  r.thdx_lxfs = fieldText(rs, "thdx_lxfs");
+  r.thdx_ay = fieldText(rs, "thdx_ay");
+  r.thdx_rddb = fieldText(rs, "thdx_rddb");
+  r.thnr = fieldText(rs, "thnr");
+  r.cuserno = fieldText(rs, "cuserno");
+
+  // The cipher flag: empty or null means plain text.
+  const QString flag = TrimText(fieldText(rs, "sfjm"));
+  if (flag.isEmpty()) {
+    r.sfjm = 0;
+  } else {
+    bool flagOk = false;
+    r.sfjm = flag.toInt(&flagOk);
+    if (!flagOk) throw db::Error(QStringLiteral("“%1”不是有效的整数").arg(flag));
+  }
+  out = r;
+  return true;
+}
+
+QString nextTranscriptNumber(db::Connection &conn, const QDate &day) {
+  const QString prefix = day.toString(QStringLiteral("yyyyMMdd"));
+  const db::RecordSet rs =
+      conn.query(QStringLiteral("select AJBH from THXX where AJBH like ?"), {prefix + QLatin1Char('%')});
+  // Only numbers of the form yyyyMMdd + three digits count; the sequence is
+  // taken as a number, so "007" is followed by "008".
+  int highest = 0;
+  for (int row = 0; row < rs.count(); ++row) {
+    const QString number = rs.value(row, 0).toString();
+    if (number.size() != prefix.size() + 3 || !number.startsWith(prefix)) continue;
+    bool ok = false;
+    const int seq = number.mid(prefix.size()).toInt(&ok);
+    if (ok && seq > highest) highest = seq;
+  }
+  if (highest >= 999) throw TranscriptNumbersExhausted(day);
+  return prefix + QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+}
+
+QString insertTranscript(db::Connection &conn, const TranscriptRecord &rec, const QDate &day) {
+  db::Transaction tx(conn);
+  const QString number = nextTranscriptNumber(conn, day);
+  conn.exec(QStringLiteral(
+                "insert into THXX (AJBH, ajmc, thlx, rylx, thcs, thkssj, thjssj, thdd, thr, jlr, "
+                "thdx_xm, thdx_cym, thdx_xb, thdx_xl, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, "
+                "thdx_jg, thdx_gj, thdx_sfzm, thdx_zw, thdx_jtzz, thdx_lxfs, cuserno, sfjm, "
+                "thdx_ay, thdx_rddb, thnr) "
+                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {number, rec.ajmc, rec.thlx, rec.rylx, rec.thcs, rec.thkssj, rec.thjssj, rec.thdd,
+             rec.thr, rec.jlr, rec.thdx_xm, rec.thdx_cym, rec.thdx_xb, rec.thdx_xl, rec.thdx_csrq,
+             rec.thdx_nl, rec.thdx_mz, rec.thdx_zzmm, rec.thdx_jg, rec.thdx_gj, rec.thdx_sfzm,
+             rec.thdx_zw, rec.thdx_jtzz, rec.thdx_lxfs, rec.cuserno, QString::number(rec.sfjm),
+             rec.thdx_ay, rec.thdx_rddb, rec.thnr});
+  tx.commit();
+  return number;
+}
+
+bool updateTranscript(db::Connection &conn, const QString &ajbh, const TranscriptRecord &rec) {
+  if (ajbh.isEmpty()) return false;
+  conn.exec(QStringLiteral(
+                "update THXX set AJMC=?,thlx=?,rylx=?,thcs=?,thkssj=?,thjssj=?,thdd=?,thr=?,jlr=?,"
+                "thdx_xm=?,thdx_cym=?,thdx_xb=?,thdx_xl=?,thdx_csrq=?,thdx_nl=?,thdx_mz=?,"
+                "thdx_zzmm=?,thdx_jg=?,thdx_gj=?,thdx_sfzm=?,thdx_zw=?,thdx_jtzz=?,thdx_lxfs=?,"
+                "thnr=?,sfjm=?,thdx_rddb=?,thdx_ay=? where AJBH=?"),
+            {rec.ajmc, rec.thlx, rec.rylx, rec.thcs, rec.thkssj, rec.thjssj, rec.thdd, rec.thr,
+             rec.jlr, rec.thdx_xm, rec.thdx_cym, rec.thdx_xb, rec.thdx_xl, rec.thdx_csrq,
+             rec.thdx_nl, rec.thdx_mz, rec.thdx_zzmm, rec.thdx_jg, rec.thdx_gj, rec.thdx_sfzm,
+             rec.thdx_zw, rec.thdx_jtzz, rec.thdx_lxfs, rec.thnr, QString::number(rec.sfjm),
+             rec.thdx_rddb, rec.thdx_ay, ajbh});
+  return conn.changes() > 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// One transcript as a row of table THXX, and the few statements that read,
+// number and write it. No widgets here: the editor window fills a
+// TranscriptRecord from its controls and hands it over.
+#include "app/core/Utils.h"
+#include "platform/core/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The values of one THXX row, as texts in their stored form.
+struct TranscriptRecord {
+  QString id;    // row key as decimal text; empty before the row exists
+  QString ajbh;  // transcript number, yyyyMMdd + three digits
+  QString ajmc, thlx, rylx, thcs;
+  QString thkssj, thjssj;  // canonical time texts (TranscriptTimeText)
+  QString thdd, thr, jlr;
+  QString thdx_xm, thdx_cym, thdx_xb, thdx_xl, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, thdx_jg,
+      thdx_gj, thdx_sfzm, thdx_zw, thdx_jtzz, thdx_lxfs, thdx_ay, thdx_rddb;
+  QString thnr;  // the text exactly as typed (CR LF kept), or its cipher text
+  int sfjm = 0;  // 1 while thnr holds cipher text
+  QString cuserno;
+};
+
+// Thrown when a day has used all its 999 transcript numbers.
+class TranscriptNumbersExhausted : public db::Error {
+public:
+  explicit TranscriptNumbersExhausted(const QDate &day);
+};
+
+// Interview times are stored as text that sorts and compares like the times:
+// "yyyy-MM-dd HH:mm" (one blank) with the clock time, else "yyyy-MM-dd".
+QString TranscriptTimeText(const QDateTime &when, bool withClock);
+QString BirthDateText(const QDate &date);  // "yyyy-MM-dd"
+
+// Reads a stored time back: "yyyy-MM-dd", "yyyy-MM-dd HH:mm" (also with two
+// blanks, or with seconds). hasClock tells whether a time of day was stored.
+// Returns an invalid value when the text is not such a time.
+QDateTime ParseTranscriptTime(const QString &text, bool *hasClock = nullptr);
+QDate ParseBirthDate(const QString &text);
+
+// The count of a further interview: the stored count plus one. Throws
+// db::Error when the stored count is not a whole number.
+QString RaisedInterviewCount(const QString &storedCount);
+
+// Reads the row whose id is the given decimal text. False when there is no
+// such row (an id that is not a number names no row). Throws db::Error.
+bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &out);
+
+// The next free number of the day: yyyyMMdd followed by the day's next
+// three-digit sequence (001 for the first). Throws TranscriptNumbersExhausted
+// after 999, db::Error on a database failure.
+QString nextTranscriptNumber(db::Connection &conn, const QDate &day);
+
+// Numbers and inserts a new row, text included, in one transaction: either
+// the whole row is stored or nothing. Returns the number given to it.
+QString insertTranscript(db::Connection &conn, const TranscriptRecord &rec,
+                         const QDate &day = QDate::currentDate());
+
+// Writes every value but AJBH, cuserno and id into the row with that number.
+// False when no row carries the number (nothing was written).
+bool updateTranscript(db::Connection &conn, const QString &ajbh, const TranscriptRecord &rec);

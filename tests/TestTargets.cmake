@@ -1,0 +1,10 @@
+# tarvelon_test(name lib...): one test program from name.cpp in the calling
+# folder, run offscreen by CTest.
+function(tarvelon_test name)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 300)
+endfunction()

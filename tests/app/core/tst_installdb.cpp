@@ -1,0 +1,215 @@
+// The installation's database made from the kit's schema script.
+#include "app/core/InstallDb.h"
+#include "app/core/SystemInfo.h"
+#include "app/core/Cipher.h"
+#include "app/core/Numerals.h"
+#include "app/core/ProgramFolder.h"
+#include "platform/core/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestInstallDb : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  db::ConnectionSettings m_plans;
+  const QString m_key = QStringLiteral("wyrm");
+  QString schema() const { return QStringLiteral(TARVELON_KIT_DIR "/data/schema.sql"); }
+
+  db::ConnectionSettings created(const QString &name) {
+    const db::ConnectionSettings s{m_dir.filePath(name), m_key};
+    if (!CreateDatabaseIfMissing(s.path, s.key, schema())) qFatal("database not created");
+    return s;
+  }
+
+  static QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+  void createsSystemTablesWithAdmin() {
+    const db::ConnectionSettings s = created("sys.db");
+    db::Connection c;
+    c.open(s);
+
+    // The login's lookup: the number compares without regard to case, like the
+    // database the statements were written for.
+    const db::RecordSet user =
+        c.query("select a.* from sysuser a where SFYX=1 and YHBH=?", {QStringLiteral("ADMIN")});
+    QCOMPARE(user.count(), 1);
+    QCOMPARE(user.text("YHBH"), QStringLiteral("admin"));
+    QCOMPARE(user.text("YHMC"), QStringLiteral("系统管理员"));
+    QCOMPARE(user.field("SFYX").toLongLong(), qlonglong(1));
+    QCOMPARE(DecryptStr(user.text("YHMM").trimmed(), QString::fromLatin1(CipherKey)),
+             QStringLiteral("907381"));
+    QVERIFY(user.fieldIndex("BMBH") >= 0);
+    QVERIFY(user.fieldIndex("BZ") >= 0);
+
+    // A user added without a valid flag is valid; one row of sysParam with its date.
+    c.exec("insert into sysuser(YHBH,YHMC) values(?,?)", {"u1", "甲"});
+    QCOMPARE(c.query("select SFYX from sysuser where YHBH='u1'").value(0, 0).toLongLong(),
+             qlonglong(1));
+    const db::RecordSet param = c.query("select a.* from sysParam a");
+    QCOMPARE(param.count(), 1);
+    QVERIFY(QDate::fromString(param.text("skqsrq"), "yyyy-MM-dd").isValid());
+
+    // The login log names three columns; the others fill themselves.
+    c.exec("insert into sysLog(YHBH,YHMC,DLIP) values(?,?,?)", {"admin", "系统管理员", "127.0.0.1"});
+    c.exec("insert into syslog(YHBH,YHMC,DLIP) values(?,?,?)", {"admin", "系统管理员", "127.0.0.1"});
+    const db::RecordSet log = c.query("select * from SYSLOG where YHBH=? order by id", {"admin"});
+    QCOMPARE(log.count(), 2);
+    QVERIFY(log.value(1, "id").toLongLong() > log.value(0, "id").toLongLong());
+    QVERIFY(QDateTime::fromString(log.text("DLSJ"), "yyyy-MM-dd HH:mm:ss").isValid());
+  }
+
+  void transcriptTableHoldsEveryColumn() {
+    const db::ConnectionSettings s = created("thxx.db");
+    db::Connection c;
+    c.open(s);
+    const QStringList columns = {
+        "id", "AJBH", "ajmc", "thlx", "rylx", "thcs", "thkssj", "thjssj", "thdd", "thr", "jlr",
+        "thdx_xm", "thdx_cym", "thdx_xb", "thdx_xl", "thdx_csrq", "thdx_nl", "thdx_mz",
+        "thdx_zzmm", "thdx_jg", "thdx_gj", "thdx_sfzm", "thdx_zw", "thdx_jtzz", "thdx_lxfs",
+        "thdx_ay", "thdx_rddb", "thnr", "sfjm", "cuserno"};
+    const db::RecordSet info = c.query("PRAGMA table_info(THXX)");
+    QStringList actual;
+    for (int i = 0; i < info.count(); ++i) actual << info.value(i, "name").toString().toLower();
+    QStringList expected;
+    for (const QString &col : columns) expected << col.toLower();
+    QCOMPARE(actual, expected);
+
+    // Values keep the text forms the program writes: counts and flags stay
+    // text even when bound as numbers, dates compare as the days they name.
+    c.exec("insert into THXX(AJBH,ajmc,thcs,thkssj,sfjm,cuserno) values(?,?,?,?,?,?)",
+           {"20180126001", "盗窃案", "01", "2018-01-26 09:05", "0", "admin"});
+    const qint64 id = c.lastInsertId();
+    QVERIFY(id > 0);
+    c.exec("update THXX set sfjm=? where AJBH=?", {1, "20180126001"});
+    const db::RecordSet row = c.query("select * from thxx where id=?", {id});
+    QCOMPARE(row.value(0, "thcs"), QVariant(QStringLiteral("01")));
+    QCOMPARE(row.value(0, "SFJM"), QVariant(QStringLiteral("1")));
+    QVERIFY(row.value(0, "thnr").isNull());
+    QCOMPARE(c.query("select count(*) from THXX where THKSSJ>=? and THKSSJ<?",
+                     {"2018-01-26", "2018-01-27"}).value(0, 0).toLongLong(), qlonglong(1));
+    QCOMPARE(c.query("select count(*) from THXX where AJMC like ?", {"%盗窃%"}).value(0, 0)
+                 .toLongLong(), qlonglong(1));
+  }
+
+  void transcriptNumberIsUnique_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("same number") << "insert into THXX(AJBH,ajmc) values('20180126001','乙')";
+    QTest::newRow("no number") << "insert into THXX(ajmc) values('乙')";
+    QTest::newRow("update onto a used number")
+        << "update THXX set AJBH='20180126001' where AJBH='20180126002'";
+  }
+
+  void transcriptNumberIsUnique() {
+    QFETCH(QString, sql);
+    const db::ConnectionSettings s = created(QStringLiteral("unique_%1.db").arg(QTest::currentDataTag()));
+    db::Connection c;
+    c.open(s);
+    c.exec("insert into THXX(AJBH,ajmc) values(?,?)", {"20180126001", "甲"});
+    c.exec("insert into THXX(AJBH,ajmc) values(?,?)", {"20180126002", "丙"});
+    QVERIFY_THROWS_EXCEPTION(db::Error, c.exec(sql));
+    QCOMPARE(c.query("select ajmc from THXX order by AJBH").value(0, 0).toString(),
+             QStringLiteral("甲"));
+    QCOMPARE(c.query("select count(*) from THXX").value(0, 0).toLongLong(), qlonglong(2));
+  }
+
+  // The list's search and the day's numbering walk an index, never the whole
+  // table; which index the planner takes for a one-sided date range is its choice.
+  void searchesUseIndexes_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("indexes");
+    const QVariantList like{"%x%", 20};
+    QTest::newRow("newest first")
+        << "SELECT id FROM THXX WHERE AJMC LIKE ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
+        << like << "sqlite_autoindex_THXX_1|idx_THXX_list";
+    QTest::newRow("by interview type")
+        << "SELECT id FROM THXX WHERE THLX = ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
+        << QVariantList{"证人", 20} << "idx_THXX_thlx_AJBH|idx_THXX_thlx_list";
+    QTest::newRow("by end-time range")
+        << "SELECT id FROM THXX WHERE THJSSJ >= ? AND THJSSJ < ? AND AJBH <> '' "
+           "ORDER BY AJBH DESC LIMIT ?"
+        << QVariantList{"2018-01-26", "2018-01-27", 20} << "idx_THXX_thjssj";
+    QTest::newRow("by start time")
+        << "SELECT id FROM THXX WHERE THKSSJ < ? AND AJBH <> '' ORDER BY AJBH DESC LIMIT ?"
+        << QVariantList{"2018-01-27", 20}
+        << "sqlite_autoindex_THXX_1|idx_THXX_thkssj|idx_THXX_list";
+    QTest::newRow("numbers of a day")
+        << "SELECT AJBH FROM THXX WHERE AJBH LIKE ?" << QVariantList{"20180126%"}
+        << "sqlite_autoindex_THXX_1 \\(AJBH>\\? AND AJBH<\\?\\)";
+  }
+
+  void searchesUseIndexes() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, indexes);
+    if (m_plans.isEmpty()) m_plans = created("plans.db");
+    db::Connection c;
+    c.open(m_plans);
+    const db::RecordSet plan = c.query("EXPLAIN QUERY PLAN " + sql, params);
+    QStringList steps;
+    for (int i = 0; i < plan.count(); ++i) steps << plan.value(i, "detail").toString();
+    const QString shown = steps.join('\n');
+    QVERIFY2(shown.contains(QRegularExpression(indexes)), qPrintable(shown));
+    QVERIFY2(!steps.contains("SCAN TABLE THXX"), qPrintable(shown));
+  }
+
+  void existingDatabaseIsKept() {
+    const db::ConnectionSettings s = created("kept.db");
+    {
+      db::Connection c;
+      c.open(s);
+      c.exec("insert into THXX(AJBH,ajmc) values(?,?)", {"20180126001", "甲"});
+      c.exec("delete from sysuser");
+    }
+    const QByteArray before = fileBytes(s.path);
+    QCOMPARE(CreateDatabaseIfMissing(s.path, s.key, schema()), false);
+    // Even under another key, and with a schema that could not run.
+    QCOMPARE(CreateDatabaseIfMissing(s.path, "other", m_dir.filePath("none.sql")), false);
+    QCOMPARE(fileBytes(s.path), before);
+    db::Connection c;
+    c.open(s);
+    QCOMPARE(c.query("select count(*) from THXX").value(0, 0).toLongLong(), qlonglong(1));
+    QCOMPARE(c.query("select count(*) from sysuser").value(0, 0).toLongLong(), qlonglong(0));
+  }
+
+  void failureLeavesNoFile_data() {
+    QTest::addColumn<QString>("schemaText");  // empty: no schema file at all
+    QTest::addColumn<QString>("dbName");
+    QTest::newRow("schema missing") << QString() << "a.db";
+    QTest::newRow("schema fails half-way")
+        << "CREATE TABLE sysuser(YHBH TEXT);\nINSERT INTO nothere VALUES(1);" << "b.db";
+    QTest::newRow("folder cannot be made") << "CREATE TABLE x(y);" << "plain.txt/c.db";
+  }
+
+  void failureLeavesNoFile() {
+    QFETCH(QString, schemaText);
+    QFETCH(QString, dbName);
+    const QString schemaPath = m_dir.filePath(QStringLiteral("%1.sql").arg(QTest::currentDataTag()));
+    if (!schemaText.isEmpty()) {
+      QFile f(schemaPath);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(schemaText.toUtf8());
+    }
+    QFile plain(m_dir.filePath("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = m_dir.filePath(dbName);
+    QVERIFY_THROWS_EXCEPTION(db::Error, CreateDatabaseIfMissing(path, m_key, schemaPath));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(path + "-journal"));
+    // Once the cause is gone, the database is made.
+    if (!dbName.contains('/')) QVERIFY(CreateDatabaseIfMissing(path, m_key, schema()));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestInstallDb)
+#include "tst_installdb.moc"

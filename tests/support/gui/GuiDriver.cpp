@@ -1,0 +1,42 @@
+#include "support/gui/GuiDriver.h"
+
+#include "app/SysLogin.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+
+void whenModal(std::function<void(QWidget *)> action, int timeoutMs) {
+  auto timer = new QTimer;
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      action(modal);
+    } else if (clock->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
+void clickButton(QWidget *w, const char *name) {
+  if (auto b = w->findChild<QAbstractButton *>(name)) b->click();
+}
+
+bool logsIn(const QString &userNo, const QString &password) {
+  TfrmLogin login;
+  login.findChild<QLineEdit *>("edtUserNo")->setText(userNo);
+  login.findChild<QLineEdit *>("edtPass")->setText(password);
+  login.findChild<QPushButton *>("btnLogin")->click();
+  return login.result() == TfrmLogin::LoginOk;
+}
