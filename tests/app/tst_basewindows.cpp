@@ -12,6 +12,7 @@
 #include "app/Template.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,11 +98,10 @@ private:
 void TestBaseWindows::initTestCase() { gate::setTestMode(true); }
 
 void TestBaseWindows::init() {
+  resetProcessState();
   m_folder = std::make_unique<TestFolder>();
   QVERIFY(m_folder->ok());
   m_folder->loginAdmin();
-  gate::clear();
-  applife::resetTerminated();
   MainClientWidth = 800;
   MainClientHeight = 600;
 }

@@ -8,6 +8,7 @@
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
 #include "support/gui/GuiDriver.h"
 
 #include <QLineEdit>
@@ -38,7 +39,7 @@ class TestEditPass : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { gate::clear(); }
+  void init() { resetProcessState(); }
 
   void checksInOrder_data() {
     QTest::addColumn<QString>("oldPass");

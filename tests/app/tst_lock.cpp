@@ -9,6 +9,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 
 #include <QLabel>
@@ -40,8 +41,7 @@ class TestLock : public QObject {
 private slots:
   void initTestCase() { gate::setTestMode(true); }
   void init() {
-    gate::clear();
-    applife::resetTerminated();
+    resetProcessState();
     applife::clearEditorHooks();
   }
   void cleanup() {

@@ -4,6 +4,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,7 @@ class TestLogin : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { gate::clear(); }
+  void init() { resetProcessState(); }
   void startsWithLastUserAndVersionLabel();
   void refusals_data();
   void refusals();

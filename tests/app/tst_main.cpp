@@ -8,6 +8,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -52,8 +53,7 @@ void TestMain::initTestCase() {
 }
 
 void TestMain::init() {
-  gate::clear();
-  applife::resetTerminated();
+  resetProcessState();
   applife::clearEditorHooks();
   RefusingChild::refuse = false;
   tf = std::make_unique<TestFolder>();

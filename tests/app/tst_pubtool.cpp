@@ -1,5 +1,6 @@
 #include "app/PubTool.h"
 #include "platform/gui/MessageGate.h"
+#include "support/gui/ProcessState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ class TestPubTool : public QObject {
 
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { gate::clear(); }
+  void init() { resetProcessState(); }
 
   // ---- messages ---------------------------------------------------------
   void showMsgFormatsEntry_data() {

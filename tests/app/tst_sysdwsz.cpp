@@ -10,6 +10,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +46,7 @@ class TestSysDWSZ : public QObject {
 private slots:
   void initTestCase() { gate::setTestMode(true); }
   void init() {
-    gate::clear();
-    applife::resetTerminated();
+    resetProcessState();
     applife::clearEditorHooks();
   }
   void cleanup() {

@@ -11,6 +11,7 @@
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ class TestUser : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { gate::clear(); }
+  void init() { resetProcessState(); }
 
   void opensWithTheList() {
     TestFolder tf;

@@ -8,6 +8,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
 #include "transcript/EditorAccess.h"
 
 #include <QPlainTextEdit>
@@ -82,8 +83,8 @@ private slots:
   }
   void cleanupTestCase() { delete m_tf; }
   void init() {
-    gate::clear();
-    SelectedRecordId.clear();
+    resetProcessState();
+    m_tf->loginAdmin();
   }
 
   void lines_data() {

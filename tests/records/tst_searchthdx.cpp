@@ -18,6 +18,7 @@
 #include "platform/gui/GridFind.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -132,10 +133,9 @@ private slots:
   void cleanupTestCase() { delete m_tf; }
 
   void init() {
+    resetProcessState();
+    m_tf->loginAdmin();
     insertRows();
-    gate::clear();
-    SelectedRecordId.clear();
-    EditorOpenMode.clear();
     openList();
   }
   void cleanup() {

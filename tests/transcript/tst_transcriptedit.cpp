@@ -3,6 +3,7 @@
 #include "app/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 #include "transcript/RuleLexer.h"
 #include "transcript/TranscriptEdit.h"
@@ -47,7 +48,7 @@ class TstTranscriptEdit : public QObject {
 
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { gate::clear(); }
+  void init() { resetProcessState(); }
 
   void textRoundTrip_data();
   void textRoundTrip();

@@ -8,6 +8,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -123,18 +124,16 @@ private slots:
   }
 
   void init() {
+    resetProcessState();
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
     writeGbkFile(m_folder->path("sys/zdxx.ini"), Dictionaries);
-    gate::clear();
   }
 
   void cleanup() {
     closeAll();
     m_folder.reset();
-    SelectedRecordId.clear();
-    EditorOpenMode.clear();
   }
 
   // ---- creation -----------------------------------------------------------------

@@ -5,9 +5,6 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 
-#include <QApplication>
-#include <QWidget>
-
 void resetProcessState() {
   gate::setTestMode(true);
   gate::clear();
@@ -25,11 +22,4 @@ void resetProcessState() {
   ADOConn.reset();
   ConnStr = {};
   LoginConnStr = {};
-  // Windows free themselves on close and their references clear when they
-  // are destroyed; the ones left over are deleted so none leaks into the next test.
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (w->testAttribute(Qt::WA_DeleteOnClose)) w->close();
-    else w->deleteLater();
-  }
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
