@@ -1,0 +1,57 @@
+#include "transcript/cipher/JMS.h"
+#include "ui_JMS.h"
+
+#include "app/Banner.h"
+#include "app/EnterAsTab.h"
+#include "app/PubTool.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+TfrmJMS::TfrmJMS(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmJMS) {
+  ui->setupUi(this);
+  // A fixed dialog with only a close box.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(399, 294);
+  ui->Image1->setPixmap(DrawBanner(ui->Image1->size(), windowTitle()));
+  connect(ui->btnQuit, &QPushButton::clicked, this, &TfrmJMS::btnQuitClick);
+  InstallEnterAsTab(this);
+}
+
+TfrmJMS::~TfrmJMS() = default;
+
+void TfrmJMS::setPrompt(const QString &text) { ui->Label1->setText(text); }
+
+void TfrmJMS::showEvent(QShowEvent *event) {
+  // Centred over the main window, although the dialog has no owner.
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+      move(w->frameGeometry().center() - rect().center());
+      break;
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+void TfrmJMS::btnQuitClick() {
+  const QString first = TrimText(ui->edtPass1->text());
+  const QString second = TrimText(ui->edtPass->text());
+  if (first.isEmpty()) {
+    ShowMsg(1, QStringLiteral("密码"));
+    ui->edtPass1->setFocus();
+    return;
+  }
+  if (second.isEmpty()) {
+    ShowMsg(1, QStringLiteral("确认密码"));
+    ui->edtPass->setFocus();
+    return;
+  }
+  if (first != second) {
+    ShowHint(QStringLiteral("两个密码不一样，请重新输入"), QMessageBox::Critical);
+    ui->edtPass1->setFocus();
+    return;
+  }
+  Password = second;
+  accept();
+}

@@ -1,0 +1,60 @@
+#include "transcript/lawlookup/LawView.h"
+
+#include "transcript/core/LawSearchText.h"
+#include "transcript/core/LawTexts.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+QTextEdit *createLawView(QWidget *parent) {
+  auto *view = new QTextEdit(parent);
+  view->setObjectName(QStringLiteral("lawView"));
+  view->hide();
+  view->setFont(QFont(QStringLiteral("宋体"), 10));
+  view->setLineWrapMode(QTextEdit::WidgetWidth);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view->setAcceptRichText(true);
+  return view;
+}
+
+void showLawText(QTextEdit *view, const LawText &law) {
+  if (law.kind == LawText::Rich)
+    view->setHtml(law.text);
+  else
+    view->setPlainText(law.kind == LawText::Plain ? law.text : QString());
+}
+
+QString documentText(const QTextDocument *doc) {
+  QString text(doc->characterCount(), QLatin1Char('\n'));
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    const QString t = b.text();
+    text.replace(b.position(), t.size(), t);
+  }
+  return text;
+}
+
+int highlightHits(QTextEdit *view, const QString &needle) {
+  QTextDocument *doc = view->document();
+  const QList<TextHit> hits = findHits(documentText(doc), needle);
+  if (hits.isEmpty()) return 0;
+  // The system's highlight colour, bold and nothing else.
+  QTextCharFormat mark;
+  mark.setForeground(QApplication::palette().color(QPalette::Highlight));
+  mark.setFontWeight(QFont::Bold);
+  mark.setFontItalic(false);
+  mark.setFontUnderline(false);
+  mark.setFontStrikeOut(false);
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (const TextHit &hit : hits) {
+    cursor.setPosition(static_cast<int>(hit.start));
+    cursor.setPosition(static_cast<int>(hit.start + hit.length), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(mark);
+  }
+  cursor.endEditBlock();
+  return static_cast<int>(hits.size());
+}

@@ -1,0 +1,77 @@
+#include "transcript/templatefolders/MBGL.h"
+#include "ui_MBGL.h"
+
+#include "app/ChildPlacement.h"
+#include "app/PubTool.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMdiSubWindow>
+
+namespace {
+
+std::function<bool(const QUrl &)> &folderOpener() {
+  static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+  };
+  return opener;
+}
+
+} // namespace
+
+void TfrmMBSZ::setFolderOpener(std::function<bool(const QUrl &)> opener) {
+  folderOpener() = std::move(opener);
+}
+
+TfrmMBSZ::TfrmMBSZ(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmMBSZ) {
+  ui->setupUi(this);
+  setFixedSize(800, 422);
+  setAttribute(Qt::WA_DeleteOnClose);
+  // The inactive caption's gradient colour of the desktop it was made for.
+  QPalette memo = ui->Memo1->palette();
+  memo.setColor(QPalette::Base, QColor(215, 228, 242));
+  ui->Memo1->setPalette(memo);
+  connect(ui->btnflws, &QPushButton::clicked, this, &TfrmMBSZ::btnflwsClick);
+  connect(ui->btntwmb, &QPushButton::clicked, this, &TfrmMBSZ::btntwmbClick);
+  connect(ui->btncpbmb, &QPushButton::clicked, this, &TfrmMBSZ::btncpbmbClick);
+  connect(ui->btnExit, &QPushButton::clicked, this, &TfrmMBSZ::btnExitClick);
+}
+
+TfrmMBSZ::~TfrmMBSZ() = default;
+
+bool TfrmMBSZ::event(QEvent *e) {
+  if (e->type() == QEvent::ParentChange) SetUpSubWindow(SubWindowOf(this), Qt::WindowSystemMenuHint);
+  if (e->type() == QEvent::Show && !m_placed) {
+    m_placed = true;
+    if (QMdiSubWindow *sub = SubWindowOf(this); sub && sub->parentWidget()) {
+      const QSize area = sub->parentWidget()->size();
+      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
+    }
+  }
+  return QWidget::event(e);
+}
+
+void TfrmMBSZ::btnflwsClick() { openFolder(QStringLiteral("法律法规")); }
+void TfrmMBSZ::btntwmbClick() { openFolder(QStringLiteral("提问模板")); }
+void TfrmMBSZ::btncpbmbClick() { openFolder(QStringLiteral("呈报模板")); }
+
+void TfrmMBSZ::btnExitClick() {
+  if (QMdiSubWindow *sub = SubWindowOf(this))
+    sub->close();
+  else
+    close();
+}
+
+void TfrmMBSZ::openFolder(const QString &name) {
+  const QString path = ProgramPath(name);
+  // A missing folder is made, so the user finds the place the program reads.
+  if (!QDir().mkpath(path)) {
+    ShowHint(QStringLiteral("无法创建文件夹“%1”。").arg(QDir::toNativeSeparators(path)),
+             QMessageBox::Critical);
+    return;
+  }
+  if (!folderOpener()(QUrl::fromLocalFile(path)))
+    ShowHint(QStringLiteral("无法打开文件夹“%1”：桌面未能启动文件管理器。")
+                 .arg(QDir::toNativeSeparators(path)),
+             QMessageBox::Critical);
+}

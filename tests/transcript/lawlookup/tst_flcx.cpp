@@ -1,0 +1,254 @@
+// The law lookup windows offscreen: the law list, the two search modes, the
+// article search, one law chosen versus all laws, the highlighted hits, the
+// refusals and reports, and the main window's and the editor's windows open
+// at once, each searching on its own.
+#include "app/PubTool.h"
+#include "platform/ui/MessageGate.h"
+#include "support/GuiDriver.h"
+#include "support/TestFolder.h"
+#include "transcript/lawlookup/FLCX.h"
+#include "transcript/lawlookup/FLCXN.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Two laws that share a phrase, and a listed law whose file is missing.
+const QString LawA = QStringLiteral("第一章　总则\r\n第一条　甲法的目的。\r\n第十条　佩戴PPE。\r\n");
+const QString LawB = QStringLiteral("第一条　乙法的目的，ppe与Ppe。\r\n第二条　aaa\r\n");
+
+QTextEdit *pageView(QTabWidget *set, int i) { return qobject_cast<QTextEdit *>(set->widget(i)); }
+
+QStringList captions(QTabWidget *set) {
+  QStringList c;
+  for (int i = 0; i < set->count(); ++i) c << set->tabText(i);
+  return c;
+}
+
+// Positions (start of each run) set bold in the highlight colour.
+QList<int> marked(QTextEdit *view) {
+  const QColor mark = QApplication::palette().color(QPalette::Highlight);
+  QList<bool> on(view->document()->characterCount(), false);
+  for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const bool hit = f.charFormat().fontWeight() == QFont::Bold && f.charFormat().foreground().color() == mark;
+      for (int i = 0; i < f.length(); ++i) on[f.position() + i] = hit;
+    }
+  }
+  QList<int> starts;
+  for (int i = 0; i < on.size(); ++i)
+    if (on[i] && (i == 0 || !on[i - 1])) starts << i;
+  return starts;
+}
+
+} // namespace
+
+class TstFLCX : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TestFolder> m_folder;
+
+  void search(TfrmFLCX &w, const QString &law, const QString &text, const QString &article = {}) {
+    auto *list = child<QComboBox>(&w, "cmbFLLB");
+    list->setCurrentIndex(law.isEmpty() ? -1 : list->findText(law));
+    if (article.isEmpty()) {
+      child<QRadioButton>(&w, "RadioButton1")->click();
+      child<QLineEdit>(&w, "edtWhere")->setText(text);
+    } else {
+      child<QRadioButton>(&w, "RadioButton2")->click();
+      child<QLineEdit>(&w, "edttk")->setText(article);
+    }
+    clickButton(&w, "btnOK");
+  }
+
+private slots:
+  void initTestCase() { gate::setTestMode(true); }
+  void init() {
+    gate::clear();
+    m_folder = std::make_unique<TestFolder>(false);
+    const QString laws = m_folder->path("法律法规");
+    writeGbkFile(laws + "/zdxx.ini", "[法规类别]\r\n1=甲法\r\n2=缺失法\r\n3=乙法\r\n");
+    writeGbkFile(laws + "/甲法.txt", LawA);
+    writeGbkFile(laws + "/乙法.txt", LawB);
+  }
+  void cleanup() {
+    delete TfrmFLCXN::window();
+    m_folder.reset();
+  }
+
+  void opensWithTheListInTextMode() {
+    TfrmFLCX w;
+    auto *list = child<QComboBox>(&w, "cmbFLLB");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->itemText(0), QString("甲法"));
+    QCOMPARE(list->currentIndex(), -1);
+    QVERIFY(child<QRadioButton>(&w, "RadioButton1")->isChecked());
+    QVERIFY(!child<QLineEdit>(&w, "edttk")->isVisibleTo(&w));
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisibleTo(&w));
+    QVERIFY(child<QWidget>(&w, "Panel3")->isVisibleTo(&w));
+    QCOMPARE(w.windowTitle(), QString("法律法规条文查询"));
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  void missingListIsReported() {
+    QFile::remove(m_folder->path("法律法规/zdxx.ini"));
+    TfrmFLCX w;
+    QCOMPARE(child<QComboBox>(&w, "cmbFLLB")->count(), 0);
+    QVERIFY(gate::last().text.contains("zdxx.ini"));
+  }
+
+  void switchingModesEmptiesTheOtherField() {
+    TfrmFLCX w;
+    child<QLineEdit>(&w, "edtWhere")->setText("目的");
+    child<QRadioButton>(&w, "RadioButton2")->click();
+    QCOMPARE(child<QLineEdit>(&w, "edtWhere")->text(), QString());
+    QVERIFY(child<QLineEdit>(&w, "edttk")->isVisibleTo(&w));
+    QVERIFY(child<QLabel>(&w, "Label3")->isVisibleTo(&w));
+    child<QLineEdit>(&w, "edttk")->setText("10");
+    child<QRadioButton>(&w, "RadioButton1")->click();
+    QCOMPARE(child<QLineEdit>(&w, "edttk")->text(), QString());
+    QVERIFY(!child<QLabel>(&w, "Label4")->isVisibleTo(&w));
+  }
+
+  void articleFieldTakesTypedDigitsOnly() {
+    TfrmFLCX w;
+    w.show();
+    child<QRadioButton>(&w, "RadioButton2")->click();
+    auto *tk = child<QLineEdit>(&w, "edttk");
+    tk->setFocus();
+    QTest::keyClicks(tk, "1a-2");
+    QCOMPARE(tk->text(), QString("12"));
+    QTest::keyClick(tk, Qt::Key_Backspace);
+    QCOMPARE(tk->text(), QString("1"));
+  }
+
+  // Everything found is bold in the highlight colour, once per hit, without
+  // regard to letter case; the rest of the text is not.
+  void oneLawChosen() {
+    TfrmFLCX w;
+    search(w, "乙法", "PPE");
+    QTabWidget *set = w.pageSet();
+    QVERIFY(set);
+    QCOMPARE(captions(set), QStringList({"乙法"}));
+    QTextEdit *view = pageView(set, 0);
+    QCOMPARE(marked(view), QList<int>({10, 14}));
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisibleTo(&w));
+    QVERIFY(!child<QWidget>(&w, "Panel3")->isVisibleTo(&w));
+
+    search(w, "乙法", "aa");  // "aaa": one hit, the overlapping second is not one
+    QCOMPARE(marked(pageView(w.pageSet(), 0)), QList<int>({23}));
+  }
+
+  void allLawsInListOrderLastActive() {
+    TfrmFLCX w;
+    search(w, "", "ppe");
+    QTabWidget *set = w.pageSet();
+    QCOMPARE(captions(set), QStringList({"甲法", "乙法"}));
+    QCOMPARE(set->currentIndex(), 1);
+    QCOMPARE(marked(pageView(set, 0)).size(), 1);
+    QCOMPARE(marked(pageView(set, 1)).size(), 2);
+    // The listed law without a file is reported, not silently passed over.
+    QVERIFY(gate::last().text.contains("缺失法.txt"));
+  }
+
+  void articleSearch() {
+    TfrmFLCX w;
+    search(w, "", "", "010");
+    QCOMPARE(captions(w.pageSet()), QStringList({"甲法"}));
+    const QString shown = pageView(w.pageSet(), 0)->toPlainText();
+    QCOMPARE(marked(pageView(w.pageSet(), 0)), QList<int>({int(shown.indexOf("第十条"))}));
+  }
+
+  void refusedArticleNumberSearchesNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("pasted text") << "第十条";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("too long") << "123456789012";
+  }
+  void refusedArticleNumberSearchesNothing() {
+    QFETCH(QString, typed);
+    TfrmFLCX w;
+    search(w, "", "", typed);
+    QCOMPARE(w.pageSet(), nullptr);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(gate::last().text.contains("条款号"));
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisibleTo(&w));
+  }
+
+  void chosenLawWithoutHitKeepsThePreviousResult() {
+    TfrmFLCX w;
+    search(w, "甲法", "目的");
+    QTabWidget *before = w.pageSet();
+    QVERIFY(before);
+    search(w, "甲法", "不存在的词");
+    QCOMPARE(w.pageSet(), before);
+    QCOMPARE(captions(before), QStringList({"甲法"}));
+  }
+
+  void emptySearchText() {
+    TfrmFLCX w;
+    search(w, "甲法", "");  // the chosen law whole, nothing marked
+    QCOMPARE(captions(w.pageSet()), QStringList({"甲法"}));
+    QVERIFY(pageView(w.pageSet(), 0)->toPlainText().contains("佩戴PPE"));
+    QVERIFY(marked(pageView(w.pageSet(), 0)).isEmpty());
+    search(w, "", "");  // all laws: an empty page set
+    QVERIFY(w.pageSet());
+    QCOMPARE(w.pageSet()->count(), 0);
+  }
+
+  void chosenLawWithMissingFileIsReported() {
+    TfrmFLCX w;
+    search(w, "缺失法", "目的");
+    QCOMPARE(w.pageSet(), nullptr);
+    QVERIFY(gate::last().text.contains("缺失法.txt"));
+  }
+
+  void enterSearches() {
+    TfrmFLCX w;
+    w.show();
+    child<QLineEdit>(&w, "edtWhere")->setText("目的");
+    QTest::keyClick(child<QLineEdit>(&w, "edtWhere"), Qt::Key_Return);
+    QCOMPARE(captions(w.pageSet()), QStringList({"甲法", "乙法"}));
+  }
+
+  // The main window's lookup and the editor's lookup are open at once; each
+  // keeps its own choice and its own result.
+  void twoWindowsSearchOnTheirOwn() {
+    TfrmFLCX child;
+    TfrmFLCXN *top = TfrmFLCXN::showLookup(nullptr);
+    QVERIFY(top);
+    QVERIFY(top->isWindow());
+    QVERIFY(!top->parentWidget());
+    QCOMPARE(TfrmFLCXN::showLookup(nullptr), top);  // one of its kind
+
+    search(child, "甲法", "目的");
+    search(*top, "", "", "2");
+    QCOMPARE(captions(child.pageSet()), QStringList({"甲法"}));
+    QCOMPARE(captions(top->pageSet()), QStringList({"乙法"}));
+    QCOMPARE(child.findChild<QComboBox *>("cmbFLLB")->currentText(), QString("甲法"));
+    QCOMPARE(top->findChild<QComboBox *>("cmbFLLB")->currentText(), QString());
+
+    top->close();  // frees itself
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(TfrmFLCXN::window(), nullptr);
+    QVERIFY(TfrmFLCXN::showLookup(nullptr) != nullptr);
+  }
+};
+
+QTEST_MAIN(TstFLCX)
+#include "tst_flcx.moc"

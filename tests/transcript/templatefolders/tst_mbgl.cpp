@@ -1,0 +1,89 @@
+// Template management: the fixed notes, read-only but selectable, and the
+// three buttons handing their folders to the desktop, a missing folder made
+// first and a desktop that cannot open it reported.
+#include "app/PubTool.h"
+#include "platform/ui/MessageGate.h"
+#include "support/GuiDriver.h"
+#include "support/TestFolder.h"
+#include "transcript/templatefolders/MBGL.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+class TstMBGL : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestFolder> m_folder;
+  QList<QUrl> m_opened;
+  bool m_openerWorks = true;
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    TfrmMBSZ::setFolderOpener([this](const QUrl &url) {
+      m_opened << url;
+      return m_openerWorks;
+    });
+  }
+  void init() {
+    gate::clear();
+    m_opened.clear();
+    m_openerWorks = true;
+    m_folder = std::make_unique<TestFolder>(false);
+  }
+
+  void notes() {
+    TfrmMBSZ w;
+    QCOMPARE(w.windowTitle(), QString("模版设置"));
+    auto *memo = child<QPlainTextEdit>(&w, "Memo1");
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    const QStringList lines = memo->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 26);
+    QCOMPARE(lines.at(0), QString("询（讯）问模板文件是TXT文本文件，可自行对里面的内容进行修改。也可以"));
+    QCOMPARE(lines.at(2), QString());
+    QCOMPARE(lines.at(4), QString());
+    QCOMPARE(lines.at(7), QString("3、每个提问可定制数量不限的，即提问行后可设计连继的“~D”为行首的回答行；"));
+    QCOMPARE(lines.at(13), QString("<#XM>--姓名"));
+    QCOMPARE(lines.at(25), QString("<#DW>--办案单位全称"));
+  }
+
+  void buttonsOpenTheirFolders_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("法律文书") << "btnflws" << "法律法规";
+    QTest::newRow("提问模版") << "btntwmb" << "提问模板";
+    QTest::newRow("呈批文书模版") << "btncpbmb" << "呈报模板";
+  }
+  void buttonsOpenTheirFolders() {
+    QFETCH(QString, button);
+    QFETCH(QString, folder);
+    TfrmMBSZ w;
+    clickButton(&w, qPrintable(button));
+    clickButton(&w, qPrintable(button));  // again, though already open
+    const QUrl url = QUrl::fromLocalFile(m_folder->path(folder));
+    QCOMPARE(m_opened, QList<QUrl>({url, url}));
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  void missingFolderIsMade() {
+    QVERIFY(QDir(m_folder->path("呈报模板")).removeRecursively());
+    TfrmMBSZ w;
+    clickButton(&w, "btncpbmb");
+    QVERIFY(QFileInfo(m_folder->path("呈报模板")).isDir());
+    QCOMPARE(m_opened.size(), 1);
+  }
+
+  void desktopFailureIsReported() {
+    m_openerWorks = false;
+    TfrmMBSZ w;
+    clickButton(&w, "btntwmb");
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(gate::last().text.contains("提问模板"));
+  }
+};
+
+QTEST_MAIN(TstMBGL)
+#include "tst_mbgl.moc"
