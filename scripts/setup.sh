@@ -8,7 +8,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk fonts-wqy-zenhei
   galculator xdg-utils
-  poppler-utils libreoffice-calc-nogui
+  poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

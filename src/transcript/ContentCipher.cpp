@@ -1,5 +1,4 @@
 #include "transcript/ContentCipher.h"
-#include "ui_XWBL.h"
 
 #include "app/PubTool.h"
 #include "transcript/TranscriptEdit.h"
@@ -7,7 +6,10 @@
 #include "transcript/cipher/JMS.h"
 #include "transcript/core/ContentSeal.h"
 
-ContentCipher::ContentCipher(TfrmXWBL *editor) : QObject(editor), m_editor(editor) {}
+#include <QPushButton>
+
+ContentCipher::ContentCipher(TfrmXWBL *editor, QPushButton *button)
+    : QObject(editor), m_editor(editor), m_button(button) {}
 
 void ContentCipher::btnjmClick() {
   if (contentIsEmpty(m_editor->textEditor()->text())) {
@@ -43,7 +45,7 @@ void ContentCipher::showState() {
   if (ciphered && ed->text() != TfrmXWBL::cipherPlaceholder())
     showText(TfrmXWBL::cipherPlaceholder(), true);
   ed->setReadOnly(ciphered);
-  m_editor->form().btnjm->setText(ciphered ? QStringLiteral("解密") : QStringLiteral("加密"));
+  m_button->setText(ciphered ? QStringLiteral("解密") : QStringLiteral("加密"));
 }
 
 void ContentCipher::encrypt() {

@@ -11,12 +11,14 @@
 #include <QObject>
 #include <QString>
 
+class QPushButton;
 class TfrmXWBL;
 
 class ContentCipher : public QObject {
   Q_OBJECT
 public:
-  explicit ContentCipher(TfrmXWBL *editor);
+  // button: the editor's btnjm, whose caption shows the state.
+  ContentCipher(TfrmXWBL *editor, QPushButton *button);
 
   // The click of btnjm (the editor closes the answer popup first).
   void btnjmClick();
@@ -32,4 +34,5 @@ private:
   void showText(const QString &text, bool readOnly);
 
   TfrmXWBL *m_editor;
+  QPushButton *m_button;
 };

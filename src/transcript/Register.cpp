@@ -1,10 +1,19 @@
 #include "transcript/Register.h"
 
 #include "app/AppLife.h"
+#include "app/FeatureWindows.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
+#include "transcript/lawlookup/FLCX.h"
+#include "transcript/templatefolders/MBGL.h"
 
 void RegisterTranscriptWindows() {
+  // Child windows of the main frame, one of each kind.
+  features::registerWindow(QStringLiteral("TfrmFLCX"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmFLCX(mainWindow); });
+  features::registerWindow(QStringLiteral("TfrmMBSZ"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmMBSZ(mainWindow); });
+
   // Whatever ends the program asks the open editor first, so unsaved text
   // is never thrown away without its close question.
   applife::EditorHooks hooks;

@@ -3,11 +3,13 @@
 
 #include "app/PubTool.h"
 #include "app/core/SysShare.h"
+#include "transcript/ContentCipher.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/core/TranscriptStore.h"
+#include "transcript/lawlookup/FLCXN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +91,7 @@ template <class F> void cosmetic(F &&step) {
 TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui->setupUi(this);
+  m_cipher = new ContentCipher(this, ui->btnjm);
   createActions();
   connectHandlers();
   FormCreate();
@@ -158,9 +161,11 @@ void TfrmXWBL::connectHandlers() {
                      static_cast<QWidget *>(ui->Panel10)})
     w->installEventFilter(this);
 
+  connect(ui->btnjm, &QPushButton::clicked, this, &TfrmXWBL::btnjmClick);
+  connect(ui->btnfgcx, &QPushButton::clicked, this, &TfrmXWBL::btnfgcxClick);
+
   // Features that come with their own pieces of work: present, not yet usable.
-  for (QWidget *w : {static_cast<QWidget *>(ui->btnjm), static_cast<QWidget *>(ui->btn_play),
-                     static_cast<QWidget *>(ui->btncamcer), static_cast<QWidget *>(ui->btnfgcx),
+  for (QWidget *w : {static_cast<QWidget *>(ui->btn_play), static_cast<QWidget *>(ui->btncamcer),
                      static_cast<QWidget *>(ui->btnAsk), static_cast<QWidget *>(ui->btnslt)})
     w->setEnabled(false);
 }
@@ -225,6 +230,7 @@ void TfrmXWBL::FormCreate() {
   cosmetic([this] { restoreFontSize(); });
 
   if (!m_recordId.isEmpty()) LoadTranscript();
+  m_cipher->showState();
 
   cosmetic([this] { loadQuestionTemplate(); });
   cosmetic([this] { loadAnswerList(); });
@@ -597,6 +603,16 @@ bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // ---- hooks of later features ------------------------------------------------------
+
+void TfrmXWBL::btnjmClick() {
+  CloseAnswerPopup();
+  m_cipher->btnjmClick();
+}
+
+void TfrmXWBL::btnfgcxClick() {
+  CloseAnswerPopup();
+  TfrmFLCXN::showLookup(this);
+}
 
 void TfrmXWBL::CloseAnswerPopup() {
   // The answer-suggestion popup does not exist yet; nothing to close.

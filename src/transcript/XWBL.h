@@ -11,6 +11,7 @@ namespace Ui {
 class TfrmXWBL;
 }
 class QCloseEvent;
+class ContentCipher;
 class TranscriptEdit;
 struct TranscriptRecord;
 
@@ -49,6 +50,8 @@ public:
   static QString cipherPlaceholder();
 
 public slots:
+  void btnjmClick();    // encrypt or decrypt the text
+  void btnfgcxClick();  // the editor's own law lookup window
   void btnSaveClick();
   void btnPrintClick();
   void btnEXITClick();
@@ -96,6 +99,7 @@ private:
   void takeBaseSpeechRate();     // the read-aloud rate counted from
 
   Ui::TfrmXWBL *ui;
+  ContentCipher *m_cipher = nullptr;
   QString m_recordId;   // SelectedRecordId at creation
   QString m_openMode;   // EditorOpenMode at creation
   QString m_currentCaseNumber;

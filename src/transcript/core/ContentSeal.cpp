@@ -1,7 +1,7 @@
 #include "transcript/core/ContentSeal.h"
 
-#include "app/PubTool.h"
-#include "platform/text/Gbk.h"
+#include "app/core/Cipher.h"
+#include "platform/core/Gbk.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,6 +1,7 @@
 #include "transcript/core/LawSearchText.h"
 
-#include "app/PubTool.h"
+#include "app/core/Numerals.h"
+#include "app/core/Utils.h"
 
 #include <limits>
 

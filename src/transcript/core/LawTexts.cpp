@@ -1,7 +1,7 @@
 #include "transcript/core/LawTexts.h"
 
-#include "platform/ini/IniFile.h"
-#include "platform/text/Gbk.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Gbk.h"
 #include "transcript/core/RtfToHtml.h"
 
 #include <QDir>

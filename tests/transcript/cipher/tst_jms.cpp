@@ -1,7 +1,7 @@
 // The content-password dialog: its checks in order, the confirmed password,
 // the close box, and Enter moving on through the fields.
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "transcript/cipher/JMS.h"
 
 #include <QLabel>

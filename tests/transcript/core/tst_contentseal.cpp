@@ -2,7 +2,7 @@
 // it, a wrong one is refused before anything is deciphered, a cipher text
 // stored without a check still opens (to be confirmed by the user), and text
 // that is no cipher text is reported as damaged.
-#include "app/PubTool.h"
+#include "app/core/Cipher.h"
 #include "transcript/core/ContentSeal.h"
 
 #include <QtTest>

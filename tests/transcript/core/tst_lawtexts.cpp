@@ -1,7 +1,7 @@
 // The law texts: the list in the law folder's zdxx.ini, plain GBK law files,
 // rich-text law files shown with their formatting, and missing files and
 // folders reported by name. Also checks the kit's sample law.
-#include "platform/text/Gbk.h"
+#include "platform/core/Gbk.h"
 #include "transcript/core/LawSearchText.h"
 #include "transcript/core/LawTexts.h"
 #include "transcript/core/RtfToHtml.h"

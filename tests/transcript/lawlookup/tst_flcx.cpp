@@ -3,8 +3,8 @@
 // refusals and reports, and the main window's and the editor's windows open
 // at once, each searching on its own.
 #include "app/PubTool.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/lawlookup/FLCX.h"
 #include "transcript/lawlookup/FLCXN.h"

@@ -2,8 +2,8 @@
 // three buttons handing their folders to the desktop, a missing folder made
 // first and a desktop that cannot open it reported.
 #include "app/PubTool.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
 #include "transcript/templatefolders/MBGL.h"
 

@@ -1,0 +1,253 @@
+// The editor's content encryption end to end on a real database: encrypt,
+// save, reload, decrypt with the right and the wrong password, the refusals,
+// the password dialog's close box, cipher texts stored without a check value,
+// the read-only placeholder, and the editor's own law lookup window.
+#include "app/PubTool.h"
+#include "app/core/Handover.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/TranscriptEdit.h"
+#include "transcript/XWBL.h"
+#include "transcript/lawlookup/FLCXN.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Text = QStringLiteral("问：你叫什么名字？\r\n答：我叫张三。\r\n");
+
+// Answers the next password dialog; a flag tells whether one came.
+std::shared_ptr<bool> answerPassword(const QString &first, const QString &second,
+                                     int waitMs = 2000) {
+  auto asked = std::make_shared<bool>(false);
+  whenModal([=](QWidget *w) {
+    *asked = true;
+    child<QLineEdit>(w, "edtPass1")->setText(first);
+    child<QLineEdit>(w, "edtPass")->setText(second);
+    clickButton(w, "btnQuit");
+  }, waitMs);
+  return asked;
+}
+
+} // namespace
+
+class TstContentCipher : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestFolder> m_folder;
+
+  db::Connection &conn() { return SharedConnection(); }
+  QString stored(const QString &ajbh, const char *column) {
+    return conn().query("select * from THXX where AJBH=?", {ajbh}).value(0, column).toString();
+  }
+  QString storeRow(const QString &ajbh, const QString &thnr, const QString &sfjm) {
+    conn().exec("insert into THXX (AJBH, ajmc, thdx_xm, thcs, thnr, sfjm) values (?,?,?,?,?,?)",
+                {ajbh, "张三盗窃案", "张三", "1", thnr, sfjm});
+    return QString::number(conn().lastInsertId());
+  }
+  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
+    EditorOpenMode = mode;
+    SelectedRecordId = id;
+    return ShowEditor(nullptr);
+  }
+  TfrmXWBL *newWithText(const QString &text) {
+    TfrmXWBL *w = open("0");
+    child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
+    child<QLineEdit>(w, "edtXM")->setText("李四");
+    w->textEditor()->setText(text);
+    return w;
+  }
+  void closeEditor() {
+    delete EditorWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void expectEncrypted(TfrmXWBL *w) {
+    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QVERIFY(w->textEditor()->isReadOnly());
+    QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
+    QCOMPARE(w->contentCiphered(), 1);
+  }
+
+private slots:
+  void init() {
+    resetProcessState();
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->ok());
+    m_folder->loginAdmin();
+  }
+  void cleanup() {
+    resetProcessState();
+    m_folder.reset();
+  }
+
+  void encryptSaveReloadDecrypt() {
+    TfrmXWBL *w = newWithText(Text);
+    auto asked = answerPassword("ab12", " ab12 ");
+    clickButton(w, "btnjm");
+    QVERIFY(*asked);
+    expectEncrypted(w);
+    const QString ajbh = w->currentCaseNumber();  // saved at once
+    QVERIFY(!ajbh.isEmpty());
+    const QString cipher = stored(ajbh, "thnr");
+    QCOMPARE(stored(ajbh, "sfjm"), QString("1"));
+    QVERIFY(!cipher.contains("张三"));
+    QVERIFY(gate::shown().isEmpty());  // a silent save
+
+    const QString id = conn().query("select id from THXX where AJBH=?", {ajbh}).value(0, 0).toString();
+    closeEditor();
+    w = open("1", id);
+    expectEncrypted(w);
+
+    // A wrong password is refused; the stored row stays as it was.
+    answerPassword("ab13", "ab13");
+    clickButton(w, "btnjm");
+    QVERIFY(gate::last().text.contains("密码不正确"));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    expectEncrypted(w);
+    QCOMPARE(stored(ajbh, "thnr"), cipher);
+    QCOMPARE(stored(ajbh, "sfjm"), QString("1"));
+
+    // The right one gives the text back, saves it plain and makes it editable.
+    gate::clear();
+    answerPassword("ab12", "ab12");
+    clickButton(w, "btnjm");
+    QCOMPARE(w->textEditor()->text(), Text);
+    QVERIFY(!w->textEditor()->isReadOnly());
+    QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("加密"));
+    QCOMPARE(stored(ajbh, "thnr"), Text);
+    QCOMPARE(stored(ajbh, "sfjm"), QString("0"));
+    QVERIFY(gate::shown().isEmpty());
+    // Undo cannot bring the placeholder back as the text.
+    w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
+    QCOMPARE(w->textEditor()->text(), Text);
+  }
+
+  void emptyTextRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("line breaks only") << "\r\n\r\n";
+  }
+  void emptyTextRefused() {
+    QFETCH(QString, text);
+    TfrmXWBL *w = newWithText(text);
+    auto asked = answerPassword("x", "x", 200);
+    clickButton(w, "btnjm");
+    QTest::qWait(300);  // the unused answer has expired
+    QVERIFY(!*asked);
+    QCOMPARE(gate::last().text, QString("询问内容不允许为空，请输入!"));
+    QCOMPARE(w->contentCiphered(), 0);
+    QCOMPARE(conn().query("select count(*) from THXX").value(0, 0).toInt(), 0);
+  }
+
+  void singleBlankIsContent() {
+    TfrmXWBL *w = newWithText(" ");
+    answerPassword("x", "x");
+    clickButton(w, "btnjm");
+    expectEncrypted(w);
+  }
+
+  void closeBoxChangesNothing() {
+    TfrmXWBL *w = newWithText(Text);
+    whenModal([](QWidget *dlg) { dlg->close(); });
+    clickButton(w, "btnjm");
+    QCOMPARE(w->contentCiphered(), 0);
+    QCOMPARE(w->textEditor()->text(), Text);
+    QVERIFY(!w->textEditor()->isReadOnly());
+    QCOMPARE(conn().query("select count(*) from THXX").value(0, 0).toInt(), 0);
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  // Nothing typed while encrypted reaches the stored row.
+  void placeholderIsReadOnly() {
+    TfrmXWBL *w = newWithText(Text);
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    const QString ajbh = w->currentCaseNumber();
+    const QString cipher = stored(ajbh, "thnr");
+    w->show();
+    w->textEditor()->setFocus();
+    QTest::keyClicks(w->textEditor(), "abc");
+    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(stored(ajbh, "thnr"), cipher);
+  }
+
+  // A new transcript without a case name: the save after encrypting reports
+  // the required field; the editor stays encrypted, and a later save stores it.
+  void encryptBeforeTheRequiredFields() {
+    TfrmXWBL *w = open("0");
+    w->textEditor()->setText(Text);
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    QCOMPARE(gate::last().text, QString("案件名称不允许为空，请输入!"));
+    expectEncrypted(w);
+    child<QLineEdit>(w, "edtAJMC")->setText("王五案");
+    child<QLineEdit>(w, "edtXM")->setText("王五");
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(stored(w->currentCaseNumber(), "sfjm"), QString("1"));
+    QVERIFY(stored(w->currentCaseNumber(), "thnr").startsWith("V1:"));
+  }
+
+  // Cipher texts stored without a check value still open; since a wrong
+  // password cannot be told there, the user confirms the text before it is
+  // saved plain, and declining leaves the stored row alone.
+  void uncheckedCipherAsksForConfirmation() {
+    const QString legacy = EncryptStr(Text, "old1");
+    const QString id = storeRow("20200101001", legacy, "1");
+    TfrmXWBL *w = open("1", id);
+    expectEncrypted(w);
+
+    gate::queueAnswer(QMessageBox::Cancel);
+    answerPassword("wrong", "wrong");
+    clickButton(w, "btnjm");
+    QCOMPARE(gate::last().icon, QMessageBox::Question);
+    QVERIFY(gate::last().text.contains("确认"));
+    expectEncrypted(w);
+    QCOMPARE(stored("20200101001", "thnr"), legacy);
+
+    gate::clear();
+    gate::queueAnswer(QMessageBox::Ok);
+    answerPassword("old1", "old1");
+    clickButton(w, "btnjm");
+    QCOMPARE(w->textEditor()->text(), Text);
+    QCOMPARE(stored("20200101001", "thnr"), Text);
+    QCOMPARE(stored("20200101001", "sfjm"), QString("0"));
+  }
+
+  void damagedCipherIsReported() {
+    const QString id = storeRow("20200101002", "问：这不是密文", "1");
+    TfrmXWBL *w = open("1", id);
+    expectEncrypted(w);
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    QVERIFY(gate::last().text.contains("无法解密"));
+    expectEncrypted(w);
+    QCOMPARE(stored("20200101002", "thnr"), QString("问：这不是密文"));
+  }
+
+  // The editor's law button opens its own top-level lookup, once, and the
+  // lookup outlives the editor.
+  void lawButtonOpensTheEditorsLookup() {
+    TfrmXWBL *w = open("0");
+    clickButton(w, "btnfgcx");
+    TfrmFLCXN *lookup = TfrmFLCXN::window();
+    QVERIFY(lookup);
+    QVERIFY(lookup->isVisible());
+    QVERIFY(lookup->isWindow());
+    clickButton(w, "btnfgcx");
+    QCOMPARE(TfrmFLCXN::window(), lookup);
+    closeEditor();
+    QCOMPARE(TfrmFLCXN::window(), lookup);
+    QVERIFY(lookup->isVisible());
+  }
+};
+
+QTEST_MAIN(TstContentCipher)
+#include "tst_contentcipher.moc"
