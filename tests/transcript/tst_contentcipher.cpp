@@ -83,6 +83,8 @@ private slots:
     m_folder->loginAdmin();
   }
   void cleanup() {
+    closeEditor();
+    delete TfrmFLCXN::window();
     resetProcessState();
     m_folder.reset();
   }
