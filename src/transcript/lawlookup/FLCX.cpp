@@ -141,6 +141,10 @@ QTabWidget *TfrmFLCX::newPageSet() {
   m_pageSet->setObjectName(QStringLiteral("pageSet"));
   m_pageSet->setDocumentMode(true);
   m_pageSet->setStyleSheet(QString::fromLatin1(PageSetStyle));
+  // Each page opens at its first hit when it comes to the front.
+  connect(m_pageSet, &QTabWidget::currentChanged, m_pageSet, [set = m_pageSet](int index) {
+    if (auto *view = qobject_cast<QTextEdit *>(set->widget(index))) revealFirstHit(view);
+  });
   ui->Panel1->layout()->addWidget(m_pageSet);
   m_pageSet->show();
   m_pageSet->raise();
@@ -190,6 +194,7 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
   // The last law in list order with hits is the one shown.
   if (made && made->count() > 0) {
     made->setCurrentIndex(made->count() - 1);
+    if (auto *view = qobject_cast<QTextEdit *>(made->currentWidget())) revealFirstHit(view);
     made->repaint();
   }
   setBusy(false);

@@ -56,5 +56,11 @@ int highlightHits(QTextEdit *view, const QString &needle) {
     cursor.mergeCharFormat(mark);
   }
   cursor.endEditBlock();
+  // The view opens at the first hit (see revealFirstHit).
+  QTextCursor first(doc);
+  first.setPosition(static_cast<int>(hits.first().start));
+  view->setTextCursor(first);
   return static_cast<int>(hits.size());
 }
+
+void revealFirstHit(QTextEdit *view) { view->ensureCursorVisible(); }

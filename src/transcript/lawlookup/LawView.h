@@ -21,5 +21,9 @@ void showLawText(QTextEdit *view, const LawText &law);
 // selected in the document.
 QString documentText(const QTextDocument *doc);
 
-// Highlights every hit of needle in the view; returns how many there are.
+// Highlights every hit of needle in the view and puts the caret at the
+// first; returns how many there are.
 int highlightHits(QTextEdit *view, const QString &needle);
+
+// Scrolls a shown view to its caret, so a page opens at its first hit.
+void revealFirstHit(QTextEdit *view);

@@ -7,12 +7,26 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QProcess>
 
 namespace {
 
+// The desktop hands a folder to its file manager in a process of its own,
+// so a desktop without one would fail unseen: ask first whether any program
+// is registered for folders.
+bool desktopHasFileManager() {
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"),
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+  if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+      query.exitCode() != 0)
+    return true;  // cannot tell: let the desktop try
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 std::function<bool(const QUrl &)> &folderOpener() {
   static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
-    return QDesktopServices::openUrl(url);
+    return desktopHasFileManager() && QDesktopServices::openUrl(url);
   };
   return opener;
 }
@@ -71,7 +85,7 @@ void TfrmMBSZ::openFolder(const QString &name) {
     return;
   }
   if (!folderOpener()(QUrl::fromLocalFile(path)))
-    ShowHint(QStringLiteral("无法打开文件夹“%1”：桌面未能启动文件管理器。")
+    ShowHint(QStringLiteral("无法打开文件夹“%1”：未找到可以打开文件夹的文件管理器。")
                  .arg(QDir::toNativeSeparators(path)),
              QMessageBox::Critical);
 }
