@@ -2,6 +2,9 @@
 
 #include "app/core/SysShare.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <cmath>
@@ -34,4 +37,24 @@ void SetUpSubWindow(QMdiSubWindow *sub, Qt::WindowFlags borderIcons) {
   if (!sub) return;
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | borderIcons);
+}
+
+void TrackChildWindow(QWidget *form, QEvent *event, Qt::WindowFlags borderIcons, bool &placed) {
+  if (event->type() == QEvent::ParentChange) SetUpSubWindow(SubWindowOf(form), borderIcons);
+  if (event->type() == QEvent::Show && !placed) {
+    placed = true;
+    if (QMdiSubWindow *sub = SubWindowOf(form); sub && sub->parentWidget()) {
+      const QSize area = sub->parentWidget()->size();
+      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
+    }
+  }
+}
+
+void CentreOverMainWindow(QWidget *window) {
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+      window->move(w->frameGeometry().center() - window->rect().center());
+      return;
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <qnamespace.h>
 
+class QEvent;
 class QMdiSubWindow;
 class QWidget;
 
@@ -24,3 +25,14 @@ void CentreInMainArea(QWidget *form);
 // Gives the sub-window the form's border icons and makes it free itself, and
 // the form with it, when it closes.
 void SetUpSubWindow(QMdiSubWindow *sub, Qt::WindowFlags borderIcons);
+
+// For a form the frame carries as a child window, called from its event():
+// when the form is put into a sub-window, the sub-window gets the border
+// icons; at the form's first show the sub-window is centred in the area the
+// frame shows its child windows in (the user may move it after). placed
+// remembers that first show.
+void TrackChildWindow(QWidget *form, QEvent *event, Qt::WindowFlags borderIcons, bool &placed);
+
+// Centres a top-level window over the visible main window (a window without
+// owner that is still to appear over the frame); does nothing without one.
+void CentreOverMainWindow(QWidget *window);

@@ -43,16 +43,7 @@ TfrmSysDWSZ::~TfrmSysDWSZ() {
 }
 
 bool TfrmSysDWSZ::event(QEvent *e) {
-  if (e->type() == QEvent::ParentChange)
-    SetUpSubWindow(SubWindowOf(this), Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  if (e->type() == QEvent::Show && !m_placed) {
-    // Centred in the frame's client area when first shown; the user may move it after.
-    m_placed = true;
-    if (QMdiSubWindow *sub = SubWindowOf(this); sub && sub->parentWidget()) {
-      const QSize area = sub->parentWidget()->size();
-      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
-    }
-  }
+  TrackChildWindow(this, e, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, m_placed);
   return QWidget::event(e);
 }
 

@@ -2,11 +2,10 @@
 #include "ui_JMS.h"
 
 #include "app/Banner.h"
+#include "app/ChildPlacement.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
 
-#include <QApplication>
-#include <QMainWindow>
 
 TfrmJMS::TfrmJMS(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmJMS) {
   ui->setupUi(this);
@@ -24,13 +23,7 @@ TfrmJMS::~TfrmJMS() = default;
 void TfrmJMS::setPrompt(const QString &text) { ui->Label1->setText(text); }
 
 void TfrmJMS::showEvent(QShowEvent *event) {
-  // Centred over the main window, although the dialog has no owner.
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
-      move(w->frameGeometry().center() - rect().center());
-      break;
-    }
-  }
+  CentreOverMainWindow(this);  // although the dialog has no owner
   QDialog::showEvent(event);
 }
 

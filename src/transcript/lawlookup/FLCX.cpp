@@ -59,15 +59,7 @@ void TfrmFLCX::FormCreate() {
 
 bool TfrmFLCX::event(QEvent *e) {
   // As a child of the main frame: system menu only, centred when first shown.
-  if (e->type() == QEvent::ParentChange)
-    SetUpSubWindow(SubWindowOf(this), Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  if (e->type() == QEvent::Show && !m_placed) {
-    m_placed = true;
-    if (QMdiSubWindow *sub = SubWindowOf(this); sub && sub->parentWidget()) {
-      const QSize area = sub->parentWidget()->size();
-      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
-    }
-  }
+  TrackChildWindow(this, e, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, m_placed);
   return QWidget::event(e);
 }
 

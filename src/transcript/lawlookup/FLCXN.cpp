@@ -1,9 +1,8 @@
 #include "transcript/lawlookup/FLCXN.h"
 
+#include "app/ChildPlacement.h"
 #include "app/PubTool.h"
 
-#include <QApplication>
-#include <QMainWindow>
 #include <QPointer>
 
 namespace {
@@ -27,13 +26,7 @@ TfrmFLCXN *TfrmFLCXN::showLookup(QWidget *editor) {
   if (!frmFLCXN) {
     if (editor) SetFormTopMost(editor, false);
     frmFLCXN = new TfrmFLCXN;
-    // Centred on the main window, like its twin inside it.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
-        frmFLCXN->move(w->frameGeometry().center() - frmFLCXN->rect().center());
-        break;
-      }
-    }
+    CentreOverMainWindow(frmFLCXN);  // like its twin inside the frame
   }
   frmFLCXN->show();
   frmFLCXN->raise();

@@ -54,14 +54,7 @@ TfrmMBSZ::TfrmMBSZ(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmMBSZ) {
 TfrmMBSZ::~TfrmMBSZ() = default;
 
 bool TfrmMBSZ::event(QEvent *e) {
-  if (e->type() == QEvent::ParentChange) SetUpSubWindow(SubWindowOf(this), Qt::WindowSystemMenuHint);
-  if (e->type() == QEvent::Show && !m_placed) {
-    m_placed = true;
-    if (QMdiSubWindow *sub = SubWindowOf(this); sub && sub->parentWidget()) {
-      const QSize area = sub->parentWidget()->size();
-      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
-    }
-  }
+  TrackChildWindow(this, e, Qt::WindowSystemMenuHint, m_placed);
   return QWidget::event(e);
 }
 
