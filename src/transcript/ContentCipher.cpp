@@ -42,8 +42,8 @@ void ContentCipher::showText(const QString &text, bool readOnly) {
 void ContentCipher::showState() {
   const bool ciphered = m_editor->contentCiphered() != 0;
   TranscriptEdit *ed = m_editor->textEditor();
-  if (ciphered && ed->text() != TfrmXWBL::cipherPlaceholder())
-    showText(TfrmXWBL::cipherPlaceholder(), true);
+  if (ciphered)
+    showText(TfrmXWBL::cipherPlaceholder(), true);  // also after loading: no undo to the empty text
   ed->setReadOnly(ciphered);
   m_button->setText(ciphered ? QStringLiteral("解密") : QStringLiteral("加密"));
 }

@@ -106,6 +106,8 @@ private slots:
     closeEditor();
     w = open("1", id);
     expectEncrypted(w);
+    w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
+    expectEncrypted(w);
 
     // A wrong password is refused; the stored row stays as it was.
     answerPassword("ab13", "ab13");
@@ -176,6 +178,8 @@ private slots:
     w->show();
     w->textEditor()->setFocus();
     QTest::keyClicks(w->textEditor(), "abc");
+    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
     QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
     QCOMPARE(stored(ajbh, "thnr"), cipher);

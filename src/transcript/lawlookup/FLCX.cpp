@@ -9,7 +9,6 @@
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
