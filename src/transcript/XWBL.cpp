@@ -602,7 +602,7 @@ bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// ---- hooks of later features ------------------------------------------------------
+// ---- encryption and law lookup -------------------------------------------------------
 
 void TfrmXWBL::btnjmClick() {
   CloseAnswerPopup();
@@ -613,6 +613,8 @@ void TfrmXWBL::btnfgcxClick() {
   CloseAnswerPopup();
   TfrmFLCXN::showLookup(this);
 }
+
+// ---- hooks of later features ------------------------------------------------------
 
 void TfrmXWBL::CloseAnswerPopup() {
   // The answer-suggestion popup does not exist yet; nothing to close.
