@@ -1,0 +1,4 @@
+#include "platform/report/RulingPicture.h"
+namespace report {
+QImage RulingPicture(Ruling) { return {}; }
+} // namespace report
