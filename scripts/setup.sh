@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev libqscintilla2-qt6-dev
   libbenchmark-dev
-  fonts-noto-cjk fonts-wqy-zenhei
+  fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gkai00mp
   galculator xdg-utils
   poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
 )

@@ -1,11 +1,255 @@
 #include "transcript/report/TranscriptReport.h"
 
-PrintSettings PrintSettings::FromShared() { return {}; }
-report::Document BuildTranscriptReport(const TranscriptPrintRecord &, const PrintSettings &) { return {}; }
-QString PrintedCount(const QString &, const QString &) { return {}; }
-QString PrintedTime(const TranscriptPrintRecord &, const PrintSettings &) { return {}; }
-int BodyPointSize(const PrintSettings &) { return 16; }
-QString SignHintText(const PrintSettings &) { return {}; }
-QString SignDateText(const TranscriptPrintRecord &) { return {}; }
-report::Document BuildBlankTranscript(const QString &, const QString &, int) { return {}; }
-bool ParseBlankPageCount(const QString &, int *, QString *) { return false; }
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "transcript/TextAppearance.h"
+#include "transcript/report/TranscriptForm.h"
+
+#include "platform/report/BodyLayout.h"
+
+using namespace report;
+using namespace transcript_form;
+
+namespace {
+
+const QString DateFormat = QStringLiteral("yyyy年M月d日");
+const QString DateTimeFormat = QStringLiteral("yyyy年M月d日H时m分");
+const QString DefaultSignHint = QStringLiteral("以上笔录我已看过，与我所说的相符。");
+
+// The body column: the full band width less the rich text's side gaps.
+constexpr qreal BodyGapX = 2 * Pixel, BodyGapY = 1 * Pixel;
+constexpr qreal HangingIndentPt = 30;
+constexpr qreal SignRightIndentPt = 100;
+constexpr qreal MinLineSpacingPt = 34;
+
+Variant variantOf(const PrintSettings &s) {
+  return s.longDatetime == QLatin1String("0") ? Variant::DateOnly : Variant::DateTime;
+}
+
+Ruling rulingOf(const PrintSettings &s) {
+  if (s.PrintLine == QLatin1String("0")) return Ruling::None;
+  if (s.PrintRuling == QStringLiteral("带虚线")) return Ruling::Dashed;
+  if (s.PrintRuling == QStringLiteral("带实线")) return Ruling::Solid;
+  return Ruling::None;
+}
+
+QString dateText(const QDateTime &dt, const QString &format) {
+  return dt.isValid() ? dt.toString(format) : QString();
+}
+
+QString bodyFace(const PrintSettings &s) {
+  return s.PrintBodyFontName.isEmpty() ? QStringLiteral("仿宋") : s.PrintBodyFontName;
+}
+
+// The editor's text as paragraphs: every line ends with a line break, so the
+// last paragraph is empty; the signature block goes round that empty line.
+QVector<BodyParagraph> bodyParagraphs(const TranscriptPrintRecord &r, const PrintSettings &s) {
+  BodyParagraphFormat body;
+  body.hangingIndentPt = s.PrintIndent == QStringLiteral("有") ? HangingIndentPt : 0;
+  QVector<BodyParagraph> paras;
+  for (const QString &line : r.lines) paras << BodyParagraph{line, body};
+  if (s.PrintSignBlock == QStringLiteral("有")) {
+    BodyParagraphFormat sign = body;
+    sign.align = Qt::AlignRight;
+    sign.rightIndentPt = SignRightIndentPt;
+    const QString blanks(13, QLatin1Char(' '));
+    paras << BodyParagraph{QStringLiteral("   "), body}
+          << BodyParagraph{QStringLiteral("询问人:") + blanks, sign}
+          << BodyParagraph{QStringLiteral("    "), sign} << BodyParagraph{QStringLiteral("    "), sign}
+          << BodyParagraph{QStringLiteral("被询问人:") + blanks, sign}
+          << BodyParagraph{QStringLiteral("记录人:") + blanks, sign};
+  } else {
+    paras << BodyParagraph{QString(), body};
+  }
+  return paras;
+}
+
+TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
+  const Variant v = variantOf(s);
+  TitleTexts t;
+  t.unitName = s.UnitName;
+  t.title = s.PrintTitle;
+  t.countShown = s.PrintCountStyle != QStringLiteral("不打印");
+  t.count = PrintedCount(r.edtTHCS, s.PrintCountStyle);
+  t.labels = Labels(v);
+  t.values = {{"thsj", PrintedTime(r, s)},
+              {"thdd", r.edtTHDD},
+              {"thr", r.edtTHR},
+              {"jls", r.edtJLR},
+              {"thdx", r.edtXM},
+              {"xb", r.cmbXB},
+              {"csny", dateText(r.dtCSRQ, DateFormat)},
+              {"jg", r.edtJG},
+              {"zzmm", r.cmbZZMM},
+              {"xl", r.cmbXL},
+              {"sfzh", r.edtSFZH},
+              {"zw", r.mZW},
+              {"jtzz", r.mJTZZ},
+              {"lxfs", r.mLXFS}};
+  return t;
+}
+
+FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<BodyParagraph> &body,
+                    const PrintSettings &s, const QString &signLabel) {
+  FlowDocument flow;
+  flow.paper = QSizeF(PaperWidth, PaperHeight);
+  flow.margins = Margins(v);
+  flow.paragraphs = TitleFlow(v, title);
+  const TextStyle bodyStyle{bodyFace(s), qreal(BodyPointSize(s)), false};
+  for (const BodyParagraph &p : body) {
+    FlowParagraph fp;
+    fp.align = p.format.align;
+    fp.leftIndentPt = p.format.hangingIndentPt;
+    fp.firstLineIndentPt = -p.format.hangingIndentPt;
+    fp.rightIndentPt = p.format.rightIndentPt;
+    fp.minLineSpacingPt = MinLineSpacingPt;
+    fp.runs << FlowRun{p.text, bodyStyle, false};
+    flow.paragraphs << fp;
+  }
+  const TextStyle footStyle{QStringLiteral("宋体"), 9.75, false};
+  flow.footer.align = Qt::AlignRight;
+  if (!signLabel.isEmpty()) {
+    flow.footer.align = Qt::AlignLeft;
+    flow.footer.runs << FlowRun{signLabel + QStringLiteral("                    "),
+                                TextStyle{QStringLiteral("仿宋"), 12, true}, false};
+  }
+  flow.footer.runs << FlowRun{QStringLiteral("第 {PAGE} 页 共 {NUMPAGES} 页"), footStyle, false};
+  return flow;
+}
+
+} // namespace
+
+PrintSettings PrintSettings::FromShared() {
+  PrintSettings s;
+  s.longDatetime = ::longDatetime;
+  s.UnitName = ::UnitName;
+  s.PrintTitle = ::PrintTitle;
+  s.PrintBodyFontName = ::PrintBodyFontName;
+  s.PrintBodyFontSize = ::PrintBodyFontSize;
+  s.PrintIndent = ::PrintIndent;
+  s.PrintSignBlock = ::PrintSignBlock;
+  s.PrintSignLabel = ::PrintSignLabel;
+  s.PrintCountStyle = ::PrintCountStyle;
+  s.PrintRuling = ::PrintRuling;
+  s.PrintLine = ::PrintLine;
+  s.PrintSignHint = ::PrintSignHint;
+  return s;
+}
+
+QString PrintedCount(const QString &count, const QString &countStyle) {
+  if (count.isEmpty()) return {};
+  if (countStyle == QStringLiteral("打印(阿拉伯数字[1])")) return count;
+  if (countStyle == QStringLiteral("打印(中文数字[一])")) {
+    // Only a whole number has Chinese numerals; anything else prints as typed.
+    bool ok = false;
+    const qlonglong n = count.trimmed().toLongLong(&ok);
+    if (ok && n >= 0 && n < 1000000000000LL) return NumberToChinese(double(n));
+    return count;
+  }
+  return {};
+}
+
+QString PrintedTime(const TranscriptPrintRecord &record, const PrintSettings &settings) {
+  if (variantOf(settings) == Variant::DateOnly) return dateText(record.dtKSSJ, DateFormat);
+  return dateText(record.dtKSSJ, DateTimeFormat) + QStringLiteral(" 至 ") +
+         dateText(record.dtJSSJ, DateTimeFormat);
+}
+
+int BodyPointSize(const PrintSettings &settings) {
+  return FontSizeNameToPoints(settings.PrintBodyFontSize);
+}
+
+QString SignHintText(const PrintSettings &settings) {
+  return settings.PrintSignHint.isEmpty() ? DefaultSignHint : settings.PrintSignHint;
+}
+
+QString SignDateText(const TranscriptPrintRecord &record) {
+  return dateText(record.dtJSSJ, DateFormat) + QStringLiteral("  ");
+}
+
+report::Document BuildTranscriptReport(const TranscriptPrintRecord &record,
+                                       const PrintSettings &settings) {
+  const Variant v = variantOf(settings);
+  const Ruling ruling = rulingOf(settings);
+  const TitleTexts title = titleTexts(record, settings);
+  const QVector<BodyParagraph> paragraphs = bodyParagraphs(record, settings);
+  const QString signLabel = settings.PrintSignLabel == QStringLiteral("无")
+                                ? QString()
+                                : QStringLiteral("询问对象(签名或押印):");
+
+  BodyStyle style;
+  style.family = bodyFace(settings);
+  style.pointSize = BodyPointSize(settings);
+  style.minLineSpacingPt = MinLineSpacingPt;
+  auto body = std::make_shared<const BodyLayout>(paragraphs, style,
+                                                 PrintableWidth(v) - 2 * BodyGapX);
+
+  const qreal bottom = FooterTop(v) - BodyGapY;
+  const qreal firstTop = TitleBandHeight + BodyGapY;
+  const qreal laterTop = PageHeaderHeight + BodyGapY;
+  const auto ranges = body->paginate(bottom - firstTop, bottom - laterTop);
+
+  Document doc;
+  for (int i = 0; i < ranges.size(); ++i) {
+    Page page = NewPage(v, ruling);
+    if (i == 0)
+      AddTitleBand(page, v, title);
+    else
+      AddPageHeader(page);
+    page.items << BodyItem{QPointF(BodyGapX, i == 0 ? firstTop : laterTop), body,
+                           ranges.at(i).first, ranges.at(i).second};
+    AddFooter(page, v, i + 1, ranges.size(), signLabel);
+    doc.pages << page;
+  }
+  doc.flow = flowOf(v, title, paragraphs, settings, signLabel);
+  return doc;
+}
+
+// ---- blank transcripts ------------------------------------------------------
+
+report::Document BuildBlankTranscript(const QString &unitName, const QString &printLine,
+                                      int pageCount) {
+  const Variant v = Variant::Blank;
+  TitleTexts title;
+  title.unitName = unitName;
+  title.title = QStringLiteral("询 问 笔 录");
+  title.labels = Labels(v);
+  const Ruling ruling = printLine == QLatin1String("0") ? Ruling::None : Ruling::Dashed;
+
+  // The first page holds 15 writing rows and every further page 30; the rows
+  // are blank, so the pages are all that is left of them.
+  const int pages = qBound(1, pageCount, BlankPageCountMax);
+  Document doc;
+  for (int i = 0; i < pages; ++i) {
+    Page page = NewPage(v, ruling);
+    if (i == 0)
+      AddTitleBand(page, v, title);
+    else
+      AddPageHeader(page);
+    AddFooter(page, v, i + 1, pages, QString());
+    doc.pages << page;
+  }
+  doc.flow.paper = QSizeF(PaperWidth, PaperHeight);
+  doc.flow.margins = Margins(v);
+  doc.flow.paragraphs = TitleFlow(v, title);
+  doc.flow.footer.align = Qt::AlignRight;
+  doc.flow.footer.runs << FlowRun{QStringLiteral("第    页 共    页"),
+                                  TextStyle{QStringLiteral("宋体"), 9.75, false}, false};
+  return doc;
+}
+
+bool ParseBlankPageCount(const QString &text, int *pageCount, QString *message) {
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  if (!ok) {
+    if (message) *message = QStringLiteral("空白笔录页数必须是整数，请重新输入。");
+    return false;
+  }
+  if (n > BlankPageCountMax) {
+    if (message)
+      *message = QStringLiteral("空白笔录页数不能超过%1页，请重新输入。").arg(BlankPageCountMax);
+    return false;
+  }
+  if (pageCount) *pageCount = n;
+  return true;
+}
