@@ -4,6 +4,7 @@
 #include "platform/report/TextLines.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace report {
 
@@ -24,8 +25,15 @@ struct ItemPainter {
     p.scale(1 / LayoutUnitsPerMm, 1 / LayoutUnitsPerMm);
     p.setFont(placed.font);
     p.setPen(Qt::black);
-    for (const PlacedLine &line : placed.lines)
-      p.drawText(QPointF(line.x, line.baseline) * LayoutUnitsPerMm, line.text);
+    for (const PlacedLine &line : placed.lines) {
+      const QPointF at = QPointF(line.x, line.baseline) * LayoutUnitsPerMm;
+      p.drawText(at, line.text);
+      if (placed.fakeBold) {
+        QPainterPath outline;
+        outline.addText(at, placed.font, line.text);
+        p.strokePath(outline, QPen(Qt::black, placed.font.pixelSize() * 0.045));
+      }
+    }
     p.restore();
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportFonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -37,6 +38,12 @@ QStringList wrapLines(const QString &text, const QFont &font, qreal widthUnits, 
   return out;
 }
 
+bool HasRealBold(const QString &family) {
+  for (const QString &style : QFontDatabase::styles(family))
+    if (style.contains(QLatin1String("Bold"), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 } // namespace
 
 PlacedText PlaceText(const TextItem &item) {
@@ -45,6 +52,7 @@ PlacedText PlaceText(const TextItem &item) {
   const QFontMetricsF fm(placed.font);
   placed.em = placed.font.pixelSize() / LayoutUnitsPerMm;
   placed.lineHeight = placed.em * LineSpacingEm;
+  placed.fakeBold = item.style.bold && !HasRealBold(placed.font.family());
   const QStringList lines =
       wrapLines(item.text, placed.font, item.box.width() * LayoutUnitsPerMm, item.wordWrap);
 

@@ -20,6 +20,9 @@ struct PlacedText {
   qreal em = 0;          // mm
   QVector<PlacedLine> lines;
   QRectF clip;  // mm: the box, widened vertically so a centred line keeps its ink
+  // Bold asked of a face that has no bold: the painter thickens the strokes
+  // itself (the text stays text in a PDF).
+  bool fakeBold = false;
 };
 
 // Lines are the text's own line breaks, wrapped to the box when the item
