@@ -1,0 +1,58 @@
+#pragma once
+// Reading rendered transcript pages back: which ruling a line row shows, the
+// texts of a page, and the text of an exported PDF.
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportModel.h"
+
+#include <QProcess>
+#include <QStringList>
+
+enum class RowKind { Blank, Dashed, Solid, Other };
+
+// The kind of ruling line k (0..18) on a rendered page at 192 dpi: the line
+// runs 5..641 (dashed) or 5..644 (solid) pixels of the 96-dpi picture.
+inline RowKind RulingRow(const QImage &image, const report::Page &page, int k) {
+  const qreal scale = 192.0 / 96;
+  const qreal px = report::PixelsPerMm(192);
+  const int y0 = int((page.margins.top() * px) + (65 + 45 * k) * scale);
+  const int x0 = int(page.margins.left() * px + 5 * scale) + 2;
+  const int x1 = int(page.margins.left() * px + 641 * scale) - 2;
+  int bestRuns = 0, bestDark = 0, longest = 0;
+  for (int y = y0 - 1; y <= y0 + 2; ++y) {
+    int runs = 0, dark = 0, run = 0, longestHere = 0;
+    for (int x = x0; x <= x1; ++x) {
+      const bool d = qGray(image.pixel(x, y)) < 128;
+      if (d) {
+        ++dark;
+        if (run == 0) ++runs;
+        longestHere = qMax(longestHere, ++run);
+      } else {
+        run = 0;
+      }
+    }
+    if (dark > bestDark) bestDark = dark, bestRuns = runs, longest = longestHere;
+  }
+  const int width = x1 - x0 + 1;
+  if (bestDark == 0) return RowKind::Blank;
+  if (longest >= width * 0.98) return RowKind::Solid;
+  if (bestRuns >= 95 && longest <= 10) return RowKind::Dashed;
+  return RowKind::Other;
+}
+
+inline QImage ProbeImage(const report::Page &page) { return report::RenderPageImage(page, 192); }
+
+// Every text item's text on a page, in paint order.
+inline QStringList PageTexts(const report::Page &page) {
+  QStringList out;
+  for (const report::Item &item : page.items)
+    if (const auto *t = std::get_if<report::TextItem>(&item)) out << t->text;
+  return out;
+}
+
+// pdftotext in layout mode, blanks folded, so a printed line reads as one.
+inline QString PdfText(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}

@@ -1,0 +1,399 @@
+// The printed transcript: header values, body, pages, ruling, masks, footer,
+// count styles, signature block, shrink-to-fit and the exports.
+#include "ReportProbe.h"
+#include "TranscriptSample.h"
+
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportFonts.h"
+#include "platform/report/RulingPicture.h"
+#include "platform/report/TextFind.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report;
+
+Q_DECLARE_METATYPE(RowKind)
+
+namespace {
+
+constexpr qreal MmPerPt = 25.4 / 72;
+
+const BodyItem *bodyOf(const Page &page) {
+  for (const Item &item : page.items)
+    if (const auto *b = std::get_if<BodyItem>(&item)) return b;
+  return nullptr;
+}
+
+// The text item whose text is exactly s on the page, or null.
+const TextItem *textItem(const Page &page, const QString &s) {
+  for (const Item &item : page.items)
+    if (const auto *t = std::get_if<TextItem>(&item); t && t->text == s) return t;
+  return nullptr;
+}
+
+// Body lines of the whole document, in order.
+QStringList bodyLines(const Document &doc) {
+  QStringList out;
+  for (const Page &page : doc.pages)
+    if (const BodyItem *b = bodyOf(page))
+      for (int i = b->firstLine; i < b->firstLine + b->lineCount; ++i) out << b->body->lineText(i);
+  return out;
+}
+
+TranscriptPrintRecord emptyLines(int n) {
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines = QStringList(n, QString());
+  return r;
+}
+
+} // namespace
+
+class TstTranscriptReport : public QObject {
+  Q_OBJECT
+
+private slots:
+  void pdfHoldsHeaderBodyAndPageNumbers();
+  void settingsTable_data();
+  void settingsTable();
+  void rulingRowsAndMasks_data();
+  void rulingRowsAndMasks();
+  void printedCount_data();
+  void printedCount();
+  void printedTime();
+  void signatureBlock();
+  void hangingIndent_data();
+  void hangingIndent();
+  void bodyFontAndSize();
+  void bracketsPrintLiterally();
+  void shrinkToFit_data();
+  void shrinkToFit();
+  void laterPagesHaveHeaderRuleNotTitle();
+  void emptyTranscriptIsOnePage();
+  void rtfReadByLibreOffice();
+};
+
+void TstTranscriptReport::pdfHoldsHeaderBodyAndPageNumbers() {
+  QTemporaryDir dir;
+  const TranscriptPrintRecord record = SampleRecord(12);
+  const Document doc = BuildTranscriptReport(record, SampleSettings());
+  QCOMPARE(doc.pages.size(), 3);
+  const QString pdf = dir.filePath("笔录.pdf");
+  QString error;
+  QVERIFY2(ExportPdf(doc, pdf, &error), qPrintable(error));
+  const QString text = PdfText(pdf);
+  for (const QString &s : {QStringLiteral("某某县公安局"), QStringLiteral("询 问 笔 录"),
+                           QStringLiteral("询问时间: 2017年3月5日9时5分 至 2017年3月5日10时30分"),
+                           QStringLiteral("询问地点:县公安局执法办案中心第三询问室"),
+                           QStringLiteral("张伟"), QStringLiteral("410102198507121234"),
+                           QStringLiteral("郑州市金水区花园路88号3单元502室"),
+                           QStringLiteral("答：以前不认识，也没有任何经济往来，这是第一次见面。"),
+                           QStringLiteral("第 1 页 共 3 页"), QStringLiteral("第 2 页 共 3 页"),
+                           QStringLiteral("第 3 页 共 3 页"), QStringLiteral("询问对象(签名或押印):"),
+                           QStringLiteral("被询问人:")})
+    QVERIFY2(text.contains(s), qPrintable(s));
+  // The count in Chinese numerals.
+  QVERIFY(textItem(doc.pages.first(), QStringLiteral("二")));
+}
+
+void TstTranscriptReport::settingsTable_data() {
+  QTest::addColumn<QString>("longDatetime");
+  QTest::addColumn<QString>("countStyle");
+  QTest::addColumn<QString>("signLabel");
+  QTest::addColumn<QString>("ruling");
+  const QStringList counts = {"不打印", "打印(阿拉伯数字[1])", "打印(中文数字[一])"};
+  for (const QString dt : {"0", "1", ""})
+    for (const QString &cs : counts)
+      for (const QString label : {"签名左下角", "无"})
+        for (const QString ruling : {"带虚线", "带实线", "不带线"})
+          QTest::addRow("dt%s %s %s %s", qPrintable(dt), qPrintable(cs), qPrintable(label),
+                        qPrintable(ruling))
+              << dt << cs << label << ruling;
+}
+
+void TstTranscriptReport::settingsTable() {
+  QFETCH(QString, longDatetime);
+  QFETCH(QString, countStyle);
+  QFETCH(QString, signLabel);
+  QFETCH(QString, ruling);
+  PrintSettings s = SampleSettings();
+  s.longDatetime = longDatetime;
+  s.PrintCountStyle = countStyle;
+  s.PrintSignLabel = signLabel;
+  s.PrintRuling = ruling;
+  TranscriptPrintRecord r = SampleRecord(12);
+  r.edtTHCS = "12";
+  const Document doc = BuildTranscriptReport(r, s);
+  QCOMPARE(doc.pages.size(), 3);
+  const Page &first = doc.pages.first();
+
+  const bool dateOnly = longDatetime == "0";
+  QCOMPARE(bool(textItem(first, "时间:")), dateOnly);
+  QCOMPARE(bool(textItem(first, "询问时间:")), !dateOnly);
+  QCOMPARE(bool(textItem(first, dateOnly ? "工作单位、职务:" : "工作单位及职务:")), true);
+  QVERIFY(textItem(first, dateOnly ? "2017年3月5日" : "2017年3月5日9时5分 至 2017年3月5日10时30分"));
+
+  // The count group: "第" count "次" in the title band, above the particulars.
+  const TextItem *countWord = textItem(first, "次");
+  const QString count = countStyle.contains("阿拉伯") ? "12" : countStyle.contains("中文") ? "十二" : "";
+  QCOMPARE(bool(countWord), !count.isEmpty());
+  QCOMPARE(bool(textItem(first, count.isEmpty() ? "十二" : count)), !count.isEmpty());
+  if (countWord) QVERIFY(countWord->box.top() < 25);
+
+  const QString label = "询问对象(签名或押印):";
+  for (const Page &page : doc.pages) {
+    QCOMPARE(bool(textItem(page, label)), signLabel != "无");
+    if (const TextItem *t = textItem(page, label)) QVERIFY(t->box.top() > 240);
+  }
+
+  const Ruling expected = ruling == "带虚线" ? Ruling::Dashed : ruling == "带实线" ? Ruling::Solid : Ruling::None;
+  for (const Page &page : doc.pages)
+    QCOMPARE(page.background.picture, RulingPicture(expected));
+}
+
+void TstTranscriptReport::rulingRowsAndMasks_data() {
+  QTest::addColumn<QString>("longDatetime");
+  QTest::addColumn<QString>("ruling");
+  QTest::addColumn<QString>("printLine");
+  QTest::addColumn<RowKind>("kind");
+  QTest::newRow("date only, dashed") << "0" << "带虚线" << "1" << RowKind::Dashed;
+  QTest::newRow("date and time, dashed, printline empty") << "1" << "带虚线" << "" << RowKind::Dashed;
+  QTest::newRow("date only, solid") << "0" << "带实线" << "1" << RowKind::Solid;
+  QTest::newRow("date and time, solid") << "1" << "带实线" << "1" << RowKind::Solid;
+  QTest::newRow("no lines") << "1" << "不带线" << "1" << RowKind::Blank;
+  QTest::newRow("solid, printline 0") << "0" << "带实线" << "0" << RowKind::Blank;
+  QTest::newRow("dashed, printline 0") << "1" << "带虚线" << "0" << RowKind::Blank;
+}
+
+void TstTranscriptReport::rulingRowsAndMasks() {
+  QFETCH(QString, longDatetime);
+  QFETCH(QString, ruling);
+  QFETCH(QString, printLine);
+  QFETCH(RowKind, kind);
+  PrintSettings s = SampleSettings();
+  s.longDatetime = longDatetime;
+  s.PrintRuling = ruling;
+  s.PrintLine = printLine;
+  s.PrintSignBlock = "无";
+  const Document doc = BuildTranscriptReport(emptyLines(40), s);
+  QVERIFY(doc.pages.size() >= 2);
+
+  // Page 1: the title block's fills and masks hide lines 0 to 9; the nine
+  // lines below it show.
+  const QImage first = ProbeImage(doc.pages.at(0));
+  for (int k = 0; k < 10; ++k) {
+    const RowKind row = RulingRow(first, doc.pages.at(0), k);
+    QVERIFY2(row != RowKind::Dashed && row != RowKind::Solid, qPrintable(QString("page 1 line %1").arg(k)));
+  }
+  for (int k = 10; k < 19; ++k)
+    QVERIFY2(RulingRow(first, doc.pages.at(0), k) == kind, qPrintable(QString("page 1 line %1").arg(k)));
+  // Later pages: all nineteen.
+  const QImage second = ProbeImage(doc.pages.at(1));
+  for (int k = 0; k < 19; ++k)
+    QVERIFY2(RulingRow(second, doc.pages.at(1), k) == kind, qPrintable(QString("page 2 line %1").arg(k)));
+}
+
+void TstTranscriptReport::printedCount_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("style");
+  QTest::addColumn<QString>("printed");
+  const QString arabic = "打印(阿拉伯数字[1])", chinese = "打印(中文数字[一])";
+  QTest::newRow("chinese 12") << "12" << chinese << "十二";
+  QTest::newRow("chinese 1") << "1" << chinese << "一";
+  QTest::newRow("chinese 0") << "0" << chinese << "零";
+  QTest::newRow("chinese 105") << "105" << chinese << "一百零五";
+  QTest::newRow("chinese blanks round a whole number") << " 3 " << chinese << "三";
+  QTest::newRow("chinese not whole: as typed") << "3.5" << chinese << "3.5";
+  QTest::newRow("chinese not a number: as typed") << "第二" << chinese << "第二";
+  QTest::newRow("chinese negative: as typed") << "-1" << chinese << "-1";
+  QTest::newRow("arabic as typed") << " 12 " << arabic << " 12 ";
+  QTest::newRow("empty count") << "" << chinese << "";
+  QTest::newRow("not printed") << "12" << "不打印" << "";
+  QTest::newRow("unknown style") << "12" << "" << "";
+}
+
+void TstTranscriptReport::printedCount() {
+  QFETCH(QString, count);
+  QFETCH(QString, style);
+  QFETCH(QString, printed);
+  QCOMPARE(PrintedCount(count, style), printed);
+}
+
+void TstTranscriptReport::printedTime() {
+  TranscriptPrintRecord r;
+  r.dtKSSJ = QDateTime(QDate(2017, 3, 5), QTime(9, 5, 7));
+  r.dtJSSJ = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
+  PrintSettings s;
+  s.longDatetime = "0";
+  QCOMPARE(PrintedTime(r, s), QString("2017年3月5日"));
+  s.longDatetime = "1";
+  QCOMPARE(PrintedTime(r, s), QString("2017年3月5日9时5分 至 2017年3月5日10时30分"));
+  s.longDatetime = "yes";  // anything but "0" is date and time
+  QCOMPARE(PrintedTime(r, s), QString("2017年3月5日9时5分 至 2017年3月5日10时30分"));
+  QCOMPARE(SignDateText(r), QString("2017年3月5日  "));
+  QCOMPARE(SignHintText(s), QString("以上笔录我已看过，与我所说的相符。"));
+  s.PrintSignHint = "以上笔录我看过，和我说的一样。";
+  QCOMPARE(SignHintText(s), s.PrintSignHint);
+}
+
+void TstTranscriptReport::signatureBlock() {
+  PrintSettings s = SampleSettings();
+  TranscriptPrintRecord r = SampleRecord(1);
+  const QString blanks(13, ' ');
+  const Document doc = BuildTranscriptReport(r, s);
+  const QStringList lines = bodyLines(doc);
+  QCOMPARE(lines.mid(lines.size() - 6),
+           QStringList({"   ", "询问人:" + blanks, "    ", "    ", "被询问人:" + blanks, "记录人:" + blanks}));
+  const BodyItem *body = bodyOf(doc.pages.last());
+  const int last = body->firstLine + body->lineCount - 1;
+  for (int line = last - 4; line <= last; ++line) {
+    const QRectF r = body->body->textRectMm(line, 0, body->body->lineText(line).size());
+    QVERIFY2(qAbs(r.right() - (body->body->widthMm() - 100 * MmPerPt)) < 0.3, qPrintable(QString::number(r.right())));
+  }
+  // The three-blank line keeps the body's format: it starts at the left.
+  QVERIFY(body->body->textRectMm(last - 5, 0, 1).left() < 0.1);
+
+  s.PrintSignBlock = "无";
+  const QStringList plain = bodyLines(BuildTranscriptReport(r, s));
+  QCOMPARE(plain.last(), QString());  // the line break after the text's last line
+  QVERIFY(!plain.join("").contains("询问人:"));
+}
+
+void TstTranscriptReport::hangingIndent_data() {
+  QTest::addColumn<QString>("indent");
+  QTest::addColumn<qreal>("secondLineMm");
+  QTest::newRow("有") << "有" << 30 * MmPerPt;
+  QTest::newRow("无") << "无" << 0.0;
+}
+
+void TstTranscriptReport::hangingIndent() {
+  QFETCH(QString, indent);
+  QFETCH(qreal, secondLineMm);
+  PrintSettings s = SampleSettings();
+  s.PrintIndent = indent;
+  s.PrintBodyFontSize = "小三";  // 15 pt: "问：" is 30 pt wide
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("问：") + QString(50, QChar(0x6D4B));
+  const Document doc = BuildTranscriptReport(r, s);
+  const BodyItem *body = bodyOf(doc.pages.first());
+  QCOMPARE(body->body->paragraphOfLine(1), 0);  // the question wrapped
+  QVERIFY(qAbs(body->body->textRectMm(1, 0, 1).left() - secondLineMm) < 0.05);
+  if (indent == "有")  // under the first character after "问："
+    QVERIFY(qAbs(body->body->textRectMm(0, 2, 1).left() - secondLineMm) < 0.3);
+}
+
+void TstTranscriptReport::bodyFontAndSize() {
+  PrintSettings s = SampleSettings();
+  s.PrintBodyFontName = "楷体";
+  s.PrintBodyFontSize = "四号";
+  const Document doc = BuildTranscriptReport(SampleRecord(1), s);
+  const BodyItem *body = bodyOf(doc.pages.first());
+  QCOMPARE(body->body->style().family, QString("楷体"));
+  QCOMPARE(body->body->style().pointSize, 14.0);
+  QCOMPARE(body->body->style().minLineSpacingPt, 34.0);
+  s.PrintBodyFontSize = "16";  // the stored default, no size name
+  QCOMPARE(BodyPointSize(s), 16);
+  s.PrintBodyFontSize = "";
+  QCOMPARE(BodyPointSize(s), 16);
+  // The office's faces print with distinct installed faces.
+  QVERIFY(ReportFamily("仿宋") != ReportFamily("宋体"));
+  QVERIFY(ReportFamily("黑体") != ReportFamily("宋体"));
+}
+
+void TstTranscriptReport::bracketsPrintLiterally() {
+  QTemporaryDir dir;
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("问：[DWQC] [Page#] [CS2] [1+1] [ 未知名称 ]") << QStringLiteral("答：金额[100]元");
+  r.edtXM = "[thdx]";
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
+  QString error;
+  QVERIFY2(ExportPdf(doc, dir.filePath("b.pdf"), &error), qPrintable(error));
+  const QString text = PdfText(dir.filePath("b.pdf"));
+  QVERIFY(text.contains(QStringLiteral("问：[DWQC] [Page#] [CS2] [1+1] [ 未知名称 ]")));
+  QVERIFY(text.contains(QStringLiteral("答：金额[100]元")));
+  QVERIFY(text.contains(QStringLiteral("被询问人: [thdx]")));
+  QCOMPARE(FindText(doc, "[DWQC]").size(), 1);
+}
+
+void TstTranscriptReport::shrinkToFit_data() {
+  QTest::addColumn<int>("repeat");
+  QTest::addColumn<QString>("size");  // "full", "smaller", "floor"
+  QTest::newRow("short address") << 1 << "full";
+  QTest::newRow("long address") << 2 << "smaller";
+  QTest::newRow("far too long") << 100 << "floor";
+}
+
+void TstTranscriptReport::shrinkToFit() {
+  QFETCH(int, repeat);
+  QFETCH(QString, size);
+  TranscriptPrintRecord r = SampleRecord(1);
+  r.mJTZZ = r.mJTZZ.repeated(repeat);
+  r.edtTHR = r.edtTHR.repeated(repeat);
+  QElapsedTimer timer;
+  timer.start();
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
+  QVERIFY(timer.elapsed() < 2000);  // bounded: never loops on a text that cannot fit
+  for (const QString &value : {r.mJTZZ, r.edtTHR}) {
+    const TextItem *t = textItem(doc.pages.first(), value);
+    QVERIFY(t);
+    if (size == "full") QCOMPARE(t->style.pointSize, 15.0);
+    if (size == "smaller") {
+      QVERIFY(t->style.pointSize < 15 && t->style.pointSize > 6);
+      QVERIFY(TextWidthMm(value, t->style) <= t->box.width());
+    }
+    if (size == "floor") QCOMPARE(t->style.pointSize, 6.0);
+  }
+}
+
+void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
+  const Document doc = BuildTranscriptReport(SampleRecord(12), SampleSettings());
+  QVERIFY(doc.pages.size() >= 2);
+  const Page &second = doc.pages.at(1);
+  QVERIFY(!textItem(second, "某某县公安局"));
+  QVERIFY(textItem(doc.pages.first(), "某某县公安局"));
+  // A thick rule along the top of the page, and one over the footer.
+  int thickRules = 0;
+  for (const Item &item : second.items)
+    if (const auto *l = std::get_if<LineItem>(&item); l && l->width > 0.5) {
+      ++thickRules;
+      QVERIFY(l->from.y() < 1 || qAbs(l->from.y() - 245.26) < 0.1);
+      QVERIFY(qAbs(l->to.x() - l->from.x() - 171.32) < 0.01);
+    }
+  QCOMPARE(thickRules, 2);
+  QCOMPARE(bodyOf(second)->topLeft.y() < 4, true);
+  QCOMPARE(PageTexts(second).mid(PageTexts(second).indexOf("第")).mid(0, 6),
+           QStringList({"第", "2", "页", "共", QString::number(doc.pages.size()), "页"}));
+}
+
+void TstTranscriptReport::emptyTranscriptIsOnePage() {
+  PrintSettings s = SampleSettings();
+  s.PrintSignBlock = "无";
+  const Document doc = BuildTranscriptReport(SampleRecord(0), s);
+  QCOMPARE(doc.pages.size(), 1);
+  QCOMPARE(bodyLines(doc), QStringList{QString()});
+}
+
+void TstTranscriptReport::rtfReadByLibreOffice() {
+  QTemporaryDir dir;
+  const Document doc = BuildTranscriptReport(SampleRecord(6), SampleSettings());
+  const QString rtf = dir.filePath("笔录.rtf");
+  QString error;
+  QVERIFY2(ExportRtf(doc, rtf, &error), qPrintable(error));
+  QProcess office;
+  office.start("soffice", {"--headless", "-env:UserInstallation=file://" + dir.filePath("profile"),
+                           "--convert-to", "txt:Text", "--outdir", dir.path(), rtf});
+  QVERIFY(office.waitForFinished(120000));
+  QFile txt(dir.filePath("笔录.txt"));
+  QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
+  const QString text = QString::fromUtf8(txt.readAll());
+  for (const QString &s : {QStringLiteral("某某县公安局"), QStringLiteral("被询问人:张伟"),
+                           QStringLiteral("询问地点:县公安局执法办案中心第三询问室"),
+                           QStringLiteral("问：请你把当天发生的事情经过详细说一下。"),
+                           QStringLiteral("答：当时停车场的保安老刘在场，还有我们公司的同事小陈，他们都看到了整个过程，可以给我作证。"),
+                           QStringLiteral("记录人:")})
+    QVERIFY2(text.contains(s), qPrintable(s));
+}
+
+QTEST_MAIN(TstTranscriptReport)
+#include "tst_transcriptreport.moc"
