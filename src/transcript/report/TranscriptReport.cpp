@@ -1,8 +1,8 @@
 #include "transcript/report/TranscriptReport.h"
 
-#include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "transcript/TextAppearance.h"
+#include "app/core/Numerals.h"
+#include "app/core/SysShare.h"
+#include "transcript/core/FontSizes.h"
 #include "transcript/report/TranscriptForm.h"
 
 #include "platform/report/BodyLayout.h"
