@@ -1,0 +1,21 @@
+#pragma once
+// espeak-ng's Mandarin voice ("cmn") synthesising into memory. espeak keeps
+// one state per process, so every call goes through here, one at a time.
+#include <QString>
+
+namespace speech {
+
+class PcmQueue;
+
+namespace espeak {
+
+// Initialises espeak once and selects the Mandarin voice; false with a
+// Chinese reason naming the package to install.
+bool ready(QString *error);
+int sampleRate();  // of the synthesised sound, once ready
+// Synthesises the text at the given words per minute and appends the mono
+// 16-bit samples to `out`. Blocks until done; any thread.
+bool synthesize(const QString &text, int wordsPerMinute, PcmQueue &out);
+
+} // namespace espeak
+} // namespace speech

@@ -1,0 +1,36 @@
+#include "platform/speech/PcmQueue.h"
+
+#include <QMutexLocker>
+
+namespace speech {
+
+void PcmQueue::append(const char *data, qsizetype size) {
+  QMutexLocker lock(&m_mutex);
+  m_bytes.append(data, size);
+  m_appended += size;
+}
+
+QByteArray PcmQueue::take(qsizetype maxBytes) {
+  QMutexLocker lock(&m_mutex);
+  const qsizetype n = std::min(maxBytes, m_bytes.size()) & ~qsizetype(1);  // 16-bit samples
+  QByteArray out = m_bytes.left(n);
+  m_bytes.remove(0, n);
+  return out;
+}
+
+qsizetype PcmQueue::size() const {
+  QMutexLocker lock(&m_mutex);
+  return m_bytes.size();
+}
+
+qint64 PcmQueue::appendedBytes() const {
+  QMutexLocker lock(&m_mutex);
+  return m_appended;
+}
+
+void PcmQueue::clear() {
+  QMutexLocker lock(&m_mutex);
+  m_bytes.clear();
+}
+
+} // namespace speech
