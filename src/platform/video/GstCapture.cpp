@@ -1,0 +1,436 @@
+#include "platform/video/GstCapture.h"
+
+#include "platform/video/V4l2Controls.h"
+
+#include <QFile>
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <chrono>
+
+namespace video {
+namespace {
+
+constexpr auto StopTimeout = std::chrono::seconds(5);
+
+QString errorText(GError *err) {
+  const QString text = err ? QString::fromUtf8(err->message) : QString();
+  if (err) g_error_free(err);
+  return text;
+}
+
+GstElement *make(const char *factory, QString *error) {
+  GstElement *e = gst_element_factory_make(factory, nullptr);
+  if (!e && error && error->isEmpty())
+    *error = QStringLiteral("缺少 GStreamer 组件 %1（请安装 gstreamer1.0-plugins-good、"
+                            "gstreamer1.0-plugins-bad 和 gstreamer1.0-libav 软件包）")
+                 .arg(QString::fromLatin1(factory));
+  return e;
+}
+
+// Adds the elements to the bin and links them in order; false when one is missing.
+bool chain(GstElement *bin, std::initializer_list<GstElement *> elements) {
+  GstElement *previous = nullptr;
+  for (GstElement *e : elements) {
+    if (!e) return false;
+    gst_bin_add(GST_BIN(bin), e);
+    if (previous && !gst_element_link(previous, e)) return false;
+    previous = e;
+  }
+  return true;
+}
+
+GstFlowReturn newSample(GstAppSink *sink, gpointer self) {
+  if (GstSample *sample = gst_app_sink_pull_sample(sink)) {
+    static_cast<GstCapture *>(self)->onSample(sample);
+    gst_sample_unref(sample);
+  }
+  return GST_FLOW_OK;
+}
+
+GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer self) {
+  auto *capture = static_cast<GstCapture *>(self);
+  if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
+    GError *err = nullptr;
+    gst_message_parse_error(msg, &err, nullptr);
+    capture->onBusError(errorText(err));
+  } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+    capture->onEndOfStream();
+  }
+  return GST_BUS_DROP;
+}
+
+std::vector<GstDevice *> listDevices(const char *klass) {
+  std::vector<GstDevice *> out;
+  GstDeviceMonitor *monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, klass, nullptr);
+  if (gst_device_monitor_start(monitor)) {
+    GList *devices = gst_device_monitor_get_devices(monitor);
+    for (GList *l = devices; l; l = l->next) out.push_back(GST_DEVICE(l->data));  // keeps the ref
+    g_list_free(devices);
+    gst_device_monitor_stop(monitor);
+  }
+  gst_object_unref(monitor);
+  return out;
+}
+
+} // namespace
+
+GstCapture::GstCapture() {
+  gst_init(nullptr, nullptr);
+  m_testSource = qEnvironmentVariable("TARVELON_CAPTURE_TEST_SOURCE") == QLatin1String("1");
+}
+
+GstCapture::~GstCapture() {
+  teardown(nullptr);
+  for (auto *list : {&m_videoDevices, &m_audioDevices})
+    for (Device &d : *list)
+      if (d.device) gst_object_unref(d.device);
+}
+
+void GstCapture::ensureDevices() {
+  if (m_devicesListed) return;
+  m_devicesListed = true;
+  if (m_testSource) {
+    m_videoDevices.push_back({QStringLiteral("测试视频信号"), nullptr});
+    m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
+  } else {
+    for (GstDevice *d : listDevices("Video/Source"))
+      m_videoDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+    for (GstDevice *d : listDevices("Audio/Source"))
+      m_audioDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+  }
+  m_videoIndex = m_videoDevices.empty() ? -1 : 0;
+  m_audioIndex = m_audioDevices.empty() ? -1 : 0;
+}
+
+QStringList GstCapture::videoDevices() {
+  ensureDevices();
+  QStringList names;
+  for (const Device &d : m_videoDevices) names << d.name;
+  return names;
+}
+
+QStringList GstCapture::audioDevices() {
+  ensureDevices();
+  QStringList names;
+  for (const Device &d : m_audioDevices) names << d.name;
+  return names;
+}
+
+void GstCapture::setVideoDevice(int index) {
+  ensureDevices();
+  m_videoIndex = index >= 0 && index < int(m_videoDevices.size()) ? index : -1;
+}
+
+void GstCapture::setAudioDevice(int index) {
+  ensureDevices();
+  m_audioIndex = index >= 0 && index < int(m_audioDevices.size()) ? index : -1;
+}
+
+void GstCapture::setFrameSink(FrameSink sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_frameSink = std::move(sink);
+}
+
+void GstCapture::setErrorSink(ErrorSink sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_errorSink = std::move(sink);
+}
+
+// ---- starting and stopping -----------------------------------------------------
+
+bool GstCapture::startPreview(QString *error) {
+  if (previewing()) return true;
+  m_previewWanted = true;
+  if (recording()) return true;  // the running recording already shows the picture
+  if (run(error)) return true;
+  m_previewWanted = false;
+  return false;
+}
+
+void GstCapture::stopPreview() {
+  if (!m_previewWanted) return;
+  m_previewWanted = false;
+  if (m_recordPath.isEmpty()) teardown(nullptr);
+}
+
+bool GstCapture::startRecording(const QString &path, QString *error) {
+  if (recording()) return true;
+  m_recordPath = path;
+  if (run(error)) return true;
+  m_recordPath.clear();
+  if (m_previewWanted) run(nullptr);  // the preview goes on as before
+  return false;
+}
+
+bool GstCapture::stopRecording(QString *error) {
+  if (m_recordPath.isEmpty()) return true;
+  const bool finished = teardown(error);
+  m_recordPath.clear();
+  if (m_previewWanted) run(nullptr);
+  return finished;
+}
+
+bool GstCapture::run(QString *error) {
+  teardown(nullptr);
+  QString why;
+  GstElement *pipeline = build(&why);
+  if (!pipeline) {
+    if (error) *error = why;
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_busError.clear();
+    m_endOfStream = false;
+    m_quiet = true;
+  }
+  GstBus *bus = gst_element_get_bus(pipeline);
+  gst_bus_set_sync_handler(bus, busMessage, this, nullptr);
+  gst_object_unref(bus);
+  m_pipeline = pipeline;
+
+  bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
+            gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quiet = false;
+    if (!m_busError.isEmpty()) ok = false;
+    why = m_busError;
+  }
+  if (ok) return true;
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+  m_pipeline = nullptr;
+  if (error) {
+    const QString device = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
+    *error = m_recordPath.isEmpty()
+                 ? QStringLiteral("视频设备“%1”无法启动：%2").arg(device, why)
+                 : QStringLiteral("录像文件 %1 无法开始录制：%2").arg(m_recordPath, why);
+  }
+  return false;
+}
+
+bool GstCapture::teardown(QString *error) {
+  if (!m_pipeline) return true;
+  bool finished = true;
+  if (!m_recordPath.isEmpty()) {
+    // The muxer writes the file's index only when the stream ends.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_endOfStream = false;
+    m_quiet = true;
+    lock.unlock();
+    gst_element_send_event(m_pipeline, gst_event_new_eos());
+    lock.lock();
+    finished = m_busEvent.wait_for(lock, StopTimeout, [this] { return m_endOfStream || !m_busError.isEmpty(); }) &&
+               m_endOfStream;
+    if (!finished && error)
+      *error = QStringLiteral("录像文件 %1 未能正常结束：%2")
+                   .arg(m_recordPath, m_busError.isEmpty() ? QStringLiteral("等待超时") : m_busError);
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_quiet = true;
+  }
+  gst_element_set_state(m_pipeline, GST_STATE_NULL);
+  gst_object_unref(m_pipeline);
+  m_pipeline = nullptr;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_quiet = false;
+  if (m_lastSample) gst_sample_unref(m_lastSample);
+  m_lastSample = nullptr;
+  return finished;
+}
+
+// ---- the pipeline ------------------------------------------------------------------
+
+GstElement *GstCapture::videoSource(QString *error) {
+  ensureDevices();
+  if (m_videoIndex < 0) {
+    if (error) *error = QStringLiteral("没有找到摄像头（视频设备），请连接摄像头后重新打开本窗口");
+    return nullptr;
+  }
+  const Device &d = m_videoDevices[size_t(m_videoIndex)];
+  if (!d.device) {
+    GstElement *src = make("videotestsrc", error);
+    if (src) g_object_set(src, "is-live", TRUE, nullptr);
+    return src;
+  }
+  GstElement *src = gst_device_create_element(d.device, nullptr);
+  if (!src && error) *error = QStringLiteral("视频设备“%1”无法打开").arg(d.name);
+  return src;
+}
+
+GstElement *GstCapture::audioSource() {
+  if (m_audioIndex < 0) return nullptr;
+  const Device &d = m_audioDevices[size_t(m_audioIndex)];
+  if (!d.device) {
+    GstElement *src = gst_element_factory_make("audiotestsrc", nullptr);
+    if (src) g_object_set(src, "is-live", TRUE, "volume", 0.2, nullptr);
+    return src;
+  }
+  return gst_device_create_element(d.device, nullptr);
+}
+
+GstElement *GstCapture::build(QString *error) {
+  GstElement *source = videoSource(error);
+  if (!source) return nullptr;
+  GstElement *pipeline = gst_pipeline_new("capture");
+  gst_bin_add(GST_BIN(pipeline), source);
+
+  GstElement *convert = make("videoconvert", error);
+  GstElement *clock = make("clockoverlay", error);
+  GstElement *tee = make("tee", error);
+  if (clock) {
+    const QByteArray text = (m_overlayText + QLatin1Char(' ')).toUtf8();
+    g_object_set(clock, "text", text.constData(), "time-format", "%Y/%m/%d %H:%M:%S",
+                 "font-desc", "Sans Bold 11", "shaded-background", FALSE, "draw-shadow", FALSE, nullptr);
+    gst_util_set_object_arg(G_OBJECT(clock), "halignment", "left");
+    gst_util_set_object_arg(G_OBJECT(clock), "valignment", "top");
+  }
+  bool ok = convert && clock && tee;
+  if (ok) {
+    gst_bin_add_many(GST_BIN(pipeline), convert, clock, tee, nullptr);
+    ok = gst_element_link_many(source, convert, clock, tee, nullptr);
+  }
+
+  // The picture for the window (and for snapshots): 32-bit RGB frames.
+  GstElement *viewQueue = make("queue", error);
+  GstElement *viewConvert = make("videoconvert", error);
+  GstElement *viewSink = make("appsink", error);
+  if (viewQueue) g_object_set(viewQueue, "leaky", 2 /* downstream */, "max-size-buffers", 2u, nullptr);
+  if (viewSink) {
+    GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRx");
+    g_object_set(viewSink, "caps", caps, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = newSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(viewSink), &callbacks, this, nullptr);
+  }
+  ok = ok && chain(pipeline, {viewQueue, viewConvert, viewSink}) && gst_element_link(tee, viewQueue);
+
+  if (ok && !m_recordPath.isEmpty()) {
+    GstElement *queue = make("queue", error);
+    GstElement *encConvert = make("videoconvert", error);
+    GstElement *encoder = make("avenc_wmv2", error);
+    GstElement *mux = make("asfmux", error);
+    GstElement *file = make("filesink", error);
+    if (encoder) g_object_set(encoder, "bitrate", 2000000, nullptr);
+    if (mux) g_object_set(mux, "preroll", guint64(0), nullptr);  // short recordings keep their length
+    if (file) g_object_set(file, "location", m_recordPath.toLocal8Bit().constData(), nullptr);
+    ok = chain(pipeline, {queue, encConvert, encoder, mux, file}) && gst_element_link(tee, queue);
+    if (ok) {
+      if (GstElement *mic = audioSource()) {
+        GstElement *aQueue = make("queue", error);
+        GstElement *aConvert = make("audioconvert", error);
+        GstElement *aResample = make("audioresample", error);
+        GstElement *aEncoder = make("avenc_wmav2", error);
+        ok = chain(pipeline, {mic, aQueue, aConvert, aResample, aEncoder}) && gst_element_link(aEncoder, mux);
+      }
+    }
+  }
+  if (!ok) {
+    if (error && error->isEmpty()) *error = QStringLiteral("视频处理流程无法建立");
+    gst_object_unref(pipeline);
+    return nullptr;
+  }
+  return pipeline;
+}
+
+// ---- what the threads report ----------------------------------------------------------
+
+void GstCapture::onSample(GstSample *sample) {
+  FrameSink sink;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_lastSample) gst_sample_unref(m_lastSample);
+    m_lastSample = gst_sample_ref(sample);
+    sink = m_frameSink;
+  }
+  if (!sink) return;
+  GstVideoInfo info;
+  if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
+  GstMapInfo map;
+  GstBuffer *buffer = gst_sample_get_buffer(sample);
+  if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+  const QImage frame(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                     GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGB32);
+  sink(frame.copy());
+  gst_buffer_unmap(buffer, &map);
+}
+
+void GstCapture::onBusError(const QString &text) {
+  ErrorSink sink;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_busError.isEmpty()) m_busError = text.isEmpty() ? QStringLiteral("未知错误") : text;
+    if (!m_quiet) sink = m_errorSink;
+  }
+  m_busEvent.notify_all();
+  if (sink) sink(QStringLiteral("视频采集中断：%1").arg(text));
+}
+
+void GstCapture::onEndOfStream() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_endOfStream = true;
+  }
+  m_busEvent.notify_all();
+}
+
+// ---- snapshots and controls ------------------------------------------------------------
+
+bool GstCapture::snapshot(const QString &jpegPath, QString *error) {
+  GstSample *sample = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_lastSample) sample = gst_sample_ref(m_lastSample);
+  }
+  if (!sample) {
+    if (error) *error = QStringLiteral("还没有画面");
+    return false;
+  }
+  GstCaps *jpeg = gst_caps_from_string("image/jpeg");
+  GError *err = nullptr;
+  GstSample *converted = gst_video_convert_sample(sample, jpeg, 3 * GST_SECOND, &err);
+  gst_caps_unref(jpeg);
+  gst_sample_unref(sample);
+  if (!converted) {
+    if (error) *error = QStringLiteral("画面无法转成 JPEG：%1").arg(errorText(err));
+    return false;
+  }
+  GstMapInfo map;
+  GstBuffer *buffer = gst_sample_get_buffer(converted);
+  bool ok = gst_buffer_map(buffer, &map, GST_MAP_READ);
+  if (ok) {
+    QFile file(jpegPath);
+    ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size);
+    if (!ok && error) *error = QStringLiteral("截图文件 %1 无法写入：%2").arg(jpegPath, file.errorString());
+    gst_buffer_unmap(buffer, &map);
+  }
+  gst_sample_unref(converted);
+  return ok;
+}
+
+QString GstCapture::videoDevicePath() const {
+  if (m_videoIndex < 0 || !m_videoDevices[size_t(m_videoIndex)].device) return {};
+  GstStructure *props = gst_device_get_properties(m_videoDevices[size_t(m_videoIndex)].device);
+  if (!props) return {};
+  QString path;
+  for (const char *key : {"api.v4l2.path", "device.path"})
+    if (const char *value = gst_structure_get_string(props, key)) {
+      path = QString::fromUtf8(value);
+      break;
+    }
+  gst_structure_free(props);
+  return path;
+}
+
+std::vector<Control> GstCapture::controls() { return v4l2::listControls(videoDevicePath()); }
+
+bool GstCapture::setControl(unsigned id, int value) { return v4l2::setControl(videoDevicePath(), id, value); }
+
+} // namespace video
