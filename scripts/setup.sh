@@ -9,6 +9,10 @@ packages=(
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gkai00mp
   galculator xdg-utils
   poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  gstreamer1.0-tools gstreamer1.0-plugins-base-apps
 )
 missing=()
 for p in "${packages[@]}"; do
