@@ -3,8 +3,10 @@
 
 #include "app/PubTool.h"
 #include "app/core/SysShare.h"
+#include "transcript/CameraLink.h"
 #include "transcript/ContentCipher.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/ReadAloud.h"
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
@@ -92,6 +94,9 @@ TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::Tfrm
   setAttribute(Qt::WA_DeleteOnClose);
   ui->setupUi(this);
   m_cipher = new ContentCipher(this, ui->btnjm);
+  m_readAloud = std::make_unique<ReadAloud>(ui->btn_play, ui->btn_stop, ui->btn_resume, ui->SynEditor1,
+                                            [this] { CloseAnswerPopup(); });
+  m_cameraLink = std::make_unique<CameraLink>();
   createActions();
   connectHandlers();
   FormCreate();
@@ -163,10 +168,10 @@ void TfrmXWBL::connectHandlers() {
 
   connect(ui->btnjm, &QPushButton::clicked, this, &TfrmXWBL::btnjmClick);
   connect(ui->btnfgcx, &QPushButton::clicked, this, &TfrmXWBL::btnfgcxClick);
+  connect(ui->btncamcer, &QPushButton::clicked, this, &TfrmXWBL::btncamcerClick);
 
   // Features that come with their own pieces of work: present, not yet usable.
-  for (QWidget *w : {static_cast<QWidget *>(ui->btn_play), static_cast<QWidget *>(ui->btncamcer),
-                     static_cast<QWidget *>(ui->btnAsk), static_cast<QWidget *>(ui->btnslt)})
+  for (QWidget *w : {static_cast<QWidget *>(ui->btnAsk), static_cast<QWidget *>(ui->btnslt)})
     w->setEnabled(false);
 }
 
@@ -620,8 +625,11 @@ void TfrmXWBL::CloseAnswerPopup() {
   // The answer-suggestion popup does not exist yet; nothing to close.
 }
 
-void TfrmXWBL::closeCameraWindow() {
-  // The camera window does not exist yet.
+void TfrmXWBL::closeCameraWindow() { m_cameraLink->closeLast(); }
+
+void TfrmXWBL::btncamcerClick() {
+  CloseAnswerPopup();
+  m_cameraLink->open(this);
 }
 
 void TfrmXWBL::showPrintPreview() {
@@ -635,4 +643,4 @@ void TfrmXWBL::cmbTHLXChange() {
 void TfrmXWBL::loadQuestionTemplate() {}
 void TfrmXWBL::loadAnswerList() {}
 void TfrmXWBL::emptyLineDataSets() {}
-void TfrmXWBL::takeBaseSpeechRate() {}
+void TfrmXWBL::takeBaseSpeechRate() { m_readAloud->takeBaseSpeechRate(); }

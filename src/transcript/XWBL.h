@@ -7,12 +7,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class TfrmXWBL;
 }
 class QCloseEvent;
 class ContentCipher;
 class TranscriptEdit;
+class ReadAloud;
+class CameraLink;
 struct TranscriptRecord;
 
 class TfrmXWBL : public QWidget {
@@ -65,6 +69,7 @@ public slots:
   void Action3Execute();  // F5: full-screen writing on or off
   void Panel5Click();     // particulars panel hidden / shown
   void Panel10Click();    // template panel hidden / shown
+  void btncamcerClick();  // a new camera window
 
 protected:
   void closeEvent(QCloseEvent *event) override;  // FormCloseQuery, then FormClose
@@ -107,4 +112,6 @@ private:
   QString m_cipheredContent;
   bool m_loadFailed = false;
   bool m_closing = false;
+  std::unique_ptr<ReadAloud> m_readAloud;
+  std::unique_ptr<CameraLink> m_cameraLink;
 };

@@ -1,0 +1,92 @@
+// "录像拍照" in the editor: each press opens another camera window whose
+// files carry the name field as it stands; "退出(&X)" frees the window opened
+// last (finishing its recording), the close box leaves it open.
+#include "platform/gui/MessageGate.h"
+#include "platform/video/RecordingCapture.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/XWBL.h"
+#include "transcript/camera/VideoGrabbeCamcaer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TstCameraLink : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TestFolder> m_folder;
+  std::shared_ptr<video::RecordingCapture::Log> m_capture;
+  TfrmXWBL *m_editor = nullptr;
+
+  QStringList recordings() {
+    return QDir(TfVideoGrabber::captureFolder()).entryList({"*.asf"}, QDir::Files, QDir::Name);
+  }
+
+private slots:
+  void init() {
+    resetProcessState();
+    m_folder = std::make_unique<TestFolder>();
+    m_folder->loginAdmin();
+    m_capture = std::make_shared<video::RecordingCapture::Log>();
+    video::useRecordingCapture(m_capture);
+    EditorOpenMode = QStringLiteral("0");
+    m_editor = ShowEditor(nullptr);
+  }
+  void cleanup() {
+    resetProcessState();
+    video::setCaptureFactory({});
+    m_folder.reset();
+  }
+
+  void eachPressOpensAnotherWindow() {
+    clickButton(m_editor, "btncamcer");
+    QPointer<TfVideoGrabber> first = fVideoGrabber;
+    QVERIFY(first && first->isVisible());
+    clickButton(m_editor, "btncamcer");
+    QVERIFY(fVideoGrabber && fVideoGrabber != first);
+    QVERIFY(first->isVisible());
+  }
+
+  void filesCarryTheNameAsItStandsAtThePress() {
+    auto *name = child<QLineEdit>(m_editor, "edtXM");
+    name->setText(QStringLiteral("张三"));
+    clickButton(m_editor, "btncamcer");
+    QCOMPARE(m_capture->overlayText, QStringLiteral("张三"));
+    name->setText(QStringLiteral("张三丰"));
+    clickButton(fVideoGrabber, "btnStart");
+    QVERIFY(recordings().value(0).endsWith(QStringLiteral("张三丰.asf")));
+  }
+
+  void exitFreesTheLastWindowAndFinishesItsRecording() {
+    clickButton(m_editor, "btncamcer");
+    QPointer<TfVideoGrabber> first = fVideoGrabber;
+    clickButton(m_editor, "btncamcer");
+    clickButton(fVideoGrabber, "btnStart");
+    QVERIFY(m_capture->recording);
+    gate::queueAnswer(QMessageBox::Cancel);  // the editor stays open
+    clickButton(m_editor, "btnEXIT");
+    QVERIFY(!fVideoGrabber);
+    QVERIFY(!m_capture->recording);
+    QVERIFY(first);  // the earlier window stays
+    QVERIFY(EditorWindow());
+  }
+
+  void closeBoxLeavesTheCameraOpenWithoutName() {
+    child<QLineEdit>(m_editor, "edtXM")->setText(QStringLiteral("李四"));
+    clickButton(m_editor, "btncamcer");
+    QPointer<TfVideoGrabber> camera = fVideoGrabber;
+    gate::queueAnswer(QMessageBox::Ok);
+    m_editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!EditorWindow());
+    QVERIFY(camera && camera->isVisible());
+    clickButton(camera, "btnStart");
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}\\.asf$")).match(recordings().value(0)).hasMatch());
+  }
+};
+
+QTEST_MAIN(TstCameraLink)
+#include "tst_cameralink.moc"
