@@ -36,6 +36,7 @@ private slots:
     m_editor = ShowEditor(nullptr);
   }
   void cleanup() {
+    delete EditorWindow();
     resetProcessState();
     video::setCaptureFactory({});
     m_folder.reset();

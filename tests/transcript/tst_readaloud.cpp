@@ -60,6 +60,7 @@ private slots:
     m_editor = ShowEditor(nullptr);
   }
   void cleanup() {
+    delete EditorWindow();  // a fresh editor (and voice) for each case
     resetProcessState();
     speech::setVoiceFactory({});
     m_folder.reset();
