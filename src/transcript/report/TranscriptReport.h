@@ -82,7 +82,7 @@ QString SignDateText(const TranscriptPrintRecord &record);
 // Empty forms for handwriting: the title block with the unit name, the title
 // "询 问 笔 录" and empty particulars, ruling unless printLine is "0", and
 // a footer with blanks for the page numbers. pageCount <= 0 gives the title
-// block alone on one page.
+// block alone on one page; more than BlankPageCountMax gives that many.
 report::Document BuildBlankTranscript(const QString &unitName, const QString &printLine,
                                       int pageCount);
 

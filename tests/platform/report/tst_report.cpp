@@ -262,8 +262,10 @@ void TstReport::pdfHasTextAndNoBackground() {
   fonts.waitForFinished(30000);
   const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n').mid(2);
   QVERIFY(!rows.join("").trimmed().isEmpty());
-  for (const QString &row : rows)
-    if (!row.trimmed().isEmpty()) QVERIFY2(row.contains(" yes "), qPrintable(row));  // embedded
+  for (const QString &row : rows) {
+    const QStringList cols = row.simplified().split(' ', Qt::SkipEmptyParts);
+    if (cols.size() >= 5) QVERIFY2(cols.at(cols.size() - 5) == "yes", qPrintable(row));  // "emb"
+  }
 
   // Rasterised, the PDF has the title but none of the ruling.
   QProcess raster;

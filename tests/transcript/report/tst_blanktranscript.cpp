@@ -1,6 +1,7 @@
 // Blank transcripts for handwriting: pages, header, footer blanks, ruling.
 #include "ReportProbe.h"
 
+#include "platform/report/ReportFonts.h"
 #include "platform/report/RulingPicture.h"
 #include "transcript/report/TranscriptReport.h"
 
@@ -56,6 +57,17 @@ void TstBlankTranscript::headerAndFooter() {
     QVERIFY(!t.contains("签名"));
   }
   QCOMPARE(first.count(QString()), 14);  // the fourteen empty values
+
+  // A unit name too long for its line is shrunk until it fits 169 mm.
+  const QString longName = QString("某某省某某市某某县人民检察院").repeated(2);
+  const Document shrunk = BuildBlankTranscript(longName, "", 1);
+  for (const Item &item : shrunk.pages.first().items)
+    if (const auto *t = std::get_if<TextItem>(&item); t && t->text == longName) {
+      QVERIFY(t->style.pointSize < 21.75);
+      QVERIFY(TextWidthMm(longName, t->style) <= 169);
+      return;
+    }
+  QFAIL("no unit name");
 }
 
 void TstBlankTranscript::ruling_data() {
