@@ -90,7 +90,7 @@ GstCapture::~GstCapture() {
       if (d.device) gst_object_unref(d.device);
 }
 
-void GstCapture::ensureDevices() {
+void GstCapture::ensureDevices() const {
   if (m_devicesListed) return;
   m_devicesListed = true;
   if (m_testSource) {
@@ -104,6 +104,16 @@ void GstCapture::ensureDevices() {
   }
   m_videoIndex = m_videoDevices.empty() ? -1 : 0;
   m_audioIndex = m_audioDevices.empty() ? -1 : 0;
+}
+
+int GstCapture::videoDevice() const {
+  ensureDevices();
+  return m_videoIndex;
+}
+
+int GstCapture::audioDevice() const {
+  ensureDevices();
+  return m_audioIndex;
 }
 
 QStringList GstCapture::videoDevices() {
@@ -294,7 +304,15 @@ GstElement *GstCapture::build(QString *error) {
   bool ok = convert && clock && tee;
   if (ok) {
     gst_bin_add_many(GST_BIN(pipeline), convert, clock, tee, nullptr);
-    ok = gst_element_link_many(source, convert, clock, tee, nullptr);
+    if (!m_videoDevices[size_t(m_videoIndex)].device) {
+      // The test picture in a camera's usual size.
+      GstCaps *caps = gst_caps_from_string("video/x-raw,width=640,height=480,framerate=25/1");
+      ok = gst_element_link_filtered(source, convert, caps);
+      gst_caps_unref(caps);
+    } else {
+      ok = gst_element_link(source, convert);
+    }
+    ok = ok && gst_element_link_many(convert, clock, tee, nullptr);
   }
 
   // The picture for the window (and for snapshots): 32-bit RGB frames.

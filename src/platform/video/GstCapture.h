@@ -22,8 +22,8 @@ public:
 
   QStringList videoDevices() override;
   QStringList audioDevices() override;
-  int videoDevice() const override { return m_videoIndex; }
-  int audioDevice() const override { return m_audioIndex; }
+  int videoDevice() const override;
+  int audioDevice() const override;
   void setVideoDevice(int index) override;
   void setAudioDevice(int index) override;
   void setOverlayText(const QString &text) override { m_overlayText = text; }
@@ -52,7 +52,7 @@ private:
     QString name;
     GstDevice *device = nullptr;  // null: the generated test source
   };
-  void ensureDevices();
+  void ensureDevices() const;  // lists the devices at first need
   bool run(QString *error);             // (re)builds the pipeline for what is wanted
   GstElement *build(QString *error);
   bool teardown(QString *error);        // finishes a recording, stops the pipeline
@@ -60,10 +60,10 @@ private:
   GstElement *audioSource();
   QString videoDevicePath() const;
 
-  bool m_devicesListed = false;
+  mutable bool m_devicesListed = false;
   bool m_testSource = false;
-  std::vector<Device> m_videoDevices, m_audioDevices;
-  int m_videoIndex = -1, m_audioIndex = -1;
+  mutable std::vector<Device> m_videoDevices, m_audioDevices;
+  mutable int m_videoIndex = -1, m_audioIndex = -1;
   QString m_overlayText;
   bool m_previewWanted = false;
   QString m_recordPath;

@@ -30,10 +30,12 @@ void FillComboFromText(QComboBox *combo, const QStringList &lines, int index) {
   const QString designText = combo->currentText();
   combo->clear();
   combo->addItems(lines);
-  if (!lines.isEmpty() && index >= 0)
+  if (!lines.isEmpty() && index >= 0) {
     combo->setCurrentIndex(index);
-  else
+  } else {
+    combo->setCurrentIndex(-1);  // adding to an empty list selects its first entry
     combo->setEditText(designText);
+  }
 }
 
 int typedIndex(const QComboBox *combo) { return combo->findText(combo->currentText(), Qt::MatchExactly); }
@@ -79,8 +81,10 @@ TfVideoGrabber::~TfVideoGrabber() {
 }
 
 void TfVideoGrabber::FormCreate() {
-  FillComboFromText(ui->cboVideoDevices, m_capture->videoDevices(), m_capture->videoDevice());
-  FillComboFromText(ui->cboAudioDevices, m_capture->audioDevices(), m_capture->audioDevice());
+  const QStringList videoDevices = m_capture->videoDevices();  // lists first: they find the devices
+  FillComboFromText(ui->cboVideoDevices, videoDevices, m_capture->videoDevice());
+  const QStringList audioDevices = m_capture->audioDevices();
+  FillComboFromText(ui->cboAudioDevices, audioDevices, m_capture->audioDevice());
   m_capture->setVideoDevice(ui->cboVideoDevices->currentIndex());
   if (ui->cboVideoDevices->count() == 0)
     ui->VideoGrabber->setNotice(QStringLiteral("没有找到摄像头。\n请连接摄像头后，重新打开本窗口。"));

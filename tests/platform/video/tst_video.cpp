@@ -54,10 +54,10 @@ private slots:
 
   void testSourceIsTheOnlyDevice() {
     GstCapture capture;
+    QCOMPARE(capture.videoDevice(), 0);  // current before the lists were asked for
+    QCOMPARE(capture.audioDevice(), 0);
     QCOMPARE(capture.videoDevices().size(), 1);
     QCOMPARE(capture.audioDevices().size(), 1);
-    QCOMPARE(capture.videoDevice(), 0);
-    QCOMPARE(capture.audioDevice(), 0);
     QVERIFY(capture.controls().empty());  // a generated picture has no camera controls
   }
 

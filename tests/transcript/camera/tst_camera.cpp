@@ -100,7 +100,8 @@ private slots:
     QVERIFY(!m_window->parentWidget());
     QCOMPARE(combo("cboVideoDevices")->count(), 1);
     QCOMPARE(combo("cboVideoDevices")->currentIndex(), 0);
-    QCOMPARE(combo("cboAudioDevices")->currentIndex(), 0);
+    QCOMPARE(combo("cboVideoDevices")->currentText(), QStringLiteral("测试视频信号"));
+    QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("测试音频信号"));
     QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
     QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
     QVERIFY(!button("btnJT")->isEnabled());
