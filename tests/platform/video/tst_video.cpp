@@ -3,44 +3,13 @@
 // snapshots are JPEG pictures, and a capture that goes away mid-recording
 // still leaves a complete file.
 #include "platform/video/GstCapture.h"
+#include "support/MediaStreams.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace video;
 
-namespace {
-
-struct Discovered {
-  int videoStreams = 0, audioStreams = 0;
-  QString container;
-  double seconds = 0;
-  QString output;
-};
-
-// What gst-discoverer-1.0 reads back from a file.
-Discovered discover(const QString &path) {
-  QProcess p;
-  p.start(QStringLiteral("gst-discoverer-1.0"), {path});
-  p.waitForFinished(30000);
-  Discovered d;
-  d.output = QString::fromUtf8(p.readAllStandardOutput());
-  const QRegularExpression stream(QStringLiteral("^\\s*(container|video|audio) #\\d+: (.*)$"));
-  for (const QString &line : d.output.split(QLatin1Char('\n'))) {
-    const auto m = stream.match(line);
-    if (!m.hasMatch()) continue;
-    if (m.captured(1) == QLatin1String("video")) ++d.videoStreams;
-    if (m.captured(1) == QLatin1String("audio")) ++d.audioStreams;
-    if (m.captured(1) == QLatin1String("container")) d.container = m.captured(2);
-  }
-  const auto m = QRegularExpression(QStringLiteral("Duration: (\\d+):(\\d+):([\\d.]+)")).match(d.output);
-  if (m.hasMatch()) d.seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
-  return d;
-}
-
-} // namespace
 
 class TestVideo : public QObject {
   Q_OBJECT
@@ -72,11 +41,10 @@ private slots:
     QVERIFY2(capture.stopRecording(&error), qPrintable(error));
     QVERIFY(!capture.recording());
 
-    const Discovered d = discover(path);
-    QVERIFY2(d.container.contains(QLatin1String("ASF")), qPrintable(d.output));
-    QCOMPARE(d.videoStreams, 1);
-    QCOMPARE(d.audioStreams, 1);
-    QVERIFY2(d.seconds > 1.5 && d.seconds < 3.5, qPrintable(d.output));
+    const MediaStreams d = discoverMedia(path);
+    QVERIFY2(d.container.contains(QLatin1String("ASF")), qPrintable(d.report));
+    QCOMPARE(d.streams, QStringList({"audio", "video"}));
+    QVERIFY2(d.seconds > 1.5 && d.seconds < 3.5, qPrintable(d.report));
   }
 
   void snapshotIsAJpegPicture() {
@@ -116,10 +84,9 @@ private slots:
       QVERIFY(capture.startRecording(path, nullptr));
       QTest::qWait(1200);
     }
-    const Discovered d = discover(path);
-    QCOMPARE(d.videoStreams, 1);
-    QCOMPARE(d.audioStreams, 1);
-    QVERIFY2(d.seconds > 0.5, qPrintable(d.output));
+    const MediaStreams d = discoverMedia(path);
+    QCOMPARE(d.streams, QStringList({"audio", "video"}));
+    QVERIFY2(d.seconds > 0.5, qPrintable(d.report));
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {

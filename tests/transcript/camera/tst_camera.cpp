@@ -5,6 +5,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
+#include "support/MediaStreams.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabbeCamcaer.h"
@@ -12,27 +13,16 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-// Streams of a recording as gst-discoverer-1.0 reads them back: "video",
-// "audio" once per stream; empty when the file is no playable ASF.
+// The streams of a playable ASF recording ("audio", "video"); none otherwise.
 QStringList streamsOf(const QString &path) {
-  QProcess p;
-  p.start(QStringLiteral("gst-discoverer-1.0"), {path});
-  p.waitForFinished(30000);
-  const QString out = QString::fromUtf8(p.readAllStandardOutput());
-  if (!out.contains(QLatin1String("container #0: Advanced Streaming Format"))) return {};
-  QStringList streams;
-  const QRegularExpression stream(QStringLiteral("^\\s*(video|audio) #\\d+:"));
-  for (const QString &line : out.split(QLatin1Char('\n')))
-    if (const auto m = stream.match(line); m.hasMatch()) streams << m.captured(1);
-  streams.sort();
-  return streams;
+  const MediaStreams m = discoverMedia(path);
+  return m.container.startsWith(QLatin1String("Advanced Streaming Format")) ? m.streams : QStringList();
 }
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
