@@ -5,6 +5,7 @@
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 #include "transcript/lawlookup/FLCX.h"
+#include "transcript/preview/KBBL.h"
 #include "transcript/templatefolders/MBGL.h"
 
 void RegisterTranscriptWindows() {
@@ -13,6 +14,8 @@ void RegisterTranscriptWindows() {
                            [](QWidget *mainWindow) -> QWidget * { return new TfrmFLCX(mainWindow); });
   features::registerWindow(QStringLiteral("TfrmMBSZ"),
                            [](QWidget *mainWindow) -> QWidget * { return new TfrmMBSZ(mainWindow); });
+  features::registerWindow(QStringLiteral("TfrmKBBL"),
+                           [](QWidget *mainWindow) -> QWidget * { return new TfrmKBBL(mainWindow); });
 
   // Whatever ends the program asks the open editor first, so unsaved text
   // is never thrown away without its close question.

@@ -5,7 +5,9 @@
 #include "app/core/SysShare.h"
 #include "transcript/CameraLink.h"
 #include "transcript/ContentCipher.h"
+#include "transcript/preview/Export.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/PrintRecord.h"
 #include "transcript/ReadAloud.h"
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
@@ -633,7 +635,8 @@ void TfrmXWBL::btncamcerClick() {
 }
 
 void TfrmXWBL::showPrintPreview() {
-  // The print preview comes later; printing ends with the save for now.
+  // The preview asks for the editor's values again whenever it re-runs the report.
+  ShowTranscriptPreview(this, [this] { return EditorPrintRecord(*this); });
 }
 
 void TfrmXWBL::cmbTHLXChange() {

@@ -2,7 +2,7 @@
 #include "ui_Export.h"
 
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"
 #include "transcript/preview/PageView.h"

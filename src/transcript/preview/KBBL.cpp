@@ -3,7 +3,7 @@
 
 #include "app/ChildPlacement.h"
 #include "app/PubTool.h"
-#include "app/SysShare.h"
+#include "app/core/SysShare.h"
 #include "transcript/preview/Export.h"
 #include "transcript/report/TranscriptReport.h"
 

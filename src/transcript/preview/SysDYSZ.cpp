@@ -2,8 +2,8 @@
 #include "ui_SysDYSZ.h"
 
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/text/Fonts.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/Fonts.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -2,10 +2,11 @@
 // defaults of "printInfo_mr", the trimmed writes and untrimmed shared values,
 // cancel, stored values its lists cannot show, and a file it cannot write.
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "platform/ini/IniFile.h"
-#include "platform/ui/MessageGate.h"
-#include "support/GuiDriver.h"
+#include "app/core/SysShare.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/MessageGate.h"
+#include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
 #include "transcript/preview/SysDYSZ.h"
 
@@ -58,8 +59,7 @@ class TstSysDYSZ : public QObject {
 
 private slots:
   void init() {
-    gate::setTestMode(true);
-    gate::clear();
+    resetProcessState();
     m_folder = std::make_unique<TestFolder>(false);
     writeGbkFile(ini(), Stored);
     DataModuleCreate();

@@ -1,0 +1,404 @@
+// The print preview driven offscreen: paging and the page box, zoom, find,
+// panes, full screen and Esc, exports checked in the files they write, printing
+// to a file printer, the format settings re-running the report with the
+// editor's current values, and the signature statement's save.
+#include "app/PubTool.h"
+#include "app/core/SysShare.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/MessageGate.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+#include "support/gui/ProcessState.h"
+#include "transcript/preview/Export.h"
+#include "transcript/preview/PageView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString DefaultStatement = QStringLiteral("以上笔录我已看过，与我所说的相符。");
+
+// A transcript of about three pages; its last answer names a place found
+// nowhere else.
+TranscriptPrintRecord sampleRecord() {
+  TranscriptPrintRecord r;
+  r.edtTHCS = QStringLiteral("2");
+  r.dtKSSJ = QDateTime(QDate(2017, 3, 5), QTime(9, 5));
+  r.dtJSSJ = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
+  r.edtTHDD = QStringLiteral("询问室");
+  r.edtTHR = QStringLiteral("王建国");
+  r.edtJLR = QStringLiteral("李明");
+  r.edtXM = QStringLiteral("张三丰");
+  r.cmbXB = QStringLiteral("男");
+  r.dtCSRQ = QDateTime(QDate(1980, 1, 2), QTime(0, 0));
+  for (int i = 1; i <= 30; ++i) {
+    r.lines << QStringLiteral("问：第%1个问题，请你说一下当天的经过。").arg(i);
+    r.lines << QStringLiteral("答：当天上午我在车间里工作，听到一声巨响，就跑出去看了。");
+  }
+  r.lines << QStringLiteral("答：后来我去了青龙湾码头。");
+  return r;
+}
+
+QString pdfText(const QString &path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Answers the next save dialog with a file name.
+void saveAs(const QString &path) {
+  whenModal([path](QWidget *w) {
+    auto dialog = qobject_cast<QFileDialog *>(w);
+    if (!dialog) return;
+    dialog->selectFile(path);
+    dialog->accept();
+  });
+}
+
+} // namespace
+
+class TstPrintview : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestFolder> m_folder;
+  TranscriptPrintRecord m_record;
+  std::unique_ptr<TfrmPrintview> m_view;
+
+  TfrmPrintview *open() {
+    m_view = std::make_unique<TfrmPrintview>(nullptr, [this] { return m_record; });
+    m_view->resize(1000, 700);
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get())) qWarning("preview not exposed");
+    return m_view.get();
+  }
+  PageView *pages() { return m_view->preview(); }
+  QString pageBox() { return child<QLineEdit>(m_view.get(), "cmbpage")->text(); }
+  QString statusText() { return child<QLabel>(m_view.get(), "StatusText")->text(); }
+  QString zoomText() { return child<QComboBox>(m_view.get(), "ZoomCB")->currentText(); }
+  void click(const char *name) { child<QToolButton>(m_view.get(), name)->click(); }
+  void typeInPageBox(const QString &text) {
+    QLineEdit *box = child<QLineEdit>(m_view.get(), "cmbpage");
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+
+private slots:
+  void init() {
+    resetProcessState();
+    m_folder = std::make_unique<TestFolder>(false);
+    m_record = sampleRecord();
+  }
+  void cleanup() {
+    m_view.reset();
+    m_folder.reset();
+  }
+
+  void opensOnPageOne() {
+    open();
+    const int n = pages()->pageCount();
+    QVERIFY2(n >= 2, "the sample transcript spans several pages");
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("预览"));
+    QCOMPARE(pageBox(), QStringLiteral("1"));
+    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(n));
+    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/%1").arg(n));
+    QCOMPARE(zoomText(), QStringLiteral("100%"));
+    QCOMPARE(child<QToolButton>(m_view.get(), "ToolButton12")->toolTip(), QStringLiteral("导出WORD文件"));
+  }
+
+  void navigationButtons() {
+    open();
+    const int n = pages()->pageCount();
+    click("ToolButton18");
+    QCOMPARE(pageBox(), QString::number(n));
+    QCOMPARE(statusText(), QStringLiteral("页 %1 / %1").arg(n));
+    click("ToolButton16");
+    QCOMPARE(pages()->currentPage(), n - 1);
+    click("ToolButton15");
+    click("ToolButton16");
+    QCOMPARE(pages()->currentPage(), 1);
+    click("ToolButton17");
+    QCOMPARE(pageBox(), QStringLiteral("2"));
+  }
+
+  void pageBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("page");  // -1: the last page
+    QTest::newRow("0 goes to page 1") << "0" << 1;
+    QTest::newRow("99 goes to the last page") << "99" << -1;
+    QTest::newRow("2") << "2" << 2;
+    QTest::newRow("letters and dots are refused") << "a.2b" << 2;
+    QTest::newRow("empty stays") << "" << 1;
+  }
+  void pageBox() {
+    QFETCH(QString, typed);
+    QFETCH(int, page);
+    open();
+    const int expected = page < 0 ? pages()->pageCount() : page;
+    typeInPageBox(typed);
+    QCOMPARE(pages()->currentPage(), expected);
+    QCOMPARE(pageBox(), QString::number(expected));
+  }
+
+  void zoomButtonsKeepAtLeast25() {
+    open();
+    for (int i = 0; i < 5; ++i) click("ToolButton7");
+    QCOMPARE(zoomText(), QStringLiteral("25%"));
+    QCOMPARE(pages()->zoom(), 0.25);
+    click("ToolButton6");
+    QCOMPARE(zoomText(), QStringLiteral("50%"));
+  }
+
+  void zoomList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("150") << "150" << "150%";
+    QTest::newRow("75 %") << "75 %" << "75%";
+    QTest::newRow("beyond the largest") << "5000" << "1000%";
+    QTest::newRow("no number") << "%" << "100%";
+  }
+  void zoomList() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    open();
+    QComboBox *zoom = child<QComboBox>(m_view.get(), "ZoomCB");
+    zoom->lineEdit()->clear();
+    QTest::keyClicks(zoom->lineEdit(), typed);
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(zoomText(), shown);
+  }
+
+  void zoomListFitsThePage() {
+    open();
+    QComboBox *zoom = child<QComboBox>(m_view.get(), "ZoomCB");
+    emit zoom->activated(6);  // "页宽"
+    QCOMPARE(pages()->zoomMode(), PageView::ZoomMode::PageWidth);
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+    const qreal width = pages()->zoom();
+    emit zoom->activated(7);  // "整页"
+    QVERIFY(pages()->zoom() < width);
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+  }
+
+  void findGoesToTheHit() {
+    open();
+    whenModal([](QWidget *w) {
+      child<QLineEdit>(w, "edtFind")->setText("青龙湾");
+      clickButton(w, "btnOK");
+    });
+    click("ToolButton3");
+    QCOMPARE(pages()->currentPage(), pages()->pageCount());
+    QCOMPARE(pageBox(), QString::number(pages()->pageCount()));
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  void findNothingSaysSo() {
+    open();
+    QVERIFY(!m_view->findText("不存在的词"));
+    QCOMPARE(gate::last().text, QStringLiteral("未找到“不存在的词”。"));
+    QCOMPARE(pages()->currentPage(), 1);
+  }
+
+  void outlineAndThumbnailsExcludeEachOther() {
+    open();
+    click("ToolButton9");
+    QVERIFY(child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
+    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), pages()->pageCount());
+    click("ToolButton13");
+    QVERIFY(child<QTreeWidget>(m_view.get(), "Outline")->isVisible());
+    QVERIFY(!child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
+    QVERIFY(!child<QToolButton>(m_view.get(), "ToolButton9")->isChecked());
+    child<QListWidget>(m_view.get(), "Thumbnails")->setCurrentRow(1);
+    click("ToolButton9");
+    QVERIFY(!child<QTreeWidget>(m_view.get(), "Outline")->isVisible());
+  }
+
+  void fullScreenButtonThenF11() {
+    open();
+    QWidget *toolBar = child<QWidget>(m_view.get(), "ToolBar");
+    QStatusBar *status = child<QStatusBar>(m_view.get(), "StatusBar");
+    click("ToolButton8");
+    QVERIFY(m_view->windowState() & Qt::WindowFullScreen);
+    QVERIFY(!toolBar->isVisible());
+    QVERIFY(!status->isVisible());
+    QTest::keyClick(m_view.get(), Qt::Key_F11);
+    QVERIFY(!(m_view->windowState() & Qt::WindowFullScreen));
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(!status->isVisible());  // only the button shows the status bar again
+    QTest::keyClick(m_view.get(), Qt::Key_F11);
+    QTest::keyClick(m_view.get(), Qt::Key_F11);
+    QVERIFY(toolBar->isVisible());
+  }
+
+  void escapeCloses() {
+    TfrmPrintview view(nullptr, [this] { return m_record; });
+    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QCOMPARE(view.exec(), int(QDialog::Rejected));
+    QVERIFY(!view.isVisible());
+  }
+
+  void pdfExportHoldsTheText() {
+    open();
+    const QString path = m_folder->path("导出文件/笔录.pdf");
+    saveAs(path);
+    click("ToolButton11");
+    QVERIFY(QFile::exists(path));
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains("张三丰"), qPrintable(text.left(400)));
+    QVERIFY(text.contains("青龙湾码头"));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QVERIFY(gate::last().text.contains("笔录.pdf"));
+  }
+
+  void exportToAMissingFolderFails_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("PDF") << "ToolButton11" << "pdf";
+    QTest::newRow("JPG") << "ToolButton4" << "jpg";
+    QTest::newRow("WORD") << "ToolButton12" << "rtf";
+  }
+  void exportToAMissingFolderFails() {
+    QFETCH(QString, button);
+    QFETCH(QString, suffix);
+    open();
+    // A plain file stands where the folder should be.
+    writeGbkFile(m_folder->path("blocked"), "x");
+    const QString path = m_folder->path("blocked/笔录." + suffix);
+    QVERIFY(button == "ToolButton11" ? !m_view->exportPdf(path)
+            : button == "ToolButton4" ? !m_view->exportJpeg(path)
+                                       : !m_view->exportRtf(path));
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(!QFile::exists(path));
+  }
+
+  void jpegAndRtfExports() {
+    open();
+    const QString jpg = m_folder->path("导出文件/笔录.jpg");
+    saveAs(jpg);
+    click("ToolButton4");
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    const QStringList files = QDir(m_folder->path("导出文件")).entryList({"*.jpg"});
+    QCOMPARE(files.size(), pages()->pageCount());
+    QCOMPARE(QImage(m_folder->path("导出文件/" + files.first())).isNull(), false);
+
+    const QString rtf = m_folder->path("导出文件/笔录.rtf");
+    saveAs(rtf);
+    click("ToolButton12");
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "{\\rtf");
+  }
+
+  void printsOnAFilePrinter() {
+    open();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_folder->path("printed.pdf"));
+    QVERIFY(m_view->printOn(printer, 2, 2));
+    QVERIFY(gate::shown().isEmpty());
+    const QString text = pdfText(m_folder->path("printed.pdf"));
+    QVERIFY(!text.contains("张三丰"));  // page 2 only: no header block
+    QVERIFY(!text.trimmed().isEmpty());
+  }
+
+  void failedPrintSaysSo() {
+    open();
+    writeGbkFile(m_folder->path("blocked"), "x");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_folder->path("blocked/printed.pdf"));
+    QVERIFY(!m_view->printOn(printer));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  }
+
+  void formatSettingsCancelChangesNothing() {
+    open();
+    const int n = pages()->pageCount();
+    m_record.lines = QStringList{QStringLiteral("问：只有一行。")};
+    whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
+    click("ToolButton20");
+    QCOMPARE(pages()->pageCount(), n);
+    QVERIFY(!m_view->document().pages.first().background.picture.isNull());
+  }
+
+  void formatSettingsRerunWithCurrentValues() {
+    open();
+    click("ToolButton17");
+    // The editor's text changed while the preview was open; the new settings
+    // print without ruling.
+    m_record.lines = QStringList{QStringLiteral("问：只有一行。")};
+    whenModal([](QWidget *w) {
+      child<QComboBox>(w, "cmbGS")->setCurrentText("不带线");
+      clickButton(w, "btnSave");
+    });
+    click("ToolButton20");
+    QCOMPARE(PrintRuling, QStringLiteral("不带线"));
+    QCOMPARE(pages()->pageCount(), 1);
+    QCOMPARE(pageBox(), QStringLiteral("1"));
+    QVERIFY(m_view->document().pages.first().background.picture.isNull());
+  }
+
+  void signatureStatement() {
+    open();
+    QWidget *panel = child<QWidget>(m_view.get(), "plQM");
+    QVERIFY(!panel->isVisible());
+    click("ToolButton14");
+    QVERIFY(panel->isVisible());
+    QTextEdit *statement = child<QTextEdit>(m_view.get(), "moQM");
+    QCOMPARE(statement->toPlainText(), DefaultStatement);
+    QCOMPARE(child<QTextEdit>(m_view.get(), "moSJ")->toPlainText(), QStringLiteral("2017年3月5日  "));
+    click("ToolButton14");
+    QVERIFY(!panel->isVisible());
+  }
+
+  void signatureStatementSavedWhole() {
+    open();
+    const QString text = QStringLiteral("以上笔录我已看过，\n与我所说的相符。\nprintline=0\n[UnitInfo]\nC:\\签名");
+    child<QTextEdit>(m_view.get(), "moQM")->setPlainText(text);
+    QLabel *save = child<QLabel>(m_view.get(), "lblQMSZ");
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(gate::last().text, QStringLiteral("保存成功"));
+    // One key more, nothing injected.
+    const QString ini = DwszIni();
+    QCOMPARE(ini::readString(ini, "printinfo", "printline"), QString());
+    QCOMPARE(ini::sectionKeys(ini, "printinfo").count(QStringLiteral("dyqmts")), 1);
+    m_view.reset();
+
+    // The next preview, also after a fresh start, shows the statement whole.
+    for (bool restart : {false, true}) {
+      if (restart) DataModuleCreate();
+      open();
+      QCOMPARE(child<QTextEdit>(m_view.get(), "moQM")->toPlainText(), text);
+      m_view.reset();
+    }
+  }
+
+  void unwritableStatementSaysSo() {
+    open();
+    QVERIFY(QDir(m_folder->path("sys")).removeRecursively());
+    writeGbkFile(m_folder->path("sys"), "x");
+    const QString before = PrintSignHint;
+    QTest::mouseClick(child<QLabel>(m_view.get(), "lblQMSZ"), Qt::LeftButton);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QVERIFY(gate::last().text.contains("dwsz.ini"));
+    QCOMPARE(PrintSignHint, before);
+  }
+};
+
+QTEST_MAIN(TstPrintview)
+#include "tst_printview.moc"
