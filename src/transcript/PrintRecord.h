@@ -1,13 +1,8 @@
 #pragma once
-// What the print preview takes from the open editor: its controls' values as
-// they are at this moment, in a plain record (texts untrimmed, pickers with
-// their time of day, the text as lines).
-#include "transcript/report/TranscriptReport.h"
+// The editor's text as the print preview takes it: one entry per line.
+#include <QString>
+#include <QStringList>
 
-class TfrmXWBL;
-
-TranscriptPrintRecord EditorPrintRecord(const TfrmXWBL &editor);
-
-// The editor's text as lines: each line without its break; a break at the
-// very end starts no further line.
+// Each line without its break; a break at the very end starts no further
+// line, and an empty text has no lines.
 QStringList TextLines(const QString &text);

@@ -636,7 +636,29 @@ void TfrmXWBL::btncamcerClick() {
 
 void TfrmXWBL::showPrintPreview() {
   // The preview asks for the editor's values again whenever it re-runs the report.
-  ShowTranscriptPreview(this, [this] { return EditorPrintRecord(*this); });
+  ShowTranscriptPreview(this, [this] { return printRecord(); });
+}
+
+TranscriptPrintRecord TfrmXWBL::printRecord() const {
+  TranscriptPrintRecord r;
+  r.edtTHCS = ui->edtTHCS->text();
+  r.dtKSSJ = ui->dtKSSJ->dateTime();
+  r.dtJSSJ = ui->dtJSSJ->dateTime();
+  r.edtTHDD = ui->edtTHDD->text();
+  r.edtTHR = ui->edtTHR->text();
+  r.edtJLR = ui->edtJLR->text();
+  r.edtXM = ui->edtXM->text();
+  r.cmbXB = ui->cmbXB->currentText();
+  r.dtCSRQ = ui->dtCSRQ->dateTime();
+  r.edtJG = ui->edtJG->text();
+  r.cmbZZMM = ui->cmbZZMM->currentText();
+  r.cmbXL = ui->cmbXL->currentText();
+  r.edtSFZH = ui->edtSFZH->text();
+  r.mZW = ui->mZW->toPlainText();
+  r.mJTZZ = ui->mJTZZ->toPlainText();
+  r.mLXFS = ui->mLXFS->toPlainText();
+  r.lines = TextLines(ui->SynEditor1->text());
+  return r;
 }
 
 void TfrmXWBL::cmbTHLXChange() {

@@ -17,6 +17,7 @@ class ContentCipher;
 class TranscriptEdit;
 class ReadAloud;
 class CameraLink;
+struct TranscriptPrintRecord;
 struct TranscriptRecord;
 
 class TfrmXWBL : public QWidget {
@@ -30,6 +31,9 @@ public:
   // The transcript as its controls show it now: what a save would store and
   // what the print preview prints (read again at every run of the report).
   TranscriptRecord currentRecord() const;
+  // The controls' values as printed: texts untrimmed, pickers with their time
+  // of day, the text as lines (an encrypted one as its placeholder).
+  TranscriptPrintRecord printRecord() const;
   TranscriptEdit *textEditor() const;
 
   // Saves the transcript. mode "0" reports "保存成功", any other mode saves

@@ -312,11 +312,20 @@ private slots:
   void printSavesSilently() {
     TfrmXWBL *w = open("0");
     fillRequired(w);
+    // Each print ends in the preview, closed here at once.
+    int previews = 0;
+    auto closePreview = [&previews](QWidget *modal) {
+      previews += modal->windowTitle() == QStringLiteral("预览");
+      modal->close();
+    };
+    whenModal(closePreview);
     QTest::mouseClick(child<QPushButton>(w, "btnPrint"), Qt::LeftButton);
     QVERIFY(gate::shown().isEmpty());
     QCOMPARE(rowCount(), 1);
+    whenModal(closePreview);
     QTest::mouseClick(child<QPushButton>(w, "btnPrint"), Qt::LeftButton);
     QCOMPARE(rowCount(), 1);
+    QCOMPARE(previews, 2);
   }
 
   void storedTimes_data() {

@@ -65,7 +65,7 @@ void saveAs(const QString &path) {
     auto dialog = qobject_cast<QFileDialog *>(w);
     if (!dialog) return;
     dialog->selectFile(path);
-    dialog->accept();
+    static_cast<QDialog *>(dialog)->accept();
   });
 }
 
@@ -86,7 +86,7 @@ class TstPrintview : public QObject {
     return m_view.get();
   }
   PageView *pages() { return m_view->preview(); }
-  QString pageBox() { return child<QLineEdit>(m_view.get(), "cmbpage")->text(); }
+  QString pageBoxText() { return child<QLineEdit>(m_view.get(), "cmbpage")->text(); }
   QString statusText() { return child<QLabel>(m_view.get(), "StatusText")->text(); }
   QString zoomText() { return child<QComboBox>(m_view.get(), "ZoomCB")->currentText(); }
   void click(const char *name) { child<QToolButton>(m_view.get(), name)->click(); }
@@ -113,7 +113,7 @@ private slots:
     const int n = pages()->pageCount();
     QVERIFY2(n >= 2, "the sample transcript spans several pages");
     QCOMPARE(m_view->windowTitle(), QStringLiteral("预览"));
-    QCOMPARE(pageBox(), QStringLiteral("1"));
+    QCOMPARE(pageBoxText(), QStringLiteral("1"));
     QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(n));
     QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/%1").arg(n));
     QCOMPARE(zoomText(), QStringLiteral("100%"));
@@ -124,7 +124,7 @@ private slots:
     open();
     const int n = pages()->pageCount();
     click("ToolButton18");
-    QCOMPARE(pageBox(), QString::number(n));
+    QCOMPARE(pageBoxText(), QString::number(n));
     QCOMPARE(statusText(), QStringLiteral("页 %1 / %1").arg(n));
     click("ToolButton16");
     QCOMPARE(pages()->currentPage(), n - 1);
@@ -132,7 +132,7 @@ private slots:
     click("ToolButton16");
     QCOMPARE(pages()->currentPage(), 1);
     click("ToolButton17");
-    QCOMPARE(pageBox(), QStringLiteral("2"));
+    QCOMPARE(pageBoxText(), QStringLiteral("2"));
   }
 
   void pageBox_data() {
@@ -151,7 +151,7 @@ private slots:
     const int expected = page < 0 ? pages()->pageCount() : page;
     typeInPageBox(typed);
     QCOMPARE(pages()->currentPage(), expected);
-    QCOMPARE(pageBox(), QString::number(expected));
+    QCOMPARE(pageBoxText(), QString::number(expected));
   }
 
   void zoomButtonsKeepAtLeast25() {
@@ -202,7 +202,7 @@ private slots:
     });
     click("ToolButton3");
     QCOMPARE(pages()->currentPage(), pages()->pageCount());
-    QCOMPARE(pageBox(), QString::number(pages()->pageCount()));
+    QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
     QVERIFY(gate::shown().isEmpty());
   }
 
@@ -349,7 +349,7 @@ private slots:
     click("ToolButton20");
     QCOMPARE(PrintRuling, QStringLiteral("不带线"));
     QCOMPARE(pages()->pageCount(), 1);
-    QCOMPARE(pageBox(), QStringLiteral("1"));
+    QCOMPARE(pageBoxText(), QStringLiteral("1"));
     QVERIFY(m_view->document().pages.first().background.picture.isNull());
   }
 
