@@ -61,6 +61,8 @@ void TfrmPrintview::FormCreate() {
   ui->setupUi(this);
   frmPrintview = this;
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  // Maximised; the size of the work area also holds where no window manager maximises.
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
   setWindowState(Qt::WindowMaximized);
   m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   m_printer->setPageSize(QPageSize(QPageSize::A4));
@@ -355,7 +357,9 @@ void TfrmPrintview::keyPressEvent(QKeyEvent *event) {
 // ---- signature statement ---------------------------------------------------------------
 
 void TfrmPrintview::placeSignPanel() {
-  const int width = screenWidth() - 20;
+  // As wide as the screen allows, but never wider than the window (which is
+  // the screen's width while maximised).
+  const int width = std::min(screenWidth() - 20, this->width());
   ui->plQM->setGeometry(0, ui->frxPreview1->geometry().top() + 5, width, ui->plQM->height());
   for (QWidget *w : {static_cast<QWidget *>(ui->moQM), static_cast<QWidget *>(ui->moSJ),
                      static_cast<QWidget *>(ui->lblQMSZ)})
