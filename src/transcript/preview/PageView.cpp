@@ -52,8 +52,13 @@ int PageView::pageTop(int index) const { return m_tops.value(index); }
 
 void PageView::setZoom(qreal zoom) {
   m_mode = ZoomMode::Plain;
+  applyZoom(zoom);
+}
+
+void PageView::applyZoom(qreal zoom) {
   zoom = std::clamp(zoom, MinZoom, MaxZoom);
   if (qFuzzyCompare(zoom, m_zoom)) return;
+  // The page shown stays the page shown.
   const int page = currentPage();
   m_zoom = zoom;
   m_cache.clear();
@@ -73,15 +78,7 @@ void PageView::fitZoom() {
   const qreal mmToPx = ScreenDpi / 25.4;
   const qreal byWidth = (viewport()->width() - 2 * Gap) / (paper.width() * mmToPx);
   const qreal byHeight = (viewport()->height() - 2 * Gap) / (paper.height() * mmToPx);
-  const qreal zoom = std::clamp(m_mode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight),
-                                MinZoom, MaxZoom);
-  if (qFuzzyCompare(zoom, m_zoom)) return;
-  const int page = currentPage();
-  m_zoom = zoom;
-  m_cache.clear();
-  relayout();
-  if (page > 0) setPage(page);
-  viewport()->update();
+  applyZoom(m_mode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight));
 }
 
 void PageView::relayout() {

@@ -54,6 +54,7 @@ private:
   int pageTop(int index) const;  // content y of a page's top
   void relayout();
   void fitZoom();
+  void applyZoom(qreal zoom);
   void notePageChange();
   int pageAtScroll() const;
   QImage pageImage(int index);

@@ -11,6 +11,7 @@
 #include "support/gui/ProcessState.h"
 #include "transcript/preview/Export.h"
 #include "transcript/preview/PageView.h"
+#include "transcript/report/TranscriptSample.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,23 +32,10 @@ namespace {
 
 const QString DefaultStatement = QStringLiteral("以上笔录我已看过，与我所说的相符。");
 
-// A transcript of about three pages; its last answer names a place found
+// A transcript of several pages; its last answer names a place found
 // nowhere else.
 TranscriptPrintRecord sampleRecord() {
-  TranscriptPrintRecord r;
-  r.edtTHCS = QStringLiteral("2");
-  r.dtKSSJ = QDateTime(QDate(2017, 3, 5), QTime(9, 5));
-  r.dtJSSJ = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
-  r.edtTHDD = QStringLiteral("询问室");
-  r.edtTHR = QStringLiteral("王建国");
-  r.edtJLR = QStringLiteral("李明");
-  r.edtXM = QStringLiteral("张三丰");
-  r.cmbXB = QStringLiteral("男");
-  r.dtCSRQ = QDateTime(QDate(1980, 1, 2), QTime(0, 0));
-  for (int i = 1; i <= 30; ++i) {
-    r.lines << QStringLiteral("问：第%1个问题，请你说一下当天的经过。").arg(i);
-    r.lines << QStringLiteral("答：当天上午我在车间里工作，听到一声巨响，就跑出去看了。");
-  }
+  TranscriptPrintRecord r = SampleRecord(12);
   r.lines << QStringLiteral("答：后来我去了青龙湾码头。");
   return r;
 }
@@ -258,7 +246,7 @@ private slots:
     click("ToolButton11");
     QVERIFY(QFile::exists(path));
     const QString text = pdfText(path);
-    QVERIFY2(text.contains("张三丰"), qPrintable(text.left(400)));
+    QVERIFY2(text.contains("张伟"), qPrintable(text.left(400)));
     QVERIFY(text.contains("青龙湾码头"));
     QCOMPARE(gate::last().icon, QMessageBox::Information);
     QVERIFY(gate::last().text.contains("笔录.pdf"));
@@ -312,7 +300,7 @@ private slots:
     QVERIFY(m_view->printOn(printer, 2, 2));
     QVERIFY(gate::shown().isEmpty());
     const QString text = pdfText(m_folder->path("printed.pdf"));
-    QVERIFY(!text.contains("张三丰"));  // page 2 only: no header block
+    QVERIFY(!text.contains("张伟"));  // page 2 only: no header block
     QVERIFY(!text.trimmed().isEmpty());
   }
 
