@@ -47,13 +47,10 @@ QString pdfText(const QString &path) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Answers the next save dialog with a file name.
-void saveAs(const QString &path) {
-  whenModal([path](QWidget *w) {
-    auto dialog = qobject_cast<QFileDialog *>(w);
-    if (!dialog) return;
-    dialog->selectFile(path);
-    static_cast<QDialog *>(dialog)->accept();
+// Accepts the next save dialog with the name and folder it offers.
+void acceptSaveDialog() {
+  whenModal([](QWidget *w) {
+    if (auto dialog = qobject_cast<QFileDialog *>(w)) static_cast<QDialog *>(dialog)->accept();
   });
 }
 
@@ -241,15 +238,15 @@ private slots:
 
   void pdfExportHoldsTheText() {
     open();
-    const QString path = m_folder->path("导出文件/笔录.pdf");
-    saveAs(path);
+    const QString path = m_folder->path("导出文件/询问笔录.pdf");
+    acceptSaveDialog();
     click("ToolButton11");
     QVERIFY(QFile::exists(path));
     const QString text = pdfText(path);
     QVERIFY2(text.contains("张伟"), qPrintable(text.left(400)));
     QVERIFY(text.contains("青龙湾码头"));
     QCOMPARE(gate::last().icon, QMessageBox::Information);
-    QVERIFY(gate::last().text.contains("笔录.pdf"));
+    QVERIFY(gate::last().text.contains("询问笔录.pdf"));
   }
 
   void exportToAMissingFolderFails_data() {
@@ -276,16 +273,15 @@ private slots:
 
   void jpegAndRtfExports() {
     open();
-    const QString jpg = m_folder->path("导出文件/笔录.jpg");
-    saveAs(jpg);
+    acceptSaveDialog();
     click("ToolButton4");
     QCOMPARE(gate::last().icon, QMessageBox::Information);
     const QStringList files = QDir(m_folder->path("导出文件")).entryList({"*.jpg"});
     QCOMPARE(files.size(), pages()->pageCount());
     QCOMPARE(QImage(m_folder->path("导出文件/" + files.first())).isNull(), false);
 
-    const QString rtf = m_folder->path("导出文件/笔录.rtf");
-    saveAs(rtf);
+    const QString rtf = m_folder->path("导出文件/询问笔录.rtf");
+    acceptSaveDialog();
     click("ToolButton12");
     QFile f(rtf);
     QVERIFY(f.open(QIODevice::ReadOnly));
