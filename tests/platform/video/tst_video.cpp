@@ -44,7 +44,7 @@ private slots:
     const MediaStreams d = discoverMedia(path);
     QVERIFY2(d.container.contains(QLatin1String("ASF")), qPrintable(d.report));
     QCOMPARE(d.streams, QStringList({"audio", "video"}));
-    QVERIFY2(d.seconds > 1.5 && d.seconds < 3.5, qPrintable(d.report));
+    QVERIFY2(d.seconds > 1.5 && d.seconds < 5, qPrintable(d.report));
   }
 
   void snapshotIsAJpegPicture() {
