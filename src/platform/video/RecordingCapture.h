@@ -16,6 +16,7 @@ public:
     int videoDevice = 0, audioDevice = 0;
     bool previewing = false, recording = false;
     std::vector<Control> controls;
+    ErrorSink errorSink;  // a test calls it as the capture's threads would
   };
   explicit RecordingCapture(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
   ~RecordingCapture() override;
@@ -37,7 +38,7 @@ public:
   std::vector<Control> controls() override { return m_log->controls; }
   bool setControl(unsigned id, int value) override;
   void setFrameSink(FrameSink) override {}
-  void setErrorSink(ErrorSink) override {}
+  void setErrorSink(ErrorSink sink) override { m_log->errorSink = std::move(sink); }
 
 private:
   std::shared_ptr<Log> m_log;

@@ -58,7 +58,8 @@ TfVideoGrabber::TfVideoGrabber(std::function<QString()> intervieweeName)
     QMetaObject::invokeMethod(this, [this, frame] { ui->VideoGrabber->setFrame(frame); }, Qt::QueuedConnection);
   });
   m_capture->setErrorSink([this](const QString &error) {
-    QMetaObject::invokeMethod(this, [this, error] { failAndClose(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, error] { if (isVisible()) failAndClose(error); }, Qt::QueuedConnection);
   });
 
   FormCreate();
@@ -194,8 +195,11 @@ bool TfVideoGrabber::stopRunning(QString *error) {
 }
 
 void TfVideoGrabber::failAndClose(const QString &error) {
+  if (m_failing) return;  // one failure, one message, even when several parts report it
+  m_failing = true;
   ShowMsg(26, error);
   close();
+  m_failing = false;
 }
 
 bool TfVideoGrabber::makeCaptureFolder(QString *error) const {

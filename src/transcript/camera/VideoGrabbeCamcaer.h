@@ -57,6 +57,7 @@ private:
   std::function<QString()> m_intervieweeName;
   std::unique_ptr<video::Capture> m_capture;
   bool m_placed = false;
+  bool m_failing = false;
 };
 
 // The camera window opened last; empty once that window is destroyed.

@@ -199,6 +199,25 @@ private slots:
     QVERIFY(!m_window->isVisible());
   }
 
+  // A capture that breaks down while running (a camera pulled out) is
+  // reported once, and the window closes with nothing claimed to run.
+  void failureWhileRunningIsReportedOnce() {
+    auto log = std::make_shared<video::RecordingCapture::Log>();
+    video::useRecordingCapture(log);
+    open();
+    clickButton(m_window.get(), "btnView");
+    clickButton(m_window.get(), "btnStart");
+    log->errorSink(QStringLiteral("视频采集中断：设备已断开"));
+    log->errorSink(QStringLiteral("视频采集中断：数据流错误"));
+    QTRY_VERIFY(!m_window->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：视频采集中断：设备已断开"));
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
+    QVERIFY(!log->recording && !log->previewing);
+  }
+
   void noCameraSaysSoInTheWindow() {
     auto log = std::make_shared<video::RecordingCapture::Log>();
     log->videoDevices.clear();
