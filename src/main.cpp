@@ -1,5 +1,6 @@
 // Start-up: settings, shared values, the login, and only after a successful
 // login the main window and the event loop.
+#include "app/AppIcon.h"
 #include "app/Main.h"
 #include "app/PubTool.h"
 #include "app/Register.h"
@@ -11,11 +12,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvelon"));
   QApplication::setApplicationDisplayName(QString());
+  ApplyProgramIcon();
   InstallFontSubstitutions();
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(12);
@@ -23,8 +26,8 @@ int main(int argc, char **argv) {
 
   try {
     LoadSystemInfo();
-  } catch (const std::exception &e) {
-    QMessageBox::critical(nullptr, QStringLiteral("Tarvelon"), QString::fromUtf8(e.what()));
+  } catch (const DamagedSetting &e) {
+    ShowHint(e.message(), QMessageBox::Critical);
     return 1;
   }
   DataModuleCreate();
@@ -38,6 +41,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   TfrmMain mainWindow(login);
+  // The work area at once, also where no window manager maximises it.
+  if (QScreen *screen = mainWindow.screen()) mainWindow.setGeometry(screen->availableGeometry());
   mainWindow.showMaximized();
   const int rc = QApplication::exec();
   delete login;

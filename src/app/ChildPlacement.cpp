@@ -14,6 +14,8 @@ int CentreOffset(int area, int outer) {
   return static_cast<int>(std::nearbyint((area - outer) / 2.0));
 }
 
+int PlaceOffset(int area, int outer) { return qMax(0, CentreOffset(area, outer)); }
+
 QMdiSubWindow *SubWindowOf(const QWidget *form) {
   return form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
 }
@@ -23,14 +25,12 @@ void CentreInMainArea(QWidget *form) {
   if (QMdiSubWindow *sub = SubWindowOf(form)) {
     // The sub-window's geometry is its outer frame, in the coordinates of
     // the area in which the frame shows its child windows.
-    sub->move(CentreOffset(MainClientWidth, sub->width()),
-              CentreOffset(MainClientHeight, sub->height()));
+    sub->move(PlaceOffset(MainClientWidth, sub->width()), PlaceOffset(MainClientHeight, sub->height()));
     return;
   }
   QWidget *w = form->window();
   const QSize outer = w->frameGeometry().size();
-  w->move(CentreOffset(MainClientWidth, outer.width()),
-          CentreOffset(MainClientHeight, outer.height()));
+  w->move(PlaceOffset(MainClientWidth, outer.width()), PlaceOffset(MainClientHeight, outer.height()));
 }
 
 void SetUpSubWindow(QMdiSubWindow *sub, Qt::WindowFlags borderIcons) {
@@ -45,7 +45,7 @@ void TrackChildWindow(QWidget *form, QEvent *event, Qt::WindowFlags borderIcons,
     placed = true;
     if (QMdiSubWindow *sub = SubWindowOf(form); sub && sub->parentWidget()) {
       const QSize area = sub->parentWidget()->size();
-      sub->move(CentreOffset(area.width(), sub->width()), CentreOffset(area.height(), sub->height()));
+      sub->move(PlaceOffset(area.width(), sub->width()), PlaceOffset(area.height(), sub->height()));
     }
   }
 }

@@ -13,13 +13,19 @@ class QWidget;
 // exact half rounded to the even neighbour (101 -> 50, 103 -> 52, -101 -> -50).
 int CentreOffset(int area, int outer);
 
+// Where a child window's frame goes along one side of an area: centred, but
+// never before the area's start, so a window larger than the area keeps its
+// top-left corner (its caption and its first controls) in sight and the rest
+// is reached by scrolling the area.
+int PlaceOffset(int area, int outer);
+
 // The sub-window that carries form inside a QMdiArea, or null while the form
 // stands alone.
 QMdiSubWindow *SubWindowOf(const QWidget *form);
 
 // Moves the form's sub-window (or the form itself when it stands alone) so
-// that its outer frame is centred in the main window's usable client area.
-// There is no clamping: a window larger than the area gets a negative place.
+// that its outer frame is centred in the main window's usable client area
+// (PlaceOffset: a window larger than the area starts at the area's edge).
 void CentreInMainArea(QWidget *form);
 
 // Gives the sub-window the form's border icons and makes it free itself, and

@@ -23,15 +23,15 @@ TfrmEditPass::~TfrmEditPass() = default;
 void TfrmEditPass::btnCancelClick() { reject(); }
 
 void TfrmEditPass::btnOKClick() {
-  const QString oldPass = ui->edtOldPass->text().trimmed();
-  const QString newPass = ui->edtNewPass->text().trimmed();
-  const QString confirm = ui->edtConfirmPass->text().trimmed();
+  const QString oldPass = TrimText(ui->edtOldPass->text());
+  const QString newPass = TrimText(ui->edtNewPass->text());
+  const QString confirm = TrimText(ui->edtConfirmPass->text());
   if (oldPass.isEmpty()) {
     ShowMsg(1, QStringLiteral("旧密码"));
     ui->edtOldPass->setFocus();
     return;
   }
-  if (oldPass != CurUserPass.trimmed()) {
+  if (oldPass != TrimText(CurUserPass)) {
     ShowHint(QStringLiteral("旧密码不正确!"), QMessageBox::Critical);
     return;
   }

@@ -14,8 +14,19 @@
 namespace {
 
 const char LimitProperty[] = "gbkMaxLength";
+const char BytesProperty[] = "gbkBytesBefore";  // the text's length before the latest change
 
 int limitOf(const QObject *o) { return o->property(LimitProperty).toInt(); }
+
+// The limit holds for what the user types: a text that the program set
+// longer (a stored value) stays whole, and typing may not lengthen it further.
+int allowedBytes(const QObject *o) { return qMax(limitOf(o), o->property(BytesProperty).toInt()); }
+
+// Keeps the length before the latest change: each change moves "now" to "before".
+void trackLength(QObject *o, const QString &text) {
+  o->setProperty(BytesProperty, o->property("gbkBytesNow").toInt());
+  o->setProperty("gbkBytesNow", gbk::byteLength(text));
+}
 
 // How many QChars to take out just before `cursor` so that text fits in
 // maxBytes. Typed or pasted text ends at the cursor, so this cuts the end of
@@ -35,9 +46,16 @@ qsizetype excessBeforeCursor(const QString &text, qsizetype cursor, int maxBytes
 
 void limitLineEdit(QLineEdit *edit) {
   if (edit->property(LimitProperty).isValid()) return;  // already connected
+  // textEdited comes for the user's changes, before textChanged, which comes
+  // for every change: so at textEdited the length kept is the one before.
+  edit->setProperty(BytesProperty, gbk::byteLength(edit->text()));
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+    edit->setProperty(BytesProperty, gbk::byteLength(edit->text()));  // as it is now, after any cut
+  });
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-    const int maxBytes = limitOf(edit);
-    if (maxBytes <= 0 || gbk::byteLength(text) <= maxBytes) return;
+    if (limitOf(edit) <= 0) return;
+    const int maxBytes = allowedBytes(edit);
+    if (gbk::byteLength(text) <= maxBytes) return;
     const qsizetype cursor = edit->cursorPosition();
     const qsizetype cut = excessBeforeCursor(text, cursor, maxBytes);
     QString fitted = text;
@@ -52,11 +70,17 @@ void limitLineEdit(QLineEdit *edit) {
 
 template <class Memo> void limitMemo(Memo *memo) {
   if (memo->property(LimitProperty).isValid()) return;
+  trackLength(memo, memo->toPlainText());
+  trackLength(memo, memo->toPlainText());
   auto busy = std::make_shared<bool>(false);  // our own removals change the text too
   QObject::connect(memo, &Memo::textChanged, memo, [memo, busy]() {
-    const int maxBytes = limitOf(memo);
-    if (*busy || maxBytes <= 0) return;
     const QString text = memo->toPlainText();
+    if (*busy) return;
+    trackLength(memo, text);
+    // A text the program sets (setPlainText) arrives with the undo history
+    // switched off; the user's typing, pasting and dropping with it on.
+    if (limitOf(memo) <= 0 || !memo->document()->isUndoRedoEnabled()) return;
+    const int maxBytes = allowedBytes(memo);
     if (gbk::byteLength(text) <= maxBytes) return;
     *busy = true;
     QTextCursor cursor = memo->textCursor();
@@ -79,6 +103,7 @@ template <class Memo> void limitMemo(Memo *memo) {
     cursor.endEditBlock();
     memo->setTextCursor(cursor);
     *busy = false;
+    trackLength(memo, memo->toPlainText());
   });
 }
 

@@ -52,7 +52,7 @@ void TfrmLock::FormShow() {
 }
 
 void TfrmLock::btnLoginClick() {
-  const QString typed = ui->edtPass->text().trimmed();
+  const QString typed = TrimText(ui->edtPass->text());
   if (typed.isEmpty()) {
     ShowMsg(1, QStringLiteral("密码"));
     ui->edtPass->setFocus();

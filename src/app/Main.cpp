@@ -5,6 +5,7 @@
 #include "app/FeatureWindows.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
+#include "app/core/BackupCheck.h"
 #include "app/core/SysShare.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +39,9 @@ TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::TfrmMain), m_login(login) {
   ui->setupUi(this);
   setCentralWidget(ui->mdiArea);
+  // A child window larger than the area is scrolled into view.
+  ui->mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ui->mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ui->mnuQuery->menuAction()->setVisible(false);
 
   const int widths[4] = {200, 150, 300, 200};
@@ -261,14 +266,23 @@ void TfrmMain::A_SJBFExecute() {
     applife::terminate();
     return;
   }
-  const QString target = ProgramPath(QStringLiteral("backup/") +
-                                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                     QStringLiteral("local.db"));
-  try {
-    // The backup folder is not created: a missing one is reported.
-    SharedConnection().backupTo(target);
-  } catch (const db::Error &e) {
-    ShowHint(QStringLiteral("数据文件备份失败：") + e.message(), QMessageBox::Critical);
+  const QString folder = ProgramPath(QStringLiteral("backup"));
+  const QString target = folder + QLatin1Char('/') +
+                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("local.db");
+  // The backup folder is not created: a missing one is reported.
+  QString reason = BackupFolderProblem(folder, QFileInfo(source).size());
+  if (reason.isEmpty()) {
+    try {
+      SharedConnection().backupTo(target);
+    } catch (const db::Error &) {
+      // The library's own text is English and names a temporary file; say
+      // what the user can act on, looking again now that the copy failed.
+      reason = BackupFolderProblem(folder, QFileInfo(source).size());
+      if (reason.isEmpty()) reason = QStringLiteral("写入备份文件“%1”时出错").arg(QDir::toNativeSeparators(target));
+    }
+  }
+  if (!reason.isEmpty()) {
+    ShowHint(QStringLiteral("数据文件备份失败：%1。").arg(reason), QMessageBox::Critical);
     return;
   }
   ShowHint(QStringLiteral("数据文件备份成功!"), QMessageBox::Information);

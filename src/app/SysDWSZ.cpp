@@ -57,9 +57,16 @@ void TfrmSysDWSZ::FormCreate() {
     ui->rad2->setChecked(true);
 }
 
-void TfrmSysDWSZ::btnCancelClick() { close(); }
+void TfrmSysDWSZ::btnCancelClick() {
+  // Inside the main window the frame around the form closes, and the form with it.
+  if (QMdiSubWindow *sub = SubWindowOf(this)) sub->close();
+  else close();
+}
 
 void TfrmSysDWSZ::btnSaveClick() {
+  // Saving ends the program. An open transcript editor asks about its text
+  // first; when the user keeps it, nothing is written and the program runs on.
+  if (!applife::closeEditor()) return;
   const QString file = DwszIni();
   // A value that cannot be written stops the save: nothing is reported as
   // saved and the program keeps running with this window open.
@@ -69,15 +76,12 @@ void TfrmSysDWSZ::btnSaveClick() {
     return false;
   };
   for (const KeyField &f : kFields)
-    if (!write(f.key, (ui.get()->*f.edit)->text().trimmed())) return;
+    if (!write(f.key, TrimText((ui.get()->*f.edit)->text()))) return;
   if (!write("longDatetime", ui->rad1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")))
     return;
 
-  AskAddress = ui->edtXWDD->text().trimmed();
-  UnitName = ui->edtDWQC->text().trimmed();
+  AskAddress = TrimText(ui->edtXWDD->text());
+  UnitName = TrimText(ui->edtDWQC->text());
   ShowHint(QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"), QMessageBox::Information);
-  // An open transcript editor asks about its text first; keeping it open
-  // keeps the program running.
-  if (!applife::closeEditor()) return;
   applife::terminate();
 }

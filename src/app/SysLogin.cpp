@@ -8,6 +8,7 @@
 #include "app/core/SysShare.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmLogin) {
@@ -40,6 +41,16 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TfrmLogin::keyPressEvent(QKeyEvent *event) {
+  // The window answers to Enter, its close box and its quit button; Escape
+  // must not end the program (at start-up) without a word.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TfrmLogin::done(int result) {
   // Anything but a successful login reports "closed" to whoever showed the window.
   QDialog::done(result == LoginOk ? LoginOk : LoginClosed);
@@ -56,8 +67,8 @@ void TfrmLogin::btnLoginClick() {
   ADOConn = std::make_shared<db::Connection>();
 
   const QString typedNo = ui->edtUserNo->text();
-  const QString userNo = typedNo.trimmed();
-  const QString password = ui->edtPass->text().trimmed();
+  const QString userNo = TrimText(typedNo);
+  const QString password = TrimText(ui->edtPass->text());
   if (userNo.isEmpty()) {
     ShowMsg(1, QStringLiteral("用户编号"));
     ui->edtUserNo->setFocus();
@@ -94,7 +105,7 @@ void TfrmLogin::btnLoginClick() {
       return;
     }
     user = *found;
-    plainPass = DecryptStr(user.YHMM.trimmed(), QString::fromLatin1(CipherKey));
+    plainPass = DecryptStr(TrimText(user.YHMM), QString::fromLatin1(CipherKey));
     if (plainPass != password) {
       ShowHint(QStringLiteral("密码不正确！"), QMessageBox::Critical);
       ui->edtPass->setFocus();
@@ -108,15 +119,15 @@ void TfrmLogin::btnLoginClick() {
 
   const QString key = QString::fromLatin1(CipherKey);
   if (!WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr(userNo, key)) ||
-      !WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr(VersionText.trimmed(), key))) {
+      !WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr(TrimText(VersionText), key))) {
     ShowHint(QStringLiteral("无法写入文件") + SystemInfo.IniFile, QMessageBox::Critical);
     return;
   }
 
-  CurUserNo = user.YHBH.trimmed();
-  CurUserName = user.YHMC.trimmed();
+  CurUserNo = TrimText(user.YHBH);
+  CurUserName = TrimText(user.YHMC);
   CurUserPass = plainPass;
-  CurDeptNo = user.BMBH.trimmed();
+  CurDeptNo = TrimText(user.BMBH);
   CurLoginIP = GetLocalIP();
   if (serverDate) ServerDate = *serverDate;
 

@@ -26,6 +26,7 @@ public slots:
 protected:
   void done(int result) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   void FormCreate();

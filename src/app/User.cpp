@@ -8,6 +8,7 @@
 #include "platform/gui/GridLook.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QTableView>
@@ -62,6 +63,9 @@ void TfrmUser::FormCreate() {
                           {QStringLiteral("YHMC"), QStringLiteral("用户名称")},
                           {QStringLiteral("Active"), QStringLiteral("是否有效")}});
   grid::setColumnWeights(Dbgrid, {60, 80, 60});
+  // The columns come after the base creation: their titles keep the grid's
+  // default alignment, not the base's centring.
+  Dbgrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ui->mMemo->clear();
   ui->edtUserNo->clear();
   ui->edtUserName->clear();
@@ -69,6 +73,10 @@ void TfrmUser::FormCreate() {
   // stays open with an empty list.
   if (createFailed()) return;
   LoadUsers();
+}
+
+Qt::WindowFlags TfrmUser::borderIcons() const {
+  return TfrmBDic::borderIcons() | Qt::WindowMinimizeButtonHint;
 }
 
 void TfrmUser::closeLater() {
@@ -129,7 +137,7 @@ void TfrmUser::ShowCurrentUser() {
   ui->chkActive->setChecked(!valid.isNull() && valid.toInt() != 0);
 }
 
-QString TfrmUser::trimmedUserNo() const { return ui->edtUserNo->text().trimmed(); }
+QString TfrmUser::trimmedUserNo() const { return TrimText(ui->edtUserNo->text()); }
 
 void TfrmUser::TbtnAddClick() {
   DataState = TDataSetState::Insert;
@@ -165,7 +173,7 @@ void TfrmUser::TbtnEditClick() {
 
 void TfrmUser::saveUser() {
   const QString userNo = trimmedUserNo();
-  const QString userName = ui->edtUserName->text().trimmed();
+  const QString userName = TrimText(ui->edtUserName->text());
   if (userNo.isEmpty()) {
     ShowMsg(1, QStringLiteral("用户编号"));
     ui->edtUserNo->setFocus();
@@ -178,6 +186,10 @@ void TfrmUser::saveUser() {
   }
   const bool active = ui->chkActive->isChecked();
   const QString memo = ui->mMemo->toPlainText();
+
+  if (DataState == TDataSetState::Edit && !active &&
+      !keepsAValidUser(QStringLiteral("不能将用户“%1”设为无效").arg(userNo), userNo))
+    return;
 
   if (DataState == TDataSetState::Insert) {
     bool taken = false;
@@ -212,6 +224,21 @@ void TfrmUser::saveUser() {
   LoadUsers();
 }
 
+bool TfrmUser::keepsAValidUser(const QString &refusal, const QString &userNo) {
+  bool others = false;
+  try {
+    others = otherValidUserExists(SharedConnection(), userNo);
+  } catch (const db::Error &e) {
+    ShowMsg(26, e.message());
+    closeLater();
+    return false;
+  }
+  if (!others)
+    ShowHint(refusal + QStringLiteral("：系统中至少要保留一个有效用户，否则无人能够登录！"),
+             QMessageBox::Critical);
+  return others;
+}
+
 void TfrmUser::TbtnDeleteClick() {
   const QString userNo = trimmedUserNo();
   if (userNo.isEmpty()) return;
@@ -234,6 +261,9 @@ void TfrmUser::TbtnDeleteClick() {
     ShowHint(QStringLiteral("该用户已使用,不能删除!"), QMessageBox::Critical);
     return;
   }
+  if (ui->chkActive->isChecked() &&
+      !keepsAValidUser(QStringLiteral("不能删除用户“%1”").arg(userNo), userNo))
+    return;
   try {
     if (!deleteUser(SharedConnection(), userNo)) {
       reportWriteFailure(QStringLiteral("用户删除"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));

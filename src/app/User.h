@@ -23,6 +23,9 @@ public slots:
   void btnRePassClick();
   void cbDeptChange(const QString &text);
 
+protected:
+  Qt::WindowFlags borderIcons() const override;  // with the minimise box
+
 private:
   void FormCreate();
   // Re-reads the list and makes its first row current. False when the list
@@ -35,6 +38,9 @@ private:
   QString trimmedUserNo() const;
   // Closes the window once the current event is done with it.
   void closeLater();
+  // True when a valid account other than userNo exists; otherwise the
+  // refusal is shown (with why) and false returned.
+  bool keepsAValidUser(const QString &refusal, const QString &userNo);
 
   std::unique_ptr<Ui::TfrmUser> ui;
   bool m_listOpen = false;

@@ -1,5 +1,7 @@
 #include "records/CheckDateEdit.h"
 
+#include "platform/gui/PickerTab.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@ CheckDateEdit::CheckDateEdit(QWidget *parent) : QWidget(parent) {
   m_edit->setObjectName(QStringLiteral("date"));
   m_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   m_edit->setCalendarPopup(true);
+  TabLeavesPicker(m_edit);
   row->addWidget(m_check);
   row->addWidget(m_edit, 1);
   setFocusProxy(m_edit);

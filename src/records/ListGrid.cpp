@@ -2,6 +2,7 @@
 
 #include "platform/gui/GridLook.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -131,6 +132,18 @@ ListGrid::ListGrid(QWidget *parent) : QTableView(parent) {
   connect(m_titles, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
           qOverload<>(&QWidget::update));
+  for (QWidget *w : {static_cast<QWidget *>(m_titles), static_cast<QWidget *>(verticalHeader()), m_footer})
+    w->installEventFilter(this);
+}
+
+void ListGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+  QTableView::mouseDoubleClickEvent(event);
+  emit gridDoubleClicked();
+}
+
+bool ListGrid::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonDblClick) emit gridDoubleClicked();
+  return QTableView::eventFilter(watched, event);
 }
 
 QString ListGrid::footerText(int column) const {

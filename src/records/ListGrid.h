@@ -41,7 +41,14 @@ public:
   // Whether the footer counts the rows (off while the grid shows no result).
   void setCountShown(bool on);
 
+signals:
+  // A double-click anywhere on the grid: a row, the empty space below the
+  // rows, the titles or the row indicator. It stands for the current row.
+  void gridDoubleClicked();
+
 protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void updateGeometries() override;
 

@@ -39,7 +39,7 @@ void TfrmNRCK::LoadContent() {
   try {
     // The id is bound as a number; a text that is none names no row.
     bool ok = false;
-    const qint64 id = SelectedRecordId.trimmed().toLongLong(&ok);
+    const qint64 id = TrimText(SelectedRecordId).toLongLong(&ok);
     const QVariantMap row = ok ? records::readContentRow(id) : QVariantMap();
     if (row.isEmpty()) return;
     m_flag = records::cipherFlag(row.value(QStringLiteral("sfjm")));

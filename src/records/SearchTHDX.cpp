@@ -76,7 +76,7 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
   connect(ui->btnViewVeh, &QPushButton::clicked, this, &TfrmSearchTHDX::btnViewVehClick);
   connect(ui->Button2, &QPushButton::clicked, this, &TfrmSearchTHDX::Button2Click);
   connect(ui->btnDelete, &QPushButton::clicked, this, &TfrmSearchTHDX::btnDeleteClick);
-  connect(ui->DBGrid, &QAbstractItemView::doubleClicked, this, &TfrmSearchTHDX::DBGridDblClick);
+  connect(ui->DBGrid, &records::ListGrid::gridDoubleClicked, this, &TfrmSearchTHDX::DBGridDblClick);
 
   // The rest of the creation; the base part (centring) runs when the window
   // is first shown in the frame.
@@ -129,7 +129,7 @@ void TfrmSearchTHDX::ShowResults() {
 void TfrmSearchTHDX::btnSearchClick() {
   // A blank limit, or one that holds anything but digits (pasted), becomes 20.
   const QString limit = records::normalizedRowLimit(ui->edttk->text());
-  if (limit != ui->edttk->text().trimmed()) ui->edttk->setText(limit);
+  if (limit != TrimText(ui->edttk->text())) ui->edttk->setText(limit);
 
   records::TranscriptFilters f;
   f.caseNumber = ui->edtAJBH->text();

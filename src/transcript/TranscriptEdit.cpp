@@ -229,7 +229,9 @@ bool TranscriptEdit::event(QEvent *e) {
       return false;
     }
     const QKeySequence seq(ke->keyCombination());
-    for (QAction *a : editActions()) {
+    // The window's own keys (save, print, ...) win over the text control's
+    // built-in bindings such as Ctrl+T.
+    for (QAction *a : editActions() + window()->actions()) {
       if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq) {
         e->ignore();
         return false;

@@ -19,11 +19,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include "platform/gui/Fonts.h"
+#include "platform/gui/PickerTab.h"
+#include "platform/gui/WrapLayout.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QToolTip>
@@ -132,6 +135,29 @@ void TfrmXWBL::createActions() {
   add("Action1", QStringLiteral("答"), Qt::Key_F2, &TfrmXWBL::Action1Execute);
   add("Action2", QStringLiteral("问"), Qt::Key_F1, &TfrmXWBL::Action2Execute);
   add("Action3", QStringLiteral("全屏编辑"), Qt::Key_F5, &TfrmXWBL::Action3Execute);
+  // The editor pack's file and highlighter keys, as a user expects them in
+  // this window: save, print, colouring on or off. New and open have no
+  // buttons here and do nothing.
+  const struct {
+    const char *name;
+    const char *caption;
+    QKeyCombination key;
+    void (TfrmXWBL::*slot)();
+  } fileKeys[] = {
+      {"actFileSave", "保存(&S)", Qt::CTRL | Qt::Key_S, &TfrmXWBL::btnSaveClick},
+      {"actFilePrint", "打印(&P)...", Qt::CTRL | Qt::Key_P, &TfrmXWBL::btnPrintClick},
+      {"actHighlighter", "切换高亮语法(&H)...", Qt::CTRL | Qt::Key_T, &TfrmXWBL::switchColouring},
+      {"actFileNew", "新建(&N)", Qt::CTRL | Qt::Key_N, nullptr},
+      {"actFileOpen", "打开(&O)...", Qt::CTRL | Qt::Key_O, nullptr},
+  };
+  for (const auto &k : fileKeys) {
+    auto *a = new QAction(QString::fromUtf8(k.caption), this);
+    a->setObjectName(QString::fromLatin1(k.name));
+    a->setShortcut(QKeySequence(k.key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (k.slot) connect(a, &QAction::triggered, this, k.slot);
+    addAction(a);
+  }
 
   // The text editor's ready-made actions on the tool bar and its search menu.
   TranscriptEdit *ed = ui->SynEditor1;
@@ -177,6 +203,31 @@ void TfrmXWBL::connectHandlers() {
     w->setEnabled(false);
 }
 
+// The tool bar folds onto a second row when the text column is narrow, and
+// the side panels give up width on screens narrower than the design's 1366
+// pixels, so every control stays on screen down to 1024 x 768.
+void TfrmXWBL::fitToScreen() {
+  WrapLayout::replaceLayoutOf(ui->StandardToolBar);
+  ui->lblHint->setWordWrap(true);
+  ui->lblHint->setMinimumWidth(0);
+  ui->lblHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ui->layPanel3->setStretchFactor(ui->lblHint, 1);  // the room the buttons leave
+  // The window follows the work area; the panels are sized to it, not it to them.
+  layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  fitSidePanels();
+}
+
+void TfrmXWBL::fitSidePanels() {
+  const SidePanelWidths widths = SidePanelWidthsFor(width());
+  ui->Panel4->setFixedWidth(widths.left);
+  ui->Panel9->setFixedWidth(ui->Panel7->isHidden() ? StripWidth : widths.right);
+}
+
+void TfrmXWBL::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  fitSidePanels();
+}
+
 void TfrmXWBL::applyByteLimits() {
   const struct {
     QWidget *control;
@@ -204,7 +255,12 @@ void TfrmXWBL::FormCreate() {
   // Fill the screen's work area.
   if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
+  fitToScreen();
   applyByteLimits();
+  for (QAbstractSpinBox *picker : {static_cast<QAbstractSpinBox *>(ui->dtKSSJ),
+                                   static_cast<QAbstractSpinBox *>(ui->dtJSSJ),
+                                   static_cast<QAbstractSpinBox *>(ui->dtCSRQ)})
+    TabLeavesPicker(picker);
 
   // Each cosmetic step stands alone: a font, a settings write or a rule file
   // that fails leaves that look as it was and the set-up goes on, so the
@@ -319,7 +375,18 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
   // Every value is read first, so a value that cannot be read leaves the
   // controls as the set-up filled them.
   const bool modify = m_openMode == QLatin1String("1");
-  const QString count = modify ? TrimText(rec.thcs) : RaisedInterviewCount(rec.thcs);
+  // A further interview counts on from the stored count; a count that is not
+  // a whole number ("第二次") stays as stored for the user to set, and the
+  // rest of the transcript loads as usual.
+  QString count = TrimText(rec.thcs);
+  bool countRaised = true;
+  if (!modify) {
+    try {
+      count = RaisedInterviewCount(rec.thcs);
+    } catch (const db::Error &) {
+      countRaised = false;
+    }
+  }
   auto readTime = [](const QString &text) {
     if (TrimText(text).isEmpty()) return QDateTime();
     const QDateTime t = ParseTranscriptTime(text);
@@ -340,7 +407,7 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
   ui->edtTHCS->setText(count);
   if (!modify) {
     // A further interview is a transcript of its own: its first save inserts.
-    ui->edtTHCS->setEnabled(false);
+    ui->edtTHCS->setEnabled(!countRaised);
     m_currentCaseNumber.clear();
   }
   selectFixed(ui->cmbTHLX, rec.thlx);
@@ -384,6 +451,11 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
     ui->SynEditor1->setText(rec.thnr);
     ui->btnjm->setText(QStringLiteral("加密"));
   }
+  if (!countRaised)
+    ShowHint(QStringLiteral("原笔录的询问次数“%1”不是数字，无法自动加一。"
+                            "请在“询问次数”中填写本次的询问次数。")
+                 .arg(count),
+             QMessageBox::Warning);
 }
 
 // ---- saving -------------------------------------------------------------------
@@ -444,12 +516,12 @@ QString TfrmXWBL::SaveTranscript(const QString &mode) {
   // A transcript that could not be read whole, or a modification that knows
   // no row, must not be written over a stored row nor reported as saved.
   if (m_loadFailed) {
-    ShowMsg(24, QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"));
+    ShowHint(QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"), QMessageBox::Critical);
     return QStringLiteral("0");
   }
   const bool update = m_openMode == QLatin1String("1") || !m_currentCaseNumber.isEmpty();
   if (update && m_currentCaseNumber.isEmpty()) {
-    ShowMsg(24, QStringLiteral("未找到要修改的询问笔录，本次未保存。"));
+    ShowHint(QStringLiteral("未找到要修改的询问笔录，本次未保存。"), QMessageBox::Critical);
     return QStringLiteral("0");
   }
   try {
@@ -458,14 +530,14 @@ QString TfrmXWBL::SaveTranscript(const QString &mode) {
     const TranscriptRecord rec = recordFromControls();
     if (update) {
       if (!updateTranscript(conn, m_currentCaseNumber, rec)) {
-        ShowMsg(24, QStringLiteral("未找到编号为%1的询问笔录，本次未保存。").arg(m_currentCaseNumber));
+        ShowHint(QStringLiteral("未找到编号为%1的询问笔录，本次未保存。").arg(m_currentCaseNumber), QMessageBox::Critical);
         return QStringLiteral("0");
       }
     } else {
       m_currentCaseNumber = insertTranscript(conn, rec);
     }
   } catch (const TranscriptNumbersExhausted &e) {
-    ShowMsg(24, e.message());
+    ShowHint(e.message(), QMessageBox::Critical);
     return QStringLiteral("0");
   } catch (const std::exception &e) {
     ShowMsg(26, QString::fromUtf8(e.what()));
@@ -590,7 +662,10 @@ void TfrmXWBL::toggleTemplates() {
   const RightStripState next = ToggledRightStrip(ui->Panel10->text());
   ui->Panel10->setText(next.caption);
   ui->Panel9->setFixedWidth(next.panelWidth);
+  fitSidePanels();  // the shown panel takes the width this screen allows
 }
+
+void TfrmXWBL::switchColouring() { ui->chkYS->click(); }
 
 bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonRelease &&
@@ -605,6 +680,9 @@ bool TfrmXWBL::eventFilter(QObject *watched, QEvent *event) {
       return true;
     }
     CloseAnswerPopup();
+    // A click on the template panel's blank space ends here; passed on, it
+    // would reach the right strip around it and hide the panel.
+    if (watched == ui->Panel7) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -74,10 +74,12 @@ public slots:
   void Panel5Click();     // particulars panel hidden / shown
   void Panel10Click();    // template panel hidden / shown
   void btncamcerClick();  // a new camera window
+  void switchColouring(); // Ctrl+T: as a click on "颜色区分"
 
 protected:
   void closeEvent(QCloseEvent *event) override;  // FormCloseQuery, then FormClose
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void FormCreate();
@@ -92,6 +94,8 @@ private:
   void setupGrids();
   void createActions();
   void connectHandlers();
+  void fitToScreen();
+  void fitSidePanels();
   void applyByteLimits();
   void reportSettingsNotWritten(bool written);
   void restoreFontSize();

@@ -58,7 +58,7 @@ ButtonState buttonsOf(TfrmBDic &w) {
 }
 
 QPoint expectedCentre(const QWidget *outer) {
-  return {CentreOffset(MainClientWidth, outer->width()), CentreOffset(MainClientHeight, outer->height())};
+  return {PlaceOffset(MainClientWidth, outer->width()), PlaceOffset(MainClientHeight, outer->height())};
 }
 
 } // namespace
@@ -365,13 +365,13 @@ void TestBaseWindows::bdicRecentresOnActivation() {
   area.setActiveSubWindow(sub);
   QCOMPARE(sub->pos(), expectedCentre(sub));
 
-  // The stored area of the frame's last activation counts, with no clamping.
+  // The stored area of the frame's last activation counts; a window larger
+  // than that area keeps its top-left corner at the area's edge.
   area.setActiveSubWindow(other);
   MainClientWidth = 0;
   MainClientHeight = 0;
   area.setActiveSubWindow(sub);
-  QCOMPARE(sub->pos(), expectedCentre(sub));
-  QVERIFY(sub->x() < 0 && sub->y() < 0);
+  QCOMPARE(sub->pos(), QPoint(0, 0));
 }
 
 void TestBaseWindows::exitClosesAndFrees() {

@@ -6,6 +6,7 @@
 #include "support/TestFolder.h"
 #include "support/gui/ProcessState.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -23,6 +24,8 @@ private slots:
   void connectionFailures();
   void failedPressKeepsCurrentLogin();
   void everyPressReplacesTheConnection();
+  void keyboardPath();
+  void escapeDoesNotEndTheProgram();
 
 private:
   static void press(TfrmLogin &w, const QString &no, const QString &pass) {
@@ -93,7 +96,7 @@ void TestLogin::successWritesIniLogAndValues() {
   QCOMPARE(ConnStr, LoginConnStr);
   QCOMPARE(ServerDate, QDate::currentDate().toString("yyyy-MM-dd"));
 
-  const QString ini = tf.path("tarvelon.ini");
+  const QString ini = tf.path("tst_login.ini");
   QCOMPARE(SystemInfo.IniFile, ini);
   const QString storedNo = ReadIniString(ini, "Login", "UserNo");
   QVERIFY(storedNo != "admin");
@@ -128,7 +131,7 @@ void TestLogin::connectionFailures() {
   QCOMPARE(gate::last().text, QString("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
   QCOMPARE(gate::last().icon, QMessageBox::Critical);
   QVERIFY(w.result() != TfrmLogin::LoginOk);
-  QVERIFY(ReadIniString(tf.path("tarvelon.ini"), "Login", "UserNo").isEmpty());
+  QVERIFY(ReadIniString(tf.path("tst_login.ini"), "Login", "UserNo").isEmpty());
 }
 
 void TestLogin::failedPressKeepsCurrentLogin() {
@@ -163,6 +166,57 @@ void TestLogin::everyPressReplacesTheConnection() {
   QVERIFY(ADOConn && ADOConn.get() != first.lock().get());
   // Nothing holds the first connection any more: it is gone.
   QVERIFY(first.expired());
+}
+
+// The window used from the keyboard alone: Enter moves from the number to the
+// password to the login button, and Enter on the button logs in.
+void TestLogin::keyboardPath() {
+  TestFolder tf;
+  TfrmLogin w;
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto *no = w.findChild<QLineEdit *>("edtUserNo");
+  auto *pass = w.findChild<QLineEdit *>("edtPass");
+  no->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(no));
+  no->selectAll();
+  QTest::keyClicks(no, "admin");
+  QTest::keyClick(no, Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pass));
+  QTest::keyClicks(pass, "907381");
+  QTest::keyClick(pass, Qt::Key_Enter);  // the keypad's Enter as well
+  auto *login = w.findChild<QPushButton *>("btnLogin");
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(login));
+  QVERIFY(gate::shown().isEmpty());
+  QTest::keyClick(login, Qt::Key_Return);
+  QVERIFY(gate::shown().isEmpty());
+  QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(CurUserNo, QString("admin"));
+}
+
+// Escape at start-up must not end the program without a word: the window
+// stays, with what was typed, until Enter, its close box or its quit button.
+void TestLogin::escapeDoesNotEndTheProgram() {
+  TestFolder tf;
+  TfrmLogin w;
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  auto *pass = w.findChild<QLineEdit *>("edtPass");
+  pass->setFocus();
+  QTest::keyClicks(pass, "9073");
+  QTest::keyClick(pass, Qt::Key_Escape);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.result(), 0);
+  QCOMPARE(pass->text(), QString("9073"));
+  QVERIFY(gate::shown().isEmpty());
+  // The close box still reports "closed".
+  w.close();
+  QVERIFY(!w.isVisible());
+  QCOMPARE(w.result(), int(TfrmLogin::LoginClosed));
 }
 
 QTEST_MAIN(TestLogin)

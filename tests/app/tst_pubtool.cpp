@@ -45,6 +45,7 @@ void commitText(QWidget *w, const QString &text) {
 QString plainTextOf(QWidget *w) {
   if (auto *p = qobject_cast<QPlainTextEdit *>(w)) return p->toPlainText();
   if (auto *t = qobject_cast<QTextEdit *>(w)) return t->toPlainText();
+  if (auto *l = qobject_cast<QLineEdit *>(w)) return l->text();
   return {};
 }
 
@@ -212,6 +213,27 @@ private slots:
     QCOMPARE(QFile(path).size(), 4);  // the test leaves the file as it was
   }
 
+  // A document open in LibreOffice shows as its lock file beside it.
+  void fileOpenInOffice() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("询问模版.doc"));
+    const QString other = dir.filePath(QStringLiteral("呈请模版.doc"));
+    for (const QString &p : {path, other}) {
+      QFile f(p);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.doc#"));
+    {
+      QFile f(lock);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(",someone,host,12.12.2026 15:00,file:///root/.config/libreoffice/4;");
+    }
+    QVERIFY(IsFileInUse(path));
+    QVERIFY(!IsFileInUse(other));  // only the document the lock file names
+    QVERIFY(QFile::remove(lock));
+    QVERIFY(!IsFileInUse(path));
+  }
+
   void fileLockedByAnotherProcess() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("template.txt"));
@@ -359,6 +381,44 @@ private slots:
       static_cast<QPlainTextEdit *>(memo.get())->setTextCursor(start);
     commitText(memo.get(), QStringLiteral("z问"));
     QCOMPARE(plainTextOf(memo.get()), QStringLiteral("z中文字x"));
+  }
+
+  // A stored value longer than the limit, set by the program, stays whole;
+  // typing may not lengthen it, and what was there is never cut.
+  void programTextOverTheLimitStaysWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("line edit") << "line";
+    QTest::newRow("plain text edit") << "plain";
+    QTest::newRow("text edit") << "rich";
+  }
+  void programTextOverTheLimitStaysWhole() {
+    QFETCH(QString, kind);
+    std::unique_ptr<QWidget> w;
+    if (kind == "line") w = std::make_unique<QLineEdit>();
+    else if (kind == "plain") w = std::make_unique<QPlainTextEdit>();
+    else w = std::make_unique<QTextEdit>();
+    SetGbkMaxLength(w.get(), 4);
+    const QString stored = QStringLiteral("北京市海淀区");  // 12 bytes
+    auto set = [&](const QString &text) {
+      if (auto *l = qobject_cast<QLineEdit *>(w.get())) l->setText(text);
+      else if (auto *p = qobject_cast<QPlainTextEdit *>(w.get())) {
+        p->setPlainText(text);
+        p->moveCursor(QTextCursor::End);
+      } else {
+        static_cast<QTextEdit *>(w.get())->setPlainText(text);
+        static_cast<QTextEdit *>(w.get())->moveCursor(QTextCursor::End);
+      }
+    };
+    set(stored);
+    QCOMPARE(plainTextOf(w.get()), stored);
+    typeKeys(w.get(), QStringLiteral("路x"));  // at the end: refused, the stored text kept
+    QCOMPARE(plainTextOf(w.get()), stored);
+    // Shortened by the user, it does not grow again past its new length.
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &back);
+    QCOMPARE(plainTextOf(w.get()), QStringLiteral("北京市海淀"));
+    typeKeys(w.get(), QStringLiteral("路x"));
+    QCOMPARE(plainTextOf(w.get()), QStringLiteral("北京市海淀"));
   }
 
   void editableComboLimit() {

@@ -157,14 +157,25 @@ private slots:
                                messagesBeforeAsking = int(gate::shown().size());
                                return editorCloses;
                              }});
+    const QString unitBefore = ReadIniString(tf.path("sys/dwsz.ini"), "UnitInfo", "UnitName");
+    const QString nameBefore = UnitName;
     TfrmSysDWSZ w;
     edit(w, "edtDWQC")->setText("丙单位");
     save(w);
     QCOMPARE(asked, 1);
-    QCOMPARE(messagesBeforeAsking, 1);  // the editor is asked after the saved message
+    QCOMPARE(messagesBeforeAsking, 0);  // the editor is asked before anything is said
     QCOMPARE(applife::terminated(), editorCloses);
-    // The settings are stored either way.
-    QCOMPARE(ReadIniString(tf.path("sys/dwsz.ini"), "UnitInfo", "UnitName"), QStringLiteral("丙单位"));
+    if (editorCloses) {
+      QCOMPARE(gate::shown().size(), 1);
+      QCOMPARE(gate::last().text, QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"));
+      QCOMPARE(ReadIniString(tf.path("sys/dwsz.ini"), "UnitInfo", "UnitName"), QStringLiteral("丙单位"));
+      QCOMPARE(UnitName, QStringLiteral("丙单位"));
+    } else {
+      // The program runs on as it was: nothing said, written or applied.
+      QVERIFY(gate::shown().isEmpty());
+      QCOMPARE(ReadIniString(tf.path("sys/dwsz.ini"), "UnitInfo", "UnitName"), unitBefore);
+      QCOMPARE(UnitName, nameBefore);
+    }
   }
 
   void failedWriteIsReportedAndDoesNotEnd() {
@@ -209,6 +220,31 @@ private slots:
     QVERIFY(qAbs(sub->x() - (area.width() - sub->width()) / 2) <= 1);
     QVERIFY(qAbs(sub->y() - (area.height() - sub->height()) / 2) <= 1);
     QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+  }
+
+  // "退出(&Q)" inside the main window closes the frame around the form too,
+  // each time: no empty "单位信息设置" frame is left behind.
+  void exitInsideTheFrameLeavesNoFrame() {
+    TestFolder tf;
+    tf.loginAdmin();
+    RegisterAppWindows();
+    TfrmLogin login;
+    TfrmMain frame(&login);
+    frame.resize(1024, 768);
+    frame.show();
+    for (int round = 0; round < 2; ++round) {
+      QPointer<QWidget> w = frame.openFeature("TfrmSysDWSZ");
+      QVERIFY(w);
+      QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+      QVERIFY(sub);
+      QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+      w->findChild<QPushButton *>("btnCancel")->click();
+      QTRY_VERIFY(sub.isNull());
+      QVERIFY(w.isNull());
+      QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+      QCOMPARE(frmSysDWSZ, nullptr);
+    }
+    QVERIFY(gate::shown().isEmpty());
   }
 
   void cancelWritesNothing() {

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -426,6 +427,71 @@ private slots:
       QCOMPARE(win.rows(), 1);
       QCOMPARE(win.edit("edtUserNo")->text(), QStringLiteral("admin"));
     }
+  }
+
+  // Nobody could log in any more: the last valid account may be neither
+  // made not valid nor deleted; with another valid account both go through.
+  void lastValidAccountIsKept_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("otherValid");
+    QTest::newRow("admin made not valid, alone") << "invalidate" << false;
+    QTest::newRow("admin made not valid, another valid") << "invalidate" << true;
+    QTest::newRow("last valid deleted") << "delete" << false;
+    QTest::newRow("valid deleted, another valid") << "delete" << true;
+  }
+  void lastValidAccountIsKept() {
+    QFETCH(QString, action);
+    QFETCH(bool, otherValid);
+    TestFolder tf;
+    tf.loginAdmin();
+    insertUser(*ADOConn, "u01", "张三", "", true);
+    insertUser(*ADOConn, "u02", "停用者", "", false);
+    // The one who acts: admin when it is made not valid, else u01 (never
+    // logged in, so it may be deleted).
+    const QString target = action == "invalidate" ? "admin" : "u01";
+    const QString other = target == "admin" ? "u01" : "admin";
+    if (!otherValid) ADOConn->exec("update sysuser set SFYX=0 where YHBH=?", {other});
+    Window win;
+    win.select(target);
+    if (action == "invalidate") {
+      win.click("TbtnEdit");
+      win.active()->setChecked(false);
+      win.click("TbtnEdit");
+    } else {
+      gate::queueAnswer(QMessageBox::Ok);
+      win.click("TbtnDelete");
+    }
+    const QString refusal = action == "invalidate" ? QStringLiteral("不能将用户“admin”设为无效")
+                                                   : QStringLiteral("不能删除用户“u01”");
+    const bool refused = !otherValid;
+    QCOMPARE(!gate::shown().isEmpty() && gate::last().text.startsWith(refusal), refused);
+    const StoredUser u = stored(target);
+    if (refused) {
+      QVERIFY(gate::last().text.contains(QStringLiteral("至少要保留一个有效用户")));
+      QCOMPARE(int(gate::last().icon), int(QMessageBox::Critical));
+      QVERIFY(u.exists);
+      QCOMPARE(u.valid.toInt(), 1);
+    } else {
+      QVERIFY(action == "delete" ? !u.exists : u.valid.toInt() == 0);
+    }
+    QVERIFY(ADOConn->query("select YHBH from sysuser where SFYX=1").count() >= 1);
+  }
+
+  // A minimise box, and titles in the grid's default (left) alignment.
+  void minimiseBoxAndTitles() {
+    TestFolder tf;
+    tf.loginAdmin();
+    RegisterAppWindows();
+    TfrmLogin login;
+    TfrmMain frame(&login);
+    frame.show();
+    QWidget *w = frame.openFeature("TfrmUser");
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub);
+    QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    const auto align = Qt::Alignment(static_cast<TfrmUser *>(w)->Dbgrid->horizontalHeader()->defaultAlignment());
+    QVERIFY(align & Qt::AlignLeft);
   }
 
   void resetPasswordThenLogin() {

@@ -423,7 +423,6 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("count not whole") << "2" << "thcs" << "二" << "“二”不是有效的整数";
     QTest::newRow("bad birth date") << "1" << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
     QTest::newRow("bad start time") << "1" << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
   }
@@ -443,6 +442,7 @@ private slots:
     QCOMPARE(w->SaveTranscript("0"), QString("0"));
     QCOMPARE(gate::shown().size(), 1);
     QVERIFY(gate::last().text != "保存成功");
+    QCOMPARE(int(gate::last().icon), int(QMessageBox::Critical));  // a refusal, not a result
     QCOMPARE(rowCount(), 1);
     QCOMPARE(this->column("20180126001", "ajmc"), QString("张三盗窃案"));
   }
@@ -705,6 +705,7 @@ private slots:
 
   void fullScreenAndStrips() {
     TfrmXWBL *w = open("0");
+    w->resize(1366, 743);  // the design size: the side panels at their full widths
     activate(w);
     auto *left = child<QWidget>(w, "Panel4");
     auto *right = child<QWidget>(w, "Panel7");

@@ -43,7 +43,7 @@ int hexPair(const QString &text, qsizetype at) {
   const int hi = hexDigit(text.at(at));
   const int lo = hexDigit(text.at(at + 1));
   if (hi < 0 || lo < 0)
-    throw std::invalid_argument("not a hexadecimal cipher text: " + text.toStdString());
+    throw std::invalid_argument("not a hexadecimal cipher text");  // never the value: it may be a password
   return hi * 16 + lo;
 }
 
@@ -76,7 +76,7 @@ QString DecryptStr(const QString &cipher, const QString &key) {
   // A cipher text is the start byte and at least one byte, two digits each;
   // anything shorter or with half a pair was not made by EncryptStr.
   if (cipher.size() < 4 || cipher.size() % 2 != 0)
-    throw std::invalid_argument("not a cipher text: " + cipher.toStdString());
+    throw std::invalid_argument("not a cipher text");
   KeyStream keys(key);
   int a = hexPair(cipher, 0);
   QByteArray plain;

@@ -28,3 +28,9 @@ QString ProgramPath(const QString &relative) {
   return ProgramFolder() + QLatin1Char('/') + relative;
 }
 
+QString ProgramIniFile() {
+  const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  return ProgramPath(QFileInfo(exe).completeBaseName() + QStringLiteral(".ini"));
+}
+

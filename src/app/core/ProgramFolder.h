@@ -6,3 +6,6 @@ QString ProgramFolder();
 void SetProgramFolder(const QString &folder);
 // A path below the program's folder, written with "/" ("sys/dwsz.ini").
 QString ProgramPath(const QString &relative);
+// The program's own settings file: its folder, its file name with ".ini" in
+// place of any extension ("tarvelon" -> "tarvelon.ini").
+QString ProgramIniFile();

@@ -1,6 +1,7 @@
 #include "app/core/SysDb.h"
 
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 
 db::ConnectionSettings FormatConnStr(const QString &databasePath, const QString &password) {
   return db::ConnectionSettings{databasePath, password};
@@ -18,7 +19,7 @@ std::optional<QString> readServerDate(db::Connection &conn) {
       "select a.*, strftime('%Y', a.skqsrq) as qsrq, date('now', 'localtime') as curdate "
       "from sysParam a");
   if (rs.isEmpty()) return std::nullopt;
-  return rs.text("curdate").trimmed();
+  return TrimText(rs.text("curdate"));
 }
 
 void WriteLoginLog(db::Connection &conn) {

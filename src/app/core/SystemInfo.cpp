@@ -30,6 +30,12 @@ QStringList ReadDictList(const QString &path, const QString &section) {
   return ini::sectionValues(path, section);
 }
 
+DamagedSetting::DamagedSetting(const QString &file, const QString &section, const QString &key)
+    : std::runtime_error(QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值。"
+                                        "请删除该项或整个文件后重新启动程序。")
+                             .arg(file, section, key)
+                             .toStdString()) {}
+
 namespace {
 
 // A value of the program's own ini file. The default stands in enciphered
@@ -38,14 +44,18 @@ namespace {
 QString readEnciphered(const QString &section, const QString &key, const QString &plainDefault) {
   const QString stored = ini::readString(SystemInfo.IniFile, section, key,
                                          EncryptStr(plainDefault, QLatin1String(CipherKey)));
-  return DecryptStr(stored, QLatin1String(CipherKey));
+  try {
+    return DecryptStr(stored, QLatin1String(CipherKey));
+  } catch (const std::invalid_argument &) {
+    throw DamagedSetting(SystemInfo.IniFile, section, key);
+  }
 }
 
 } // namespace
 
 void LoadSystemInfo() {
   SystemInfo = TSystemInfo();
-  SystemInfo.IniFile = ProgramPath(QStringLiteral("tarvelon.ini"));
+  SystemInfo.IniFile = ProgramIniFile();
   SystemInfo.DBPassword = readEnciphered(QStringLiteral("LocalParams"), QStringLiteral("DBPassword"),
                                          QStringLiteral("wyrm"));
   SystemInfo.Version = readEnciphered(QStringLiteral("Data"), QStringLiteral("version"),

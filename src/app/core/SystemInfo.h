@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 struct TSystemInfo {
   QString IniFile;
   QString UnitName, UnitShortName, AskAddress, FileShort, FileUnit, AdminNo;
@@ -18,7 +20,14 @@ struct TSystemInfo {
   QString Version;
 };
 extern TSystemInfo SystemInfo;
-void LoadSystemInfo();  // throws std::invalid_argument when an ini value is not hex text
+// A value of the program's own ini file that is not cipher text.
+class DamagedSetting : public std::runtime_error {
+public:
+  DamagedSetting(const QString &file, const QString &section, const QString &key);
+  // Which file and key, in Chinese; never the value, which may be a password.
+  QString message() const { return QString::fromUtf8(what()); }
+};
+void LoadSystemInfo();  // throws DamagedSetting
 QString GetLocalIP();
 
 QString ReadIniString(const QString &path, const QString &section, const QString &key);

@@ -33,6 +33,11 @@ bool userHasLoggedIn(db::Connection &conn, const QString &userNo) {
   return !conn.query(QStringLiteral("select YHBH from syslog where YHBH=?"), {userNo}).isEmpty();
 }
 
+bool otherValidUserExists(db::Connection &conn, const QString &userNo) {
+  return !conn.query(QStringLiteral("select YHBH from sysuser where SFYX=1 and YHBH<>? limit 1"), {userNo})
+              .isEmpty();
+}
+
 void insertUser(db::Connection &conn, const QString &userNo, const QString &userName,
                 const QString &memo, bool active) {
   writeInTransaction(conn,

@@ -20,6 +20,10 @@ bool userNumberTaken(db::Connection &conn, const QString &userNo);
 // Whether the user has a row in sysLog, that is, has ever logged in.
 bool userHasLoggedIn(db::Connection &conn, const QString &userNo);
 
+// Whether a valid account (SFYX = 1) other than userNo exists: without one,
+// making userNo not valid or deleting it would leave nobody able to log in.
+bool otherValidUserExists(db::Connection &conn, const QString &userNo);
+
 // A new account, valid or not, with the initial password.
 void insertUser(db::Connection &conn, const QString &userNo, const QString &userName,
                 const QString &memo, bool active);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Gbk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,6 +26,10 @@ bool FolderExists(const QString &path) {
 bool IsFileInUse(const QString &path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || info.isDir()) return false;
+  // An office program holding a document open marks it with a lock file
+  // beside it (LibreOffice: ".~lock.<name>#") rather than a lock on the file.
+  if (QFileInfo::exists(info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))))
+    return true;
   // There are no share modes here. A file counts as in use when it cannot be
   // opened for reading and writing, or when someone holds a lock on it.
   const QByteArray native = QFile::encodeName(path);

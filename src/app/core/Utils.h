@@ -6,8 +6,9 @@
 // (everything up to U+0020) at both ends; an ideographic space is part of the text.
 QString TrimText(const QString &text);
 bool FolderExists(const QString &path);
-// True when another program holds the existing file open for writing (a
-// lock on it) or it cannot be opened for reading and writing.
+// True when another program holds the existing file open for writing: a
+// lock on it, LibreOffice's lock file ".~lock.<name>#" beside it, or it
+// cannot be opened for reading and writing.
 bool IsFileInUse(const QString &path);
 // True when the text begins with a character that takes two bytes in GBK.
 bool IsDoubleByteChar(const QString &text);

@@ -1,6 +1,7 @@
 #include "records/core/ContentLines.h"
 
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -13,12 +14,12 @@ QString encryptedBanner() {
 }
 
 static QString trimmedText(const QVariantMap &row, const char *key) {
-  return row.value(QLatin1String(key)).toString().trimmed();
+  return TrimText(row.value(QLatin1String(key)).toString());
 }
 
 int cipherFlag(const QVariant &sfjm) {
   if (sfjm.isNull()) return 0;
-  const QString t = sfjm.toString().trimmed();
+  const QString t = TrimText(sfjm.toString());
   if (t.isEmpty()) return 0;
   bool ok = false;
   const int flag = t.toInt(&ok);

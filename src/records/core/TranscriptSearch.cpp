@@ -1,6 +1,7 @@
 #include "records/core/TranscriptSearch.h"
 
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 
 #include <limits>
 
@@ -17,7 +18,7 @@ static bool isPlainDigits(const QString &text) {
 }
 
 QString normalizedRowLimit(const QString &text) {
-  const QString t = text.trimmed();
+  const QString t = TrimText(text);
   return isPlainDigits(t) ? t : defaultRowLimit();
 }
 
@@ -56,14 +57,14 @@ SearchStatement buildSearch(const TranscriptFilters &f) {
     v << QString(QLatin1Char('%') + escapeLike(value) + QLatin1Char('%'));
   };
 
-  if (!f.caseNumber.trimmed().isEmpty()) contains("AJBH", f.caseNumber);
-  if (!f.caseName.trimmed().isEmpty()) contains("AJMC", f.caseName);
-  if (f.interviewType.trimmed() != allEntriesText()) {
+  if (!TrimText(f.caseNumber).isEmpty()) contains("AJBH", f.caseNumber);
+  if (!TrimText(f.caseName).isEmpty()) contains("AJMC", f.caseName);
+  if (TrimText(f.interviewType) != allEntriesText()) {
     where << QStringLiteral("THLX = ?");
     v << f.interviewType;
   }
-  if (!f.name.trimmed().isEmpty()) contains("THDX_XM", f.name);
-  if (f.sex.trimmed() != allEntriesText()) contains("THDX_XB", f.sex);
+  if (!TrimText(f.name).isEmpty()) contains("THDX_XM", f.name);
+  if (TrimText(f.sex) != allEntriesText()) contains("THDX_XB", f.sex);
 
   const QString fmt = QStringLiteral("yyyy-MM-dd");
   if (f.startChecked && f.endChecked) {

@@ -1,5 +1,7 @@
 #include "transcript/core/TranscriptStore.h"
 
+#include "app/core/Utils.h"
+
 #include <QStringList>
 #include <limits>
 
@@ -14,7 +16,7 @@ QString TranscriptTimeText(const QDateTime &when, bool withClock) {
 QString BirthDateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QDateTime ParseTranscriptTime(const QString &text, bool *hasClock) {
-  const QString t = text.trimmed();
+  const QString t = TrimText(text);
   if (hasClock) *hasClock = false;
   const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
   if (!date.isValid()) return {};
@@ -22,7 +24,7 @@ QDateTime ParseTranscriptTime(const QString &text, bool *hasClock) {
   if (rest.isEmpty()) return QDateTime(date, QTime(0, 0));
   // Between date and time: one or more blanks, or the "T" of ISO texts.
   if (!(rest.at(0) == QLatin1Char(' ') || rest.at(0) == QLatin1Char('T'))) return {};
-  const QString clock = rest.mid(1).trimmed();
+  const QString clock = TrimText(rest.mid(1));
   QTime time = QTime::fromString(clock, QStringLiteral("HH:mm"));
   if (!time.isValid()) time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
   if (!time.isValid()) return {};
@@ -31,7 +33,7 @@ QDateTime ParseTranscriptTime(const QString &text, bool *hasClock) {
 }
 
 QDate ParseBirthDate(const QString &text) {
-  return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  return QDate::fromString(TrimText(text), QStringLiteral("yyyy-MM-dd"));
 }
 
 QString RaisedInterviewCount(const QString &storedCount) {

@@ -45,7 +45,8 @@ private slots:
   void defaultsWithoutIniFiles() {
     const QDateTime before = QDateTime::currentDateTime();
     LoadSystemInfo();
-    QCOMPARE(SystemInfo.IniFile, m_dir->path() + "/tarvelon.ini");
+    // The program's own file name with ".ini": here the test program's.
+    QCOMPARE(SystemInfo.IniFile, m_dir->path() + "/tst_systeminfo.ini");
     QCOMPARE(SystemInfo.DBPassword, QStringLiteral("wyrm"));
     QCOMPARE(SystemInfo.UserNo, QStringLiteral("wyrm"));
     QCOMPARE(SystemInfo.Version, QStringLiteral("060820"));
@@ -59,7 +60,7 @@ private slots:
   }
 
   void encipheredValuesAreDeciphered() {
-    const QString ini = ProgramPath(QStringLiteral("tarvelon.ini"));
+    const QString ini = ProgramPath(QStringLiteral("tst_systeminfo.ini"));
     // Names spelled in other cases still match.
     QVERIFY(WriteIniString(ini, QStringLiteral("localparams"), QStringLiteral("dbpassword"),
                            EncryptStr(QStringLiteral("库密码Zx9"), key())));
@@ -88,8 +89,17 @@ private slots:
   }
 
   void plainValueInProgramIniFails() {
-    writeGbk(QStringLiteral("tarvelon.ini"), QStringLiteral("[Login]\r\nUserNo=admin\r\n"));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, LoadSystemInfo());
+    writeGbk(QStringLiteral("tst_systeminfo.ini"), QStringLiteral("[Login]\r\nUserNo=secret907\r\n"));
+    try {
+      LoadSystemInfo();
+      QFAIL("a plain value was taken");
+    } catch (const DamagedSetting &e) {
+      // Which file and key, in Chinese; never the value (it may be a password).
+      QVERIFY(e.message().contains(ProgramPath(QStringLiteral("tst_systeminfo.ini"))));
+      QVERIFY(e.message().contains(QStringLiteral("节[Login]中的“UserNo”")));
+      QVERIFY(e.message().contains(QStringLiteral("已损坏")));
+      QVERIFY(!e.message().contains(QStringLiteral("secret907")));
+    }
   }
 
   void dictionaryList() {

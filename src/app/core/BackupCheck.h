@@ -1,0 +1,7 @@
+#pragma once
+// What stands in the way of a database backup, told in Chinese for the user.
+#include <QString>
+
+// Why a copy of `bytes` bytes cannot be written into folder (missing, not a
+// folder, not writable, too little free space), or "" when nothing is seen.
+QString BackupFolderProblem(const QString &folder, qint64 bytes);

@@ -1,0 +1,51 @@
+#include "platform/gui/PickerTab.h"
+
+#include <QAbstractSpinBox>
+#include <QKeyEvent>
+
+namespace {
+
+class PickerTabFilter : public QObject {
+public:
+  explicit PickerTabFilter(QAbstractSpinBox *picker) : QObject(picker), m_picker(picker) {
+    setObjectName(QStringLiteral("PickerTabFilter"));
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const bool backwards =
+        key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (key->key() != Qt::Key_Tab && !backwards) return false;
+    Q_UNUSED(watched);
+    QWidget *picker = m_picker;
+    // The next control in the window's focus chain that Tab may reach; the
+    // picker's own inner edit does not count.
+    QWidget *w = picker;
+    for (;;) {
+      w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+      if (!w || w == picker) return true;
+      if (picker->isAncestorOf(w) || w->window() != picker->window()) continue;
+      if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+      if (!w->isEnabled() || !w->isVisible() || w->focusProxy()) continue;
+      w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      return true;
+    }
+  }
+
+private:
+  QAbstractSpinBox *m_picker;
+};
+
+} // namespace
+
+void TabLeavesPicker(QAbstractSpinBox *picker) {
+  if (!picker || picker->findChild<QObject *>(QStringLiteral("PickerTabFilter"), Qt::FindDirectChildrenOnly))
+    return;
+  // The key reaches the picker's inner edit first when that holds the focus.
+  auto *filter = new PickerTabFilter(picker);
+  picker->installEventFilter(filter);
+  for (QWidget *inner : picker->findChildren<QWidget *>()) inner->installEventFilter(filter);
+}

@@ -1,0 +1,365 @@
+// The transcript editor as a user meets it on an office screen of 1366 x 768
+// (and the smallest the program supports, 1024 x 768): every control on
+// screen, the tool bar folding, the keys of the editor pack's action list,
+// Tab through the date pickers, a click on the template panel's blank space,
+// and loads that must keep the stored values whole.
+#include "app/AppIcon.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
+#include "platform/gui/WrapLayout.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/Register.h"
+#include "transcript/TranscriptEdit.h"
+#include "transcript/XWBL.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// The controls a user needs, by the part of the window they sit in.
+const char *const NeededControls[] = {
+    "TabControl1", "Panel5",  "Panel10",  "tbCutAppend", "tbCopy",    "tbPaste", "tbDelete",
+    "tbUndo",      "tbRedo",  "tbSearch", "FontName",    "cmbfontsize", "chkYS", "chkXHX",
+    "SynEditor1",  "btnAsk",  "btnslt",   "dbgrid",      "dbgridans", "btnjm",   "btn_play",
+    "btn_stop",    "btn_resume", "btncamcer", "btnfgcx", "btnSave",   "btnPrint", "btnEXIT"};
+
+// The control's whole rectangle lies inside each of its parents up to the
+// window and inside the window: nothing of it is cut off or off-screen.
+bool wholeOnWindow(QWidget *control, QWidget *window, QString *why) {
+  if (!control->isVisibleTo(window)) {
+    *why = control->objectName() + " hidden";
+    return false;
+  }
+  const QRect own(control->mapTo(window, QPoint(0, 0)), control->size());
+  if (own.width() < 8 || own.height() < 8) {
+    *why = control->objectName() + " squeezed";
+    return false;
+  }
+  for (QWidget *p = control->parentWidget(); p; p = p->parentWidget()) {
+    const QRect area = p == window ? p->rect() : QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    if (!area.contains(own)) {
+      *why = QStringLiteral("%1 at %2,%3 %4x%5 outside %6")
+                 .arg(control->objectName())
+                 .arg(own.x())
+                 .arg(own.y())
+                 .arg(own.width())
+                 .arg(own.height())
+                 .arg(p->objectName());
+      return false;
+    }
+    if (p == window) break;
+  }
+  return true;
+}
+
+void typeText(QWidget *w, const QString &text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+} // namespace
+
+class TstEditorWindow : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestFolder> m_folder;
+
+  db::Connection &conn() { return SharedConnection(); }
+  int rowCount() { return conn().query("select count(*) from THXX").value(0, 0).toInt(); }
+
+  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
+    EditorOpenMode = mode;
+    SelectedRecordId = id;
+    TfrmXWBL *w = ShowEditor(nullptr);
+    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
+    return w;
+  }
+  void activate(QWidget *w) {
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+  }
+  QString storeTranscript(const QString &count, const QString &workplace) {
+    conn().exec("insert into THXX (AJBH,ajmc,thlx,rylx,thcs,thkssj,thjssj,thdx_xm,thdx_zw,thnr,sfjm,cuserno)"
+                " values (?,?,?,?,?,?,?,?,?,?,?,?)",
+                {"20180126001", "张三盗窃案", "一般询问类", "证人", count, "2018-01-26", "2018-01-26",
+                 "张三", workplace, "问：姓名？\r\n答：张三。\r\n", "0", "admin"});
+    return QString::number(conn().lastInsertId());
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    RegisterTranscriptWindows();
+    ApplyProgramIcon();
+  }
+  void init() {
+    m_folder = std::make_unique<TestFolder>();
+    QVERIFY(m_folder->ok());
+    m_folder->loginAdmin();
+    gate::clear();
+  }
+  void cleanup() {
+    QList<QPointer<TfrmXWBL>> editors;
+    for (QWidget *t : QApplication::topLevelWidgets())
+      if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
+    for (const auto &e : editors) delete e.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_folder.reset();
+    SelectedRecordId.clear();
+    EditorOpenMode.clear();
+  }
+
+  // ---- fitting the screen ------------------------------------------------------
+
+  void fillsTheScreenItIsShownOn() {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->geometry().size(), QSize(1366, 768));
+    TfrmXWBL *w = open("0");
+    QCOMPARE(w->geometry(), screen->availableGeometry());
+    QString why;
+    for (const char *name : NeededControls)
+      QVERIFY2(wholeOnWindow(child<QWidget>(w, name), w, &why), qPrintable(why));
+    // At the design width the side panels have their full widths.
+    QCOMPARE(child<QWidget>(w, "Panel4")->width(), 390);
+    QCOMPARE(child<QWidget>(w, "Panel9")->width(), 287);
+    QVERIFY(!w->windowIcon().isNull());
+  }
+
+  // Work areas of office screens: 1366 x 768 and 1024 x 768 less a task bar
+  // and a caption.
+  void everyControlOnScreen_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("textWidth");  // the least the text column keeps
+    QTest::newRow("1366 x 768, design client") << QSize(1366, 743) << 600;
+    QTest::newRow("1366 x 768 less task bar") << QSize(1366, 705) << 600;
+    QTest::newRow("1024 x 768 less task bar") << QSize(1024, 705) << 450;
+    QTest::newRow("1024 x 768, no task bar") << QSize(1024, 743) << 450;
+  }
+  void everyControlOnScreen() {
+    QFETCH(QSize, client);
+    QFETCH(int, textWidth);
+    TfrmXWBL *w = open("0");
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(client);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(w->size(), client);
+    QString why;
+    for (const char *name : NeededControls)
+      QVERIFY2(wholeOnWindow(child<QWidget>(w, name), w, &why), qPrintable(why));
+    QVERIFY(w->textEditor()->width() >= textWidth);
+    // The bottom bar keeps its 54 pixels; the hint wraps instead of pushing.
+    QCOMPARE(child<QWidget>(w, "Panel3")->height(), 54);
+    QVERIFY2(wholeOnWindow(child<QWidget>(w, "lblHint"), w, &why), qPrintable(why));
+
+    // Full-screen writing and back keep everything in place at this size.
+    activate(w);
+    QTest::keyClick(w->textEditor(), Qt::Key_F5);
+    QTest::keyClick(w->textEditor(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    for (const char *name : NeededControls)
+      QVERIFY2(wholeOnWindow(child<QWidget>(w, name), w, &why), qPrintable(why));
+  }
+
+  void toolBarFoldsWhenNarrow() {
+    TfrmXWBL *w = open("0");
+    auto *bar = child<QWidget>(w, "StandardToolBar");
+    auto *wrap = dynamic_cast<WrapLayout *>(bar->layout());
+    QVERIFY(wrap);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1366, 743);
+    QCoreApplication::processEvents();
+    const int rowsWide = wrap->rowCount();
+    w->resize(1024, 705);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(wrap->rowCount() >= 2);
+    QVERIFY(wrap->rowCount() >= rowsWide);
+    // The rows take room from the text, not from the screen.
+    QCOMPARE(bar->contentsRect().height(), wrap->heightForWidth(bar->contentsRect().width()));
+    QVERIFY(w->textEditor()->y() > bar->geometry().bottom());
+    QString why;
+    QVERIFY2(wholeOnWindow(child<QWidget>(w, "chkXHX"), bar, &why), qPrintable(why));
+  }
+
+  // ---- keys of the editor pack's action list ---------------------------------------
+
+  void fileAndHighlighterKeys() {
+    TfrmXWBL *w = open("0");
+    activate(w);
+    child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
+    child<QLineEdit>(w, "edtXM")->setText("李四");
+    TranscriptEdit *ed = w->textEditor();
+    ed->setFocus();
+    typeText(ed, "问：");
+    QTest::keyClick(ed, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(rowCount(), 1);
+
+    // Ctrl+T switches the colouring as "颜色区分" does, and is remembered.
+    auto *colours = child<QCheckBox>(w, "chkYS");
+    const bool before = colours->isChecked();
+    QTest::keyClick(ed, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(colours->isChecked(), !before);
+    QCOMPARE(ed->colouring(), !before);
+    QCOMPARE(DocColorSplit, QString(before ? "0" : "1"));
+    QCOMPARE(ed->text(), QString("问："));  // not the text control's own Ctrl+T
+
+    // Ctrl+N and Ctrl+O have no buttons here: nothing happens.
+    gate::clear();
+    QTest::keyClick(ed, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(ed, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(ed->text(), QString("问："));
+
+    // Ctrl+P saves silently and opens the print preview, from any control of the window.
+    typeText(ed, "你好");
+    child<QLineEdit>(w, "edtXM")->setFocus();
+    bool previewed = false;
+    whenModal([&](QWidget *modal) {
+      previewed = true;
+      modal->close();
+    });
+    QTest::keyClick(child<QLineEdit>(w, "edtXM"), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(previewed);
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(conn().query("select thnr from THXX").value(0, 0).toString(), QString("问：你好"));
+    QCOMPARE(rowCount(), 1);
+  }
+
+  // ---- date pickers ---------------------------------------------------------------------
+
+  void tabLeavesTheDatePickers_data() {
+    QTest::addColumn<QString>("longDate");
+    QTest::newRow("with clock time") << "1";
+    QTest::newRow("date only") << "0";
+  }
+  void tabLeavesTheDatePickers() {
+    QFETCH(QString, longDate);
+    longDatetime = longDate;
+    TfrmXWBL *w = open("0");
+    activate(w);
+    auto *start = child<QDateTimeEdit>(w, "dtKSSJ");
+    auto *end = child<QDateTimeEdit>(w, "dtJSSJ");
+    auto *place = child<QLineEdit>(w, "edtTHDD");
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(end->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(place->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(end->hasFocus());
+    // The arrows still edit the picker's fields.
+    const QDateTime before = end->dateTime();
+    end->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(end->dateTime(), before.addYears(1));
+    // The birth date picker, too.
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    birth->setFocus();
+    QTRY_VERIFY(birth->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(!birth->hasFocus() && !birth->isAncestorOf(QApplication::focusWidget()));
+    longDatetime.clear();
+  }
+
+  // ---- template panel -------------------------------------------------------------------
+
+  void blankClickKeepsTheTemplatePanel() {
+    TfrmXWBL *w = open("0");
+    auto *panel = child<QWidget>(w, "Panel7");
+    auto *strip = child<QLabel>(w, "Panel10");
+    // A point of the panel that no control covers.
+    QPoint blank(-1, -1);
+    for (int y = 0; y < panel->height() && blank.x() < 0; ++y)
+      for (int x = 0; x < panel->width(); ++x)
+        if (!panel->childAt(x, y)) {
+          blank = QPoint(x, y);
+          break;
+        }
+    QVERIFY(blank.x() >= 0);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, blank);
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(strip->text(), QString(">>"));
+    // The strip itself still hides it.
+    QTest::mouseClick(strip, Qt::LeftButton);
+    QVERIFY(panel->isHidden());
+  }
+
+  // ---- loads that keep stored values whole ---------------------------------------------------
+
+  // A further interview of a transcript whose count is no number: all of it
+  // loads, the user is told the count could not be raised and sets it, and
+  // the new transcript is saved.
+  void furtherInterviewOfAWordCount() {
+    const QString id = storeTranscript("第二次", "某厂");
+    TfrmXWBL *w = open("2", id);
+    QVERIFY(!w->loadFailed());
+    QCOMPARE(gate::shown().size(), 1);
+    QVERIFY(gate::last().text.contains(QStringLiteral("“第二次”")));
+    QVERIFY(gate::last().text.contains(QStringLiteral("询问次数")));
+    QVERIFY(!gate::last().text.contains(QStringLiteral("连接服务器失败")));
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
+    QCOMPARE(child<QLineEdit>(w, "edtXM")->text(), QString("张三"));
+    QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
+    auto *count = child<QLineEdit>(w, "edtTHCS");
+    QCOMPARE(count->text(), QString("第二次"));
+    QVERIFY(count->isEnabled());  // for the user to set
+    count->setText("3");
+    gate::clear();
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(conn().query("select thcs from THXX where AJBH<>'20180126001'").value(0, 0).toString(), QString("3"));
+    QCOMPARE(conn().query("select thcs from THXX where AJBH='20180126001'").value(0, 0).toString(),
+             QString("第二次"));
+  }
+
+  // A stored memo longer than its byte limit loads whole and is saved whole.
+  void memoOverItsLimitLoadsWhole() {
+    const QString long120 = QString(60, QChar(0x5382));  // 60 x "厂", 120 bytes; the limit is 100
+    const QString id = storeTranscript("1", long120);
+    TfrmXWBL *w = open("1", id);
+    QCOMPARE(child<QPlainTextEdit>(w, "mZW")->toPlainText(), long120);
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(conn().query("select thdx_zw from THXX").value(0, 0).toString(), long120);
+  }
+};
+
+// The tests run on a screen of 1366 x 768, as the office's computers have.
+int main(int argc, char **argv) {
+  const QString config = QDir::temp().filePath(QStringLiteral("tarvelon-screen-%1.json").arg(getpid()));
+  QFile f(config);
+  if (!f.open(QIODevice::WriteOnly)) return 2;
+  f.write(R"({"windowFrameMargins": false, "screens": [{"name": "office", "x": 0, "y": 0, "width": 1366, "height": 768,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.close();
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+  QApplication app(argc, argv);
+  QFile::remove(config);
+  TstEditorWindow t;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_editorwindow.moc"
