@@ -1,0 +1,267 @@
+// Question templates and common answers read from GBK files: line splitting,
+// question rows, stored answers, the particulars sentence and the popup place.
+#include "platform/text/Gbk.h"
+#include "transcript/core/PersonalSentence.h"
+#include "transcript/core/PopupPlace.h"
+#include "transcript/core/QuestionTemplate.h"
+#include "transcript/core/TemplateFile.h"
+
+#include <QtTest>
+#include <sys/file.h>
+
+namespace {
+QByteArray gb(const char *utf8) { return gbk::encode(QString::fromUtf8(utf8)); }
+QStringList lines(std::initializer_list<const char *> l) {
+  QStringList out;
+  for (const char *s : l) out << QString::fromUtf8(s);
+  return out;
+}
+
+PersonalParticulars fullParticulars() {
+  PersonalParticulars p;
+  p.name = " 张三 ";
+  p.formerName = "张小三";
+  p.sex = "男";
+  p.birthDate = QDate(1980, 5, 7);
+  p.ethnicGroup = "汉族";
+  p.education = "高中";
+  p.nativePlace = "江苏南京";
+  p.idNumber = "320102198005070011";
+  p.post = "某公司\n仓库主管";
+  p.address = "南京市玄武区";
+  p.contact = "13900000000";
+  return p;
+}
+} // namespace
+
+class TstQuestionTemplate : public QObject {
+  Q_OBJECT
+
+private slots:
+  void splitLines_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("CR LF") << gb("问一\r\n问二\r\n") << lines({"问一", "问二"});
+    QTest::newRow("LF") << gb("问一\n问二") << lines({"问一", "问二"});
+    QTest::newRow("CR") << gb("问一\r问二\r") << lines({"问一", "问二"});
+    QTest::newRow("mixed, blank lines kept") << gb("a\r\n\nb\r\rc") << lines({"a", "", "b", "", "c"});
+    QTest::newRow("only a break") << gb("\r\n") << lines({""});
+    QTest::newRow("NUL ends the text") << gb("问一\r\n问二").append('\0').append(gb("\r\n问三"))
+                                       << lines({"问一", "问二"});
+    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << QStringList();
+  }
+  void splitLines() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QCOMPARE(SplitTemplateLines(bytes), expected);
+  }
+
+  void questionRows_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("answer lines skipped")
+        << lines({"你叫什么名字？", "~D张三", "你在DW做什么？", "我~D是职工"})
+        << lines({"你叫什么名字？", "你在DW做什么？"});
+    QTest::newRow("first line an answer") << lines({"~D无主答案", "问"}) << lines({"问"});
+    QTest::newRow("blank line is an empty question") << lines({"问一", "", "问二"})
+                                                     << lines({"问一", "", "问二"});
+    QTest::newRow("lower-case ~d is no mark") << lines({"~d不算"}) << lines({"~d不算"});
+  }
+  void questionRows() {
+    QFETCH(QStringList, file);
+    QFETCH(QStringList, rows);
+    QCOMPARE(QuestionRows(file), rows);
+  }
+
+  void commonAnswersKeepEveryLine() {
+    const QStringList file = lines({"是。", "", "~D不是", "DW"});
+    QCOMPARE(CommonAnswerRows(file), file);
+  }
+
+  // A row holds 264 GBK bytes; a cut never splits a character, and the cut
+  // question still finds the answers stored under its full line.
+  void longQuestionCut_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("row");
+    const QString han(140, QChar(0x95EE));  // 问 x 140 = 280 bytes
+    QTest::newRow("Chinese") << han << QString(132, QChar(0x95EE));
+    const QString odd = QStringLiteral("a") + han;  // a boundary falls inside a character
+    QTest::newRow("odd start") << odd << QStringLiteral("a") + QString(131, QChar(0x95EE));
+    QTest::newRow("exactly 264 bytes") << QString(132, QChar(0x95EE)) << QString(132, QChar(0x95EE));
+  }
+  void longQuestionCut() {
+    QFETCH(QString, line);
+    QFETCH(QString, row);
+    QCOMPARE(QuestionRows({line}), QStringList{row});
+    QVERIFY(gbk::byteLength(row) <= TemplateRowBytes);
+    QCOMPARE(CollectTemplateAnswers({line, "~D答一", "~D答二", "下一问"}, row),
+             (QStringList{"答一", "答二"}));
+  }
+
+  void collectAnswers_data() {
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("run under the question")
+        << lines({"问一", "~D是的", "我~D不~D是", "问二", "~D别的"}) << "问一" << lines({"是的", "我不是"});
+    QTest::newRow("none stored") << lines({"问一", "问二", "~D答二"}) << "问一" << QStringList();
+    QTest::newRow("question stored twice")
+        << lines({"问一", "~D甲", "问二", "问一", "~D乙", "~D丙"}) << "问一" << lines({"甲", "乙", "丙"});
+    QTest::newRow("Q A Q A: the repeated question ends the run")
+        << lines({"问一", "~D甲", "问一", "~D乙"}) << "问一" << lines({"甲"});
+    QTest::newRow("blank line before the answers") << lines({"问一", "", "~D甲"}) << "问一"
+                                                   << QStringList();
+    QTest::newRow("exact match only") << lines({"问一 ", "~D甲", "问一", "~D乙"}) << "问一"
+                                      << lines({"乙"});
+    QTest::newRow("answers of the empty question") << lines({"", "~D甲"}) << "" << lines({"甲"});
+    QTest::newRow("no template") << QStringList() << "问一" << QStringList();
+  }
+  void collectAnswers() {
+    QFETCH(QStringList, file);
+    QFETCH(QString, question);
+    QFETCH(QStringList, answers);
+    QCOMPARE(CollectTemplateAnswers(file, question), answers);
+  }
+
+  void unitPlaceholder_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("every DW") << "我们是DW的，DW依法询问" << "某市应急管理局"
+                              << "我们是某市应急管理局的，某市应急管理局依法询问";
+    QTest::newRow("case-sensitive") << "dw Dw dW DW" << "局" << "dw Dw dW 局";
+    QTest::newRow("empty unit name") << "我们是DW的" << "" << "我们是的";
+  }
+  void unitPlaceholder() {
+    QFETCH(QString, question);
+    QFETCH(QString, unit);
+    QFETCH(QString, written);
+    QCOMPARE(QuestionWithUnit(question, unit), written);
+  }
+
+  void personalSentence_data() {
+    QTest::addColumn<QString>("leftOut");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("all filled")
+        << ""
+        << "我叫张三，曾用名张小三，男，1980年05月07日出生，汉族，高中文化程度，江苏南京人，"
+           "身份证号320102198005070011，职务某公司\n仓库主管，家住南京市玄武区，联系方式13900000000。";
+    const char *const all = "我叫张三，曾用名张小三，男，1980年05月07日出生，汉族，高中文化程度，江苏南京人，"
+                            "身份证号320102198005070011，职务某公司\n仓库主管，家住南京市玄武区，联系方式13900000000。";
+    const struct {
+      const char *field, *piece;
+    } pieces[] = {{"formerName", "，曾用名张小三"}, {"sex", "，男"},
+                  {"ethnicGroup", "，汉族"},        {"education", "，高中文化程度"},
+                  {"nativePlace", "，江苏南京人"},  {"idNumber", "，身份证号320102198005070011"},
+                  {"post", "，职务某公司\n仓库主管"}, {"address", "，家住南京市玄武区"},
+                  {"contact", "，联系方式13900000000"}};
+    for (const auto &p : pieces)
+      QTest::newRow(p.field) << p.field << QString::fromUtf8(all).remove(QString::fromUtf8(p.piece));
+    QTest::newRow("name") << "name" << QString::fromUtf8(all).replace("我叫张三", "我叫");
+  }
+  void personalSentence() {
+    QFETCH(QString, leftOut);
+    QFETCH(QString, sentence);
+    PersonalParticulars p = fullParticulars();
+    QString *fields[] = {&p.name, &p.formerName, &p.sex, &p.ethnicGroup, &p.education,
+                         &p.nativePlace, &p.idNumber, &p.post, &p.address, &p.contact};
+    const char *names[] = {"name", "formerName", "sex", "ethnicGroup", "education",
+                           "nativePlace", "idNumber", "post", "address", "contact"};
+    for (int i = 0; i < 10; ++i)
+      if (leftOut == QLatin1String(names[i])) *fields[i] = QStringLiteral(" \t");  // blank: trimmed away
+    QCOMPARE(PersonalSentence(p), sentence);
+  }
+
+  void sentenceWithNameSexBirthOnly() {
+    PersonalParticulars p;
+    p.name = "李四";
+    p.sex = "女";
+    p.birthDate = QDate(1990, 12, 1);
+    QCOMPARE(PersonalSentence(p), QStringLiteral("我叫李四，女，1990年12月01日出生。"));
+  }
+
+  // A particulars question gets the sentence, never the answers stored under it.
+  void suggestions_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("个人基本情况") << "请讲一下你的个人基本情况？" << 1 << "我叫李四，女，1990年12月01日出生。";
+    QTest::newRow("个人情况") << "你的个人情况" << 1 << "我叫李四，女，1990年12月01日出生。";
+    QTest::newRow("stored answers") << "你是否清楚？" << 2 << "清楚。";
+    QTest::newRow("nothing to offer") << "别的问题" << 0 << "";
+  }
+  void suggestions() {
+    QFETCH(QString, question);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    PersonalParticulars p;
+    p.name = "李四";
+    p.sex = "女";
+    p.birthDate = QDate(1990, 12, 1);
+    const QStringList file = lines({"请讲一下你的个人基本情况？", "~D存着的答案", "你的个人情况",
+                                    "你是否清楚？", "~D清楚。", "~D不清楚。", "别的问题"});
+    const QStringList got = AnswerSuggestionsFor(question, file, p);
+    QCOMPARE(got.size(), count);
+    if (count) QCOMPARE(got.first(), first);
+  }
+
+  // Every way a file can fail to be read is told apart, so it can be reported.
+  void readFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("一般询问类.txt"));
+    QCOMPARE(ReadTemplateFile(path).state, TemplateFile::Missing);
+    QCOMPARE(ReadTemplateFile(dir.path()).state, TemplateFile::Unreadable);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(gb("问一\r\n~D答一\r\n"));
+    }
+    TemplateFile read = ReadTemplateFile(path);
+    QCOMPARE(read.state, TemplateFile::Read);
+    QCOMPARE(read.lines, lines({"问一", "~D答一"}));
+
+    QFile holder(path);
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    read = ReadTemplateFile(path);
+    QCOMPARE(read.state, TemplateFile::InUse);
+    QVERIFY(read.lines.isEmpty());
+    ::flock(holder.handle(), LOCK_UN);
+    holder.close();
+
+    // A read-only template is read like any other.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    QCOMPARE(ReadTemplateFile(path).state, TemplateFile::Read);
+
+    for (auto state : {TemplateFile::Missing, TemplateFile::InUse, TemplateFile::Unreadable})
+      QVERIFY(TemplateFileProblem(state, path).contains(QStringLiteral("一般询问类.txt")));
+    QVERIFY(TemplateFileProblem(TemplateFile::Read, path).isEmpty());
+  }
+
+  // The popup stays inside the main window's client area, wherever that area
+  // lies on the screen.
+  void popupPosition_data() {
+    QTest::addColumn<QPoint>("caret");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("place");
+    const QRect origin(0, 0, 1366, 700);
+    const QRect moved(200, 150, 800, 500);  // right edge 1000, bottom 650
+    QTest::newRow("room below the caret") << QPoint(300, 200) << origin << QPoint(300, 225);
+    QTest::newRow("near the right edge") << QPoint(1100, 200) << origin << QPoint(966, 225);
+    QTest::newRow("near the bottom") << QPoint(300, 650) << origin << QPoint(300, 625);
+    QTest::newRow("moved area, inside") << QPoint(300, 300) << moved << QPoint(300, 325);
+    QTest::newRow("moved area, right") << QPoint(700, 300) << moved << QPoint(600, 325);
+    QTest::newRow("moved area, bottom") << QPoint(300, 600) << moved << QPoint(300, 575);
+    QTest::newRow("just fits") << QPoint(599, 549) << moved << QPoint(599, 574);
+  }
+  void popupPosition() {
+    QFETCH(QPoint, caret);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, place);
+    QCOMPARE(AnswerPopupPosition(caret, area), place);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstQuestionTemplate)
+#include "tst_questiontemplate.moc"
