@@ -1,5 +1,6 @@
 // Question templates and common answers read from GBK files: line splitting,
 // question rows, stored answers, the particulars sentence and the popup place.
+#include "app/PubTool.h"
 #include "platform/text/Gbk.h"
 #include "transcript/core/PersonalSentence.h"
 #include "transcript/core/PopupPlace.h"
@@ -237,6 +238,36 @@ private slots:
     for (auto state : {TemplateFile::Missing, TemplateFile::InUse, TemplateFile::Unreadable})
       QVERIFY(TemplateFileProblem(state, path).contains(QStringLiteral("一般询问类.txt")));
     QVERIFY(TemplateFileProblem(TemplateFile::Read, path).isEmpty());
+  }
+
+  // The installation kit gives every interview type of sys/zdxx.ini a template
+  // in GBK with stored answers, and a common-answer file.
+  void kitTemplates() {
+    const QString kit = QStringLiteral(TARVELON_KIT_DIR);
+    const QStringList types = ReadDictList(kit + "/sys/zdxx.ini", QStringLiteral("询问类型"));
+    QVERIFY(types.contains(QStringLiteral("一般询问类")));
+    QStringList files = {QStringLiteral("回答")};
+    files << types;
+    for (const QString &name : files) {
+      const QString path = kit + QStringLiteral("/提问模板/%1.txt").arg(name);
+      QFile f(path);
+      QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+      const QByteArray bytes = f.readAll();
+      QVERIFY2(gbk::encode(gbk::decode(bytes)) == bytes, qPrintable(path));  // plain GBK
+      QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+      const TemplateFile t = ReadTemplateFile(path);
+      QCOMPARE(t.state, TemplateFile::Read);
+      for (const QString &line : t.lines) QVERIFY(gbk::byteLength(line) <= TemplateRowBytes);
+      if (name == QStringLiteral("回答")) {
+        QVERIFY(t.lines.size() >= 5);
+        continue;
+      }
+      const QStringList questions = QuestionRows(t.lines);
+      QVERIFY2(questions.size() >= 10, qPrintable(name));
+      QVERIFY2(questions.first().contains(QStringLiteral("DW")), qPrintable(name + ": " + questions.first()));
+      QVERIFY(questions.contains(QStringLiteral("请讲一下你的个人基本情况？")));
+      QCOMPARE(CollectTemplateAnswers(t.lines, questions.first()).value(0), QStringLiteral("听清楚了。"));
+    }
   }
 
   // The popup stays inside the main window's client area, wherever that area
