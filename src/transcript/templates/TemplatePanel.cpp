@@ -1,0 +1,194 @@
+#include "transcript/templates/TemplatePanel.h"
+
+#include "app/PubTool.h"
+#include "app/SysShare.h"
+#include "transcript/TranscriptEdit.h"
+#include "transcript/core/PopupPlace.h"
+#include "transcript/core/QuestionTemplate.h"
+#include "transcript/core/TemplateFile.h"
+#include "transcript/templates/XWBLDA.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+QStandardItemModel *rowsOf(QTableView *grid) {
+  return qobject_cast<QStandardItemModel *>(grid->model());
+}
+
+// Replaces the grid's rows, keeping its column title; the first row becomes current.
+void fillGrid(QTableView *grid, const QStringList &rows) {
+  QStandardItemModel *model = rowsOf(grid);
+  if (!model) return;
+  model->removeRows(0, model->rowCount());
+  for (const QString &row : rows) {
+    auto *item = new QStandardItem(row);
+    item->setEditable(false);
+    model->appendRow(item);
+  }
+  if (!rows.isEmpty()) grid->setCurrentIndex(model->index(0, 0));
+  grid->scrollToTop();
+}
+
+// The current row's text; false when the grid shows no row.
+bool currentRow(QTableView *grid, QString &text) {
+  const QModelIndex index = grid->currentIndex();
+  if (!index.isValid()) return false;
+  text = index.sibling(index.row(), 0).data().toString();
+  return true;
+}
+
+void reportUnread(const TemplateFile &file, const QString &path) {
+  ShowHint(TemplateFileProblem(file.state, path), QMessageBox::Critical);
+}
+
+} // namespace
+
+TemplatePanel::TemplatePanel(const TemplateControls &controls,
+                             std::function<PersonalParticulars()> particulars, QObject *parent)
+    : QObject(parent), m_c(controls), m_particulars(std::move(particulars)) {
+  connect(m_c.chooseButton, &QPushButton::clicked, this, &TemplatePanel::btnAskClick);
+  connect(m_c.applyButton, &QPushButton::clicked, this, &TemplatePanel::btnsltClick);
+  connect(m_c.questionGrid, &QTableView::doubleClicked, this, &TemplatePanel::dbgridDblClick);
+  connect(m_c.answerGrid, &QTableView::doubleClicked, this, &TemplatePanel::dbgridansDblClick);
+}
+
+TemplatePanel::~TemplatePanel() { CloseAnswerPopup(); }
+
+// ---- loading ------------------------------------------------------------------
+
+void TemplatePanel::loadQuestionTemplate() {
+  const QString path = QuestionTemplatePath(m_c.typeList->currentText());
+  const TemplateFile file = ReadTemplateFile(path);
+  if (file.state != TemplateFile::Read) {
+    // The grid must not go on showing another type's questions under this type.
+    showTemplate({});
+    reportUnread(file, path);
+    return;
+  }
+  showTemplate(file.lines);
+}
+
+void TemplatePanel::loadAnswerList() {
+  const QString path = CommonAnswerPath();
+  const TemplateFile file = ReadTemplateFile(path);
+  fillGrid(m_c.answerGrid, CommonAnswerRows(file.lines));
+  if (file.state != TemplateFile::Read) reportUnread(file, path);
+}
+
+void TemplatePanel::emptyLists() {
+  m_templateLines.clear();
+  fillGrid(m_c.questionGrid, {});
+  fillGrid(m_c.answerGrid, {});
+}
+
+void TemplatePanel::showTemplate(const QStringList &lines) {
+  m_templateLines = lines;
+  fillGrid(m_c.questionGrid, QuestionRows(lines));
+}
+
+void TemplatePanel::btnAskClick() {
+  CloseAnswerPopup();
+  QFileDialog dialog(m_c.editor->window(), QStringLiteral("打开文件"), TemplateFolder(),
+                     QStringLiteral("文本文档  (*.txt)"));
+  dialog.setObjectName(QStringLiteral("OpenDialog1"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+  const TemplateFile file = ReadTemplateFile(path);
+  // A file that cannot be read leaves the template shown as it was.
+  if (file.state != TemplateFile::Read) {
+    reportUnread(file, path);
+    return;
+  }
+  showTemplate(file.lines);
+}
+
+// ---- writing into the text ------------------------------------------------------
+
+void TemplatePanel::dbgridDblClick() {
+  CloseAnswerPopup();
+  QString question;
+  if (!currentRow(m_c.questionGrid, question)) return;
+  TranscriptEdit *ed = m_c.editor;
+  ed->startPrefixedLine(QStringLiteral("问：") + QuestionWithUnit(question, UnitName));
+  ed->startPrefixedLine(QStringLiteral("答："));
+  offerAnswers(question);
+  ed->setFocus(Qt::OtherFocusReason);
+}
+
+void TemplatePanel::dbgridansDblClick() {
+  CloseAnswerPopup();
+  QString answer;
+  if (!currentRow(m_c.answerGrid, answer)) return;
+  m_c.editor->replaceSelectedText(answer);
+  m_c.editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TemplatePanel::btnsltClick() {
+  CloseAnswerPopup();
+  QString text = m_c.editor->text();
+  if (!text.isEmpty() && !text.remove(QStringLiteral("\r\n")).isEmpty()) {
+    const auto answer = ShowHint(QStringLiteral("真的要套用模板吗？套用后，当前输入的询问内容将会被清除！"),
+                                 QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok) return;
+  }
+  ApplyWholeTemplate();
+}
+
+void TemplatePanel::ApplyWholeTemplate() {
+  QString text;
+  if (QStandardItemModel *model = rowsOf(m_c.questionGrid)) {
+    for (int row = 0; row < model->rowCount(); ++row)
+      text += QStringLiteral("问：") + QuestionWithUnit(model->item(row)->text(), UnitName) +
+              QStringLiteral("\r\n答：\r\n");
+    if (model->rowCount() > 0) m_c.questionGrid->setCurrentIndex(model->index(0, 0));
+    m_c.questionGrid->scrollToTop();
+  }
+  // The old text goes with its bookmarks and its undo and redo history.
+  TranscriptEdit *ed = m_c.editor;
+  ed->setText(text);
+  ed->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+  ed->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the answer popup --------------------------------------------------------------
+
+void TemplatePanel::offerAnswers(const QString &questionRow) {
+  m_answerSuggestions = AnswerSuggestionsFor(questionRow, m_templateLines, m_particulars());
+  if (m_answerSuggestions.isEmpty()) return;
+  TranscriptEdit *ed = m_c.editor;
+  const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  const QPoint caret(static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
+                     static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)));
+  const QPoint caretOnScreen = ed->viewport()->mapToGlobal(caret);
+  CloseAnswerPopup();
+  m_popup = new TfrmXWBLDA(m_answerSuggestions, ed);
+  m_popup->showAt(AnswerPopupPosition(caretOnScreen, popupArea()));
+}
+
+// The main window's usable client area on the screen; without a main window
+// (the editor alone) the editor's screen.
+QRect TemplatePanel::popupArea() const {
+  if (MainClientWidth > 0 && MainClientHeight > 0)
+    return QRect(MainClientLeft, MainClientTop, MainClientWidth, MainClientHeight);
+  QScreen *screen = m_c.editor->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TemplatePanel::CloseAnswerPopup() {
+  if (!m_popup) return;
+  TfrmXWBLDA *popup = m_popup;
+  m_popup = nullptr;
+  popup->hide();
+  delete popup;
+}
