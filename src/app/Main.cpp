@@ -161,6 +161,9 @@ void TfrmMain::FormActivate() {
   // bar, the status bar and one caption height.
   MainClientWidth = ui->mdiArea->width();
   MainClientHeight = ui->mdiArea->height() - style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const QPoint origin = ui->mdiArea->mapToGlobal(QPoint(0, 0));
+  MainClientLeft = origin.x();
+  MainClientTop = origin.y();
 }
 
 QWidget *TfrmMain::openFeature(const QString &className) {

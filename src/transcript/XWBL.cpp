@@ -14,6 +14,7 @@
 #include "transcript/TranscriptEdit.h"
 #include "transcript/core/TranscriptStore.h"
 #include "transcript/lawlookup/FLCXN.h"
+#include "transcript/templates/TemplatePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,8 @@ TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::Tfrm
   m_cameraLink = std::make_unique<CameraLink>();
   createActions();
   connectHandlers();
+  m_templates = new TemplatePanel({ui->dbgrid, ui->dbgridans, ui->btnAsk, ui->btnslt, ui->cmbTHLX, ui->SynEditor1},
+                                  [this] { return interviewee(); }, this);
   FormCreate();
 }
 
@@ -197,10 +200,6 @@ void TfrmXWBL::connectHandlers() {
   connect(ui->btnjm, &QPushButton::clicked, this, &TfrmXWBL::btnjmClick);
   connect(ui->btnfgcx, &QPushButton::clicked, this, &TfrmXWBL::btnfgcxClick);
   connect(ui->btncamcer, &QPushButton::clicked, this, &TfrmXWBL::btncamcerClick);
-
-  // Features that come with their own pieces of work: present, not yet usable.
-  for (QWidget *w : {static_cast<QWidget *>(ui->btnAsk), static_cast<QWidget *>(ui->btnslt)})
-    w->setEnabled(false);
 }
 
 // The tool bar folds onto a second row when the text column is narrow, and
@@ -295,7 +294,7 @@ void TfrmXWBL::FormCreate() {
   if (!m_recordId.isEmpty()) LoadTranscript();
   m_cipher->showState();
 
-  cosmetic([this] { loadQuestionTemplate(); });
+  cosmetic([this] { m_templates->loadQuestionTemplate(true); });
   cosmetic([this] { loadAnswerList(); });
   cosmetic([this] { takeBaseSpeechRate(); });
   cosmetic([this] { restoreDividers(); });
@@ -701,9 +700,7 @@ void TfrmXWBL::btnfgcxClick() {
 
 // ---- hooks of later features ------------------------------------------------------
 
-void TfrmXWBL::CloseAnswerPopup() {
-  // The answer-suggestion popup does not exist yet; nothing to close.
-}
+void TfrmXWBL::CloseAnswerPopup() { m_templates->CloseAnswerPopup(); }
 
 void TfrmXWBL::closeCameraWindow() { m_cameraLink->closeLast(); }
 
@@ -743,7 +740,23 @@ void TfrmXWBL::cmbTHLXChange() {
   if (!ui->cmbTHLX->currentText().isEmpty()) loadQuestionTemplate();
 }
 
-void TfrmXWBL::loadQuestionTemplate() {}
-void TfrmXWBL::loadAnswerList() {}
-void TfrmXWBL::emptyLineDataSets() {}
+void TfrmXWBL::loadQuestionTemplate() { m_templates->loadQuestionTemplate(); }
+void TfrmXWBL::loadAnswerList() { m_templates->loadAnswerList(); }
+void TfrmXWBL::emptyLineDataSets() { m_templates->emptyLists(); }
+
+PersonalParticulars TfrmXWBL::interviewee() const {
+  PersonalParticulars p;
+  p.name = ui->edtXM->text();
+  p.formerName = ui->edtCYM->text();
+  p.sex = ui->cmbXB->currentText();
+  p.birthDate = ui->dtCSRQ->date();
+  p.ethnicGroup = ui->cmbMZ->currentText();
+  p.education = ui->cmbXL->currentText();
+  p.nativePlace = ui->edtJG->text();
+  p.idNumber = ui->edtSFZH->text();
+  p.post = ui->mZW->toPlainText();
+  p.address = ui->mJTZZ->toPlainText();
+  p.contact = ui->mLXFS->toPlainText();
+  return p;
+}
 void TfrmXWBL::takeBaseSpeechRate() { m_readAloud->takeBaseSpeechRate(); }

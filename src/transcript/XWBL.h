@@ -18,6 +18,8 @@ class TranscriptEdit;
 class ReadAloud;
 class CameraLink;
 struct TranscriptPrintRecord;
+class TemplatePanel;
+struct PersonalParticulars;
 struct TranscriptRecord;
 
 class TfrmXWBL : public QWidget {
@@ -35,6 +37,7 @@ public:
   // of day, the text as lines (an encrypted one as its placeholder).
   TranscriptPrintRecord printRecord() const;
   TranscriptEdit *textEditor() const;
+  TemplatePanel *templatePanel() const { return m_templates; }
 
   // Saves the transcript. mode "0" reports "保存成功", any other mode saves
   // silently. Returns "1" when the row was written, "0" when a failure was
@@ -111,8 +114,11 @@ private:
   void emptyLineDataSets();      // question and answer rows of an earlier editor
   void takeBaseSpeechRate();     // the read-aloud rate counted from
 
+  PersonalParticulars interviewee() const;  // the particulars fields as they stand
+
   Ui::TfrmXWBL *ui;
   ContentCipher *m_cipher = nullptr;
+  TemplatePanel *m_templates = nullptr;  // question templates, common answers, answer popup
   QString m_recordId;   // SelectedRecordId at creation
   QString m_openMode;   // EditorOpenMode at creation
   QString m_currentCaseNumber;

@@ -11,6 +11,7 @@ db::ConnectionSettings LoginConnStr;
 QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
 QString VersionText;
 int MainClientWidth = 0, MainClientHeight = 0;
+int MainClientLeft = 0, MainClientTop = 0;
 
 QString DocFontName, DocFontSize, DocUnderline, DocColorSplit;
 QString PrintBodyFontName, PrintBodyFontSize, PrintLineSpacing, PrintRuling, PrintCountStyle,

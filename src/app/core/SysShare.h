@@ -14,6 +14,8 @@ extern db::ConnectionSettings LoginConnStr;
 extern QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
 extern QString VersionText;
 extern int MainClientWidth, MainClientHeight;
+// Where that area lies on the screen (its top-left corner), stored with it.
+extern int MainClientLeft, MainClientTop;
 
 extern QString DocFontName, DocFontSize, DocUnderline, DocColorSplit;
 extern QString PrintBodyFontName, PrintBodyFontSize, PrintLineSpacing, PrintRuling,

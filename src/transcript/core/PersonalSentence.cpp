@@ -1,6 +1,6 @@
 #include "transcript/core/PersonalSentence.h"
 
-#include "app/PubTool.h"
+#include "app/core/Utils.h"
 #include "transcript/core/QuestionTemplate.h"
 
 bool AsksForParticulars(const QString &question) {

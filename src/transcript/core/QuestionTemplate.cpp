@@ -1,6 +1,6 @@
 #include "transcript/core/QuestionTemplate.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/core/Gbk.h"
 
 namespace {
 const QString AnswerMark = QStringLiteral("~D");

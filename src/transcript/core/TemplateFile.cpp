@@ -1,6 +1,7 @@
 #include "transcript/core/TemplateFile.h"
 
-#include "app/PubTool.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/Utils.h"
 #include "transcript/core/QuestionTemplate.h"
 
 #include <QDir>

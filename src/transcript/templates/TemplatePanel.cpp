@@ -1,8 +1,7 @@
 #include "transcript/templates/TemplatePanel.h"
 
 #include "app/PubTool.h"
-#include "app/SysShare.h"
-#include "transcript/TranscriptEdit.h"
+#include "app/core/SysShare.h"
 #include "transcript/core/PopupPlace.h"
 #include "transcript/core/QuestionTemplate.h"
 #include "transcript/core/TemplateFile.h"
@@ -11,10 +10,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -44,6 +46,19 @@ bool currentRow(QTableView *grid, QString &text) {
   return true;
 }
 
+// Starts a line at the caret as the user would: when the caret line holds
+// anything (blanks too), one Enter key press breaks it at the caret first.
+void writeLine(QsciScintilla *ed, const QString &text) {
+  const long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION,
+                                      ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+  if (ed->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line) !=
+      ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line)) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(ed, &press);
+  }
+  ed->replaceSelectedText(text);
+}
+
 void reportUnread(const TemplateFile &file, const QString &path) {
   ShowHint(TemplateFileProblem(file.state, path), QMessageBox::Critical);
 }
@@ -63,13 +78,13 @@ TemplatePanel::~TemplatePanel() { CloseAnswerPopup(); }
 
 // ---- loading ------------------------------------------------------------------
 
-void TemplatePanel::loadQuestionTemplate() {
+void TemplatePanel::loadQuestionTemplate(bool atOpening) {
   const QString path = QuestionTemplatePath(m_c.typeList->currentText());
   const TemplateFile file = ReadTemplateFile(path);
   if (file.state != TemplateFile::Read) {
     // The grid must not go on showing another type's questions under this type.
     showTemplate({});
-    reportUnread(file, path);
+    if (!(atOpening && file.state == TemplateFile::Missing)) reportUnread(file, path);
     return;
   }
   showTemplate(file.lines);
@@ -118,9 +133,9 @@ void TemplatePanel::dbgridDblClick() {
   CloseAnswerPopup();
   QString question;
   if (!currentRow(m_c.questionGrid, question)) return;
-  TranscriptEdit *ed = m_c.editor;
-  ed->startPrefixedLine(QStringLiteral("问：") + QuestionWithUnit(question, UnitName));
-  ed->startPrefixedLine(QStringLiteral("答："));
+  QsciScintilla *ed = m_c.editor;
+  writeLine(ed, QStringLiteral("问：") + QuestionWithUnit(question, UnitName));
+  writeLine(ed, QStringLiteral("答："));
   offerAnswers(question);
   ed->setFocus(Qt::OtherFocusReason);
 }
@@ -154,7 +169,7 @@ void TemplatePanel::ApplyWholeTemplate() {
     m_c.questionGrid->scrollToTop();
   }
   // The old text goes with its bookmarks and its undo and redo history.
-  TranscriptEdit *ed = m_c.editor;
+  QsciScintilla *ed = m_c.editor;
   ed->setText(text);
   ed->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
   ed->setFocus(Qt::OtherFocusReason);
@@ -165,7 +180,7 @@ void TemplatePanel::ApplyWholeTemplate() {
 void TemplatePanel::offerAnswers(const QString &questionRow) {
   m_answerSuggestions = AnswerSuggestionsFor(questionRow, m_templateLines, m_particulars());
   if (m_answerSuggestions.isEmpty()) return;
-  TranscriptEdit *ed = m_c.editor;
+  QsciScintilla *ed = m_c.editor;
   const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
   const QPoint caret(static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
                      static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)));
@@ -184,6 +199,8 @@ QRect TemplatePanel::popupArea() const {
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
+
+TfrmXWBLDA *TemplatePanel::answerPopup() const { return m_popup.data(); }
 
 void TemplatePanel::CloseAnswerPopup() {
   if (!m_popup) return;

@@ -15,7 +15,7 @@ class QComboBox;
 class QPushButton;
 class QTableView;
 class TfrmXWBLDA;
-class TranscriptEdit;
+class QsciScintilla;
 
 struct TemplateControls {
   QTableView *questionGrid;   // dbgrid, a one-column QStandardItemModel with its title
@@ -23,7 +23,7 @@ struct TemplateControls {
   QPushButton *chooseButton;  // btnAsk "选择模版"
   QPushButton *applyButton;   // btnslt "套用当前模版"
   QComboBox *typeList;        // cmbTHLX, the interview type
-  TranscriptEdit *editor;     // SynEditor1
+  QsciScintilla *editor;      // SynEditor1, the transcript text
 };
 
 class TemplatePanel : public QObject {
@@ -35,9 +35,11 @@ public:
                 QObject *parent);
   ~TemplatePanel() override;
 
-  // The template of the interview type shown. A file that cannot be read is
-  // reported and leaves no questions.
-  void loadQuestionTemplate();
+  // The template of the interview type shown. A file that cannot be read
+  // leaves no questions and is reported; when the editor opens (atOpening)
+  // a missing file only leaves the list empty, since a stored transcript may
+  // be of a type that has no template.
+  void loadQuestionTemplate(bool atOpening = false);
   // The common answers of "提问模板/回答.txt"; a failure is reported.
   void loadAnswerList();
   // Empties both grids and forgets the template.
@@ -45,7 +47,7 @@ public:
 
   // Hides and frees the answer popup when one is open.
   void CloseAnswerPopup();
-  TfrmXWBLDA *answerPopup() const { return m_popup; }
+  TfrmXWBLDA *answerPopup() const;  // the open popup, null when none
 
   QStringList templateLines() const { return m_templateLines; }
   QStringList answerSuggestions() const { return m_answerSuggestions; }

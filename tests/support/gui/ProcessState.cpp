@@ -19,6 +19,8 @@ void resetProcessState() {
   ServerDate.clear();
   MainClientWidth = 0;
   MainClientHeight = 0;
+  MainClientLeft = 0;
+  MainClientTop = 0;
   ADOConn.reset();
   ConnStr = {};
   LoginConnStr = {};

@@ -1,7 +1,7 @@
 // Question templates and common answers read from GBK files: line splitting,
 // question rows, stored answers, the particulars sentence and the popup place.
-#include "app/PubTool.h"
-#include "platform/text/Gbk.h"
+#include "app/core/SystemInfo.h"
+#include "platform/core/Gbk.h"
 #include "transcript/core/PersonalSentence.h"
 #include "transcript/core/PopupPlace.h"
 #include "transcript/core/QuestionTemplate.h"
