@@ -1,0 +1,92 @@
+#include "records/docplan/ExportPlan.h"
+
+#include <QRegularExpression>
+
+namespace docplan {
+
+QString exportTemplateFile() { return QStringLiteral("提问模板/询问模版.doc"); }
+QString exportFolder() { return QStringLiteral("导出文件"); }
+
+QString exportFileName(const TranscriptRecord &row) {
+  // A slash would name a folder.
+  return QString(row.ajmc.trimmed()).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".doc");
+}
+
+namespace {
+
+QString orBlanks(const QString &value, int blanks) {
+  const QString t = value.trimmed();
+  return t.isEmpty() ? QString(blanks, QLatin1Char(' ')) : t;
+}
+
+QDateTime storedTime(const QString &text) { return ParseTranscriptTime(text.trimmed()); }
+
+} // namespace
+
+QString exportInterviewTime(const TranscriptRecord &row, const QString &longDatetime) {
+  const QDateTime start = storedTime(row.thkssj);
+  if (!start.isValid()) return QString(7, QLatin1Char(' '));
+  if (longDatetime != QLatin1String("1")) return chineseDate(start.date());
+  return chineseDateTime(start) + QStringLiteral(" 至 ") + chineseDateTime(storedTime(row.thjssj));
+}
+
+QVector<wordproc::Replacement> exportReplacements(const TranscriptRecord &row,
+                                                  const PlanSettings &s) {
+  QVector<wordproc::Replacement> out;
+  const QString birth = birthDateText(row.thdx_csrq);
+  addTag(out, QStringLiteral("#XM"), orBlanks(row.thdx_xm, 4));
+  addTag(out, QStringLiteral("#DW"), s.unitName);
+  addTag(out, QStringLiteral("#XB"), orBlanks(row.thdx_xb, 4));
+  addTag(out, QStringLiteral("#CSRQ"), orBlanks(birth, 7));
+  addTag(out, QStringLiteral("#MZ"), orBlanks(row.thdx_mz, 3));
+  addTag(out, QStringLiteral("#ZZMM"), row.thdx_zzmm.trimmed());
+  addTag(out, QStringLiteral("#JG"), orBlanks(row.thdx_jg, 3));
+  addTag(out, QStringLiteral("#SFZH"), orBlanks(row.thdx_sfzm, 7));
+  addTag(out, QStringLiteral("#ZW"), orBlanks(row.thdx_zw, 3));
+  addTag(out, QStringLiteral("#JTZZ"), orBlanks(row.thdx_jtzz, 7));
+  addTag(out, QStringLiteral("#NL"), orBlanks(row.thdx_nl, 3));
+  addTag(out, QStringLiteral("#XL"), orBlanks(row.thdx_xl, 3));
+  addTag(out, QStringLiteral("#LXFS"), orBlanks(row.thdx_lxfs, 7));
+  addTag(out, QStringLiteral("#THR"), orBlanks(row.thr, 6));
+  addTag(out, QStringLiteral("#JLR"), orBlanks(row.jlr, 6));
+  addTag(out, QStringLiteral("#THDD"), orBlanks(row.thdd, 7));
+  addTag(out, QStringLiteral("#BADW"), s.handlingUnit);
+  addTag(out, QStringLiteral("#THSJ"), exportInterviewTime(row, s.longDatetime));
+  addTag(out, QStringLiteral("#yyyymmdd"), chineseDate(s.today));
+  return out;
+}
+
+QStringList transcriptLines(const QString &text) {
+  if (text.isEmpty()) return {};
+  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = text.split(breaks);
+  if (lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QVector<wordproc::Paragraph> transcriptBody(const QString &text) {
+  static const QString prefixes[] = {QStringLiteral("问："), QStringLiteral("问:"), QStringLiteral("答:"),
+                                     QStringLiteral("答：")};
+  QVector<wordproc::Paragraph> out;
+  const QStringList lines = transcriptLines(text);
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString &line = lines.at(i);
+    wordproc::Paragraph p;
+    for (const QString &prefix : prefixes) {
+      const int at = line.indexOf(prefix);
+      if (at < 0) continue;
+      p.text = prefix + QString(line).remove(at, prefix.size());
+      p.boldFirst = true;
+      break;
+    }
+    if (!p.boldFirst) p.text = (i == 0 ? QString() : QStringLiteral("    ")) + line;
+    out << p;
+  }
+  return out;
+}
+
+wordproc::DocumentContent exportContent(const TranscriptRecord &row, const PlanSettings &settings) {
+  return {exportReplacements(row, settings), transcriptBody(row.thnr)};
+}
+
+} // namespace docplan

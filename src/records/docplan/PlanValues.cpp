@@ -1,0 +1,25 @@
+#include "records/docplan/PlanValues.h"
+
+#include "transcript/core/TranscriptStore.h"
+
+namespace docplan {
+
+QString chineseDate(const QDate &date) {
+  return date.isValid() ? date.toString(QStringLiteral("yyyy年M月d日")) : QString();
+}
+
+QString chineseDateTime(const QDateTime &when) {
+  return when.isValid() ? when.toString(QStringLiteral("yyyy年M月d日H时m分")) : QString();
+}
+
+QString birthDateText(const QString &stored) {
+  // A birth date stored with a clock time still names its day.
+  return chineseDate(ParseTranscriptTime(stored).date());
+}
+
+void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value) {
+  out.append({QLatin1Char('<') + tag + QLatin1Char('>'), value});
+  out.append({tag, value});
+}
+
+} // namespace docplan
