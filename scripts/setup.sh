@@ -8,7 +8,9 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk fonts-wqy-zenhei fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gkai00mp
   galculator xdg-utils
-  poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
+  # Writer and Calc that can show a window (the -nogui variants conflict
+  # with them); they convert headless as well.
+  poppler-utils libreoffice-calc libreoffice-writer libreoffice-dev
   libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
