@@ -7,6 +7,7 @@
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
+#include "platform/wordproc/WordProcessor.h"
 #include "records/Register.h"
 #include "transcript/Register.h"
 
@@ -46,5 +47,7 @@ int main(int argc, char **argv) {
   mainWindow.showMaximized();
   const int rc = QApplication::exec();
   delete login;
+  // Documents the user still has open keep their office running.
+  wordproc::ShutdownOffice();
   return rc;
 }

@@ -17,8 +17,9 @@ std::function<QString(QFileDialog *)> &dialogAnswer() {
   return answer;
 }
 
-// The file name the user chose, or empty for Cancel.
-QString askFileName(QFileDialog *dialog) {
+} // namespace
+
+QString AskSaveFileName(QFileDialog *dialog) {
   if (dialogAnswer()) {
     QString name = dialogAnswer()(dialog);
     // As the dialog does: a name without any dot gets the default suffix.
@@ -30,6 +31,8 @@ QString askFileName(QFileDialog *dialog) {
   if (dialog->exec() != QDialog::Accepted) return {};
   return dialog->selectedFiles().value(0);
 }
+
+namespace {
 
 // The extension as typed, with its dot ("" when the name has none).
 QString extensionOf(const QString &path) {
@@ -106,7 +109,7 @@ void ExportGridToXls(QTableView *grid, QFileDialog *dialog) {
   dialog->setDefaultSuffix(QStringLiteral("xls"));
   dialog->setDirectory(target);
 
-  const QString fileName = askFileName(dialog);
+  const QString fileName = AskSaveFileName(dialog);
   if (fileName.isEmpty()) return;
   const QString extension = extensionOf(fileName);
   if (extension.toUpper() != QLatin1String(".XLS")) return;

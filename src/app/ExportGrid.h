@@ -1,5 +1,5 @@
 #pragma once
-// The grid export's save-dialog step, answerable without showing the dialog.
+// The save-dialog step of the exports, answerable without showing the dialog.
 // ExportGridToXls itself is declared with the other public routines in PubTool.h.
 #include <QString>
 #include <functional>
@@ -13,6 +13,10 @@ class QTableView;
 // a dot gets the dialog's default suffix, as the dialog would add it.
 // Pass an empty function to show the dialog again.
 void SetSaveDialogAnswer(std::function<QString(QFileDialog *)> answer);
+
+// Runs a save dialog (or takes the answer set above): the chosen file name,
+// empty for Cancel.
+QString AskSaveFileName(QFileDialog *dialog);
 
 // The rows of the grid as a spreadsheet: the titles of its shown columns from
 // the model's header and every row (not only the selected ones), the shown

@@ -1,13 +1,17 @@
 #include "records/SearchTHDX.h"
 #include "ui_SearchTHDX.h"
 
+#include "app/ExportGrid.h"
 #include "app/PubTool.h"
 #include "platform/core/RecordSetModel.h"
 #include "platform/gui/GridLook.h"
+#include "records/DocumentOutput.h"
 #include "records/NRCK.h"
+#include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
 #include "app/AppLife.h"
 #include "app/core/Handover.h"
+#include "app/core/SysShare.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -77,6 +81,7 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
   connect(ui->Button2, &QPushButton::clicked, this, &TfrmSearchTHDX::Button2Click);
   connect(ui->btnDelete, &QPushButton::clicked, this, &TfrmSearchTHDX::btnDeleteClick);
   connect(ui->DBGrid, &records::ListGrid::gridDoubleClicked, this, &TfrmSearchTHDX::DBGridDblClick);
+  connect(ui->btnWORD, &QPushButton::clicked, this, &TfrmSearchTHDX::btnWORDClick);
 
   // The rest of the creation; the base part (centring) runs when the window
   // is first shown in the frame.
@@ -181,14 +186,16 @@ void TfrmSearchTHDX::closeWindow() {
     close();
 }
 
-void TfrmSearchTHDX::btnExportClick() {
+QFileDialog *TfrmSearchTHDX::saveDialog() {
   // The window's one save dialog, made at first use and kept for the next.
   if (!SaveDialog1) {
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
   }
-  ExportGridToXls(ui->DBGrid, SaveDialog1);
+  return SaveDialog1;
 }
+
+void TfrmSearchTHDX::btnExportClick() { ExportGridToXls(ui->DBGrid, saveDialog()); }
 
 // ---- closing -------------------------------------------------------------------
 
@@ -296,4 +303,54 @@ void TfrmSearchTHDX::DBGridDblClick() {
   if (row < 0) return;
   SelectedRecordId = idOfRow(m_adoRs, row);
   ShowContentView(this);
+}
+
+// ---- export to a word-processor document ----------------------------------------
+
+void TfrmSearchTHDX::btnWORDClick() {
+  if (applife::editorShowing()) {
+    ShowHint(kCloseEditorFirst, QMessageBox::Critical);
+    return;
+  }
+  const int row = chosenRow();
+  if (row < 0) {
+    ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
+    return;
+  }
+  TranscriptRecord transcript;
+  try {
+    if (!loadTranscript(SharedConnection(), idOfRow(m_adoRs, row), transcript)) {
+      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
+      return;
+    }
+  } catch (const std::exception &e) {
+    failAndClose(QString::fromUtf8(e.what()));
+    return;
+  }
+
+  // A missing template stops here, before the user picks a file name.
+  const QString templatePath = ProgramPath(docplan::exportTemplateFile());
+  if (!records::TemplatePresent(templatePath)) return;
+  const QString folder = ProgramPath(docplan::exportFolder());
+  if (!records::FolderReady(folder)) return;
+
+  QFileDialog *dialog = saveDialog();
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  // A document of that name may still be open in the word processor: ask.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog->setNameFilter(QStringLiteral("文件(*.doc *.docx *.wps)"));
+  dialog->setDefaultSuffix(QStringLiteral("doc"));
+  dialog->setDirectory(folder);
+  dialog->selectFile(docplan::exportFileName(transcript));
+  const QString target = AskSaveFileName(dialog);
+  if (target.isEmpty()) return;
+
+  wordproc::DocumentJob job;
+  job.templatePath = templatePath;
+  job.targetPath = target;
+  job.caption = QStringLiteral("询问笔录");
+  job.content = docplan::exportContent(transcript, docplan::currentPlanSettings());
+  const QString failure = records::ProduceDocument(job, ui->lblts);
+  if (!failure.isEmpty()) failAndClose(failure);
 }

@@ -39,6 +39,8 @@ public slots:
   void Button2Click();
   void btnDeleteClick();
   void DBGridDblClick();
+  // The chosen transcript as a word-processor document.
+  void btnWORDClick();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -49,6 +51,7 @@ private:
   void openInEditor(const QString &mode);
   void failAndClose(const QString &message);
   void closeWindow();
+  QFileDialog *saveDialog();
 
   Ui::TfrmSearchTHDX *ui;
   db::RecordSet m_adoRs;

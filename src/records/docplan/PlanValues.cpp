@@ -1,8 +1,14 @@
 #include "records/docplan/PlanValues.h"
 
+#include "app/core/SysShare.h"
+#include "app/core/SystemInfo.h"
 #include "transcript/core/TranscriptStore.h"
 
 namespace docplan {
+
+PlanSettings currentPlanSettings() {
+  return {UnitName, SystemInfo.UnitName, longDatetime, QDate::currentDate()};
+}
 
 QString chineseDate(const QDate &date) {
   return date.isValid() ? date.toString(QStringLiteral("yyyy年M月d日")) : QString();

@@ -16,6 +16,9 @@ struct PlanSettings {
   QDate today;             // "#yyyymmdd"
 };
 
+// The settings as the program holds them now, with today's date.
+PlanSettings currentPlanSettings();
+
 // "2026年3月7日"; empty for an invalid date.
 QString chineseDate(const QDate &date);
 // "2026年3月7日9时5分"; empty for an invalid time.

@@ -1,0 +1,24 @@
+#pragma once
+// Making a word-processor document from a window: the template check, the
+// folder the document goes to, and the word processor's work with the
+// window's wait label shown meanwhile.
+#include "platform/wordproc/DocumentJob.h"
+
+#include <QString>
+
+class QLabel;
+
+namespace records {
+
+// True when the template exists; otherwise tells the user which file is
+// missing. Only the operation stops: the program and open windows stay.
+bool TemplatePresent(const QString &path);
+
+// True when the folder exists or could be made; otherwise tells the user.
+bool FolderReady(const QString &path);
+
+// Makes the document and shows it in the word processor. Returns the
+// failure's text (empty on success); the caller reports it.
+QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel);
+
+} // namespace records

@@ -1,0 +1,181 @@
+// The transcript list's export to a word-processor document: one export
+// through a real headless LibreOffice, read back; the refusals, the missing
+// template, the dialog and the failures with a recording word processor.
+#include "records/ListGrid.h"
+#include "records/SearchTHDX.h"
+
+#include "app/AppLife.h"
+#include "app/ExportGrid.h"
+#include "app/core/SysShare.h"
+#include "platform/gui/MessageGate.h"
+#include "platform/wordproc/LibreOfficeWriter.h"
+#include "platform/wordproc/RecordingWordProcessor.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+void insertTranscript(const QString &ajbh, const QString &ajmc, const QString &text) {
+  SharedConnection().exec(
+      "INSERT INTO THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thdx_csrq, thdx_nl, thdx_zzmm, thr, jlr, "
+      "thdd, thkssj, thjssj, thcs, thnr, sfjm) VALUES (?, ?, '一般询问类', '张三', '男', '1980-03-07', "
+      "'46', NULL, '李四', '王五', '询问室', '2026-03-09 09:05', '2026-03-09 10:30', '1', ?, 0)",
+      {ajbh, ajmc, text});
+}
+
+} // namespace
+
+class TestWordExport : public QObject {
+  Q_OBJECT
+  TestFolder *m_tf = nullptr;
+  QPointer<TfrmSearchTHDX> w;
+  wordproc::RecordingWordProcessor m_fake;
+  QStringList m_dialogFiles;  // what the save dialog offered
+  QString m_answer;           // what the user "chooses" in it
+
+  void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
+  void searchAndChooseFirst() {
+    child<QPushButton>(w, "btnSearch")->click();
+    auto *grid = child<records::ListGrid>(w, "DBGrid");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    m_tf = new TestFolder;
+    QVERIFY(m_tf->ok());
+    m_tf->loginAdmin();
+    SetSaveDialogAnswer([this](QFileDialog *d) {
+      m_dialogFiles << d->directory().absolutePath() + "/" + d->selectedFiles().value(0).section('/', -1);
+      return m_answer;
+    });
+  }
+  void cleanupTestCase() {
+    SetSaveDialogAnswer({});
+    wordproc::SetOffice(nullptr);
+    delete m_tf;
+  }
+  void init() {
+    SharedConnection().exec("DELETE FROM THXX");
+    insertTranscript("20260309001", "某公司事故案", "问：有何事？\r\n答：没有。\r\n以上属实。");
+    gate::clear();
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    m_dialogFiles.clear();
+    m_answer = m_tf->path("导出文件/out.doc");
+    wordproc::SetOffice(&m_fake);
+    w = new TfrmSearchTHDX;
+    w->show();
+  }
+  void cleanup() { delete w; }
+
+  void exportsThroughRealOffice() {
+    QTemporaryDir profile;
+    wordproc::OfficeSettings s;
+    s.headless = true;
+    s.profileDir = profile.path();
+    wordproc::LibreOfficeWriter office(s);
+    wordproc::SetOffice(&office);
+
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(m_dialogFiles, QStringList{m_tf->path("导出文件/某公司事故案.doc")});
+
+    const QVector<wordproc::ParagraphLook> doc = office.readParagraphs(m_answer);
+    office.shutdown(false);
+    QStringList texts;
+    for (const auto &p : doc) texts << p.text;
+    // The kit's template: particulars in its first paragraphs, the text from the 12th.
+    QVERIFY2(texts.at(4).startsWith(QStringLiteral("被询问人：张三    性别：男    年龄：46")), qPrintable(texts.at(4)));
+    QVERIFY2(texts.at(4).endsWith(QStringLiteral("出生日期：1980年3月7日")), qPrintable(texts.at(4)));
+    QVERIFY2(texts.at(5).contains(QStringLiteral("政治面貌：    籍贯：   ")), qPrintable(texts.at(5)));
+    QCOMPARE(texts.at(1), QStringLiteral("时间：2026年3月9日9时5分 至 2026年3月9日10时30分"));
+    QVERIFY(!texts.join('\n').contains('#'));
+    QCOMPARE(texts.mid(11), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+    QVERIFY(doc.at(11).firstBold && !doc.at(11).secondBold);
+    QVERIFY(doc.at(12).firstBold && !doc.at(12).secondBold);
+    QVERIFY(!doc.at(13).firstBold);
+    QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+    wordproc::SetOffice(&m_fake);
+  }
+
+  void jobOfTheChosenTranscript() {
+    longDatetime = "0";
+    searchAndChooseFirst();
+    clickExport();
+    QCOMPARE(m_fake.jobs.size(), 1);
+    const wordproc::DocumentJob &job = m_fake.jobs.first();
+    QCOMPARE(job.templatePath, m_tf->path("提问模板/询问模版.doc"));
+    QCOMPARE(job.targetPath, m_answer);
+    QCOMPARE(job.caption, QStringLiteral("询问笔录"));
+    QVERIFY(job.content.replacements.contains(wordproc::Replacement{"#THSJ", "2026年3月9日"}));
+    QCOMPARE(job.content.body.size(), 3);
+    longDatetime = "1";
+  }
+
+  void refusesWithoutRow() {
+    clickExport();  // before any search
+    QCOMPARE(gate::last().text, QStringLiteral("请选择询问记录！"));
+    QVERIFY(m_dialogFiles.isEmpty());
+    QVERIFY(m_fake.jobs.isEmpty());
+  }
+
+  void deletedRowGivesNoMatch() {
+    searchAndChooseFirst();
+    SharedConnection().exec("DELETE FROM THXX");
+    clickExport();
+    QCOMPARE(child<QLabel>(w, "lblResult")->text(), QStringLiteral(" 0 条匹配记录"));
+    QVERIFY(m_dialogFiles.isEmpty());
+  }
+
+  void cancelledDialogDoesNothing() {
+    m_answer.clear();
+    searchAndChooseFirst();
+    clickExport();
+    QCOMPARE(m_dialogFiles.size(), 1);
+    QVERIFY(m_fake.jobs.isEmpty());
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  void missingTemplateStopsOnlyTheExport() {
+    const QString tpl = m_tf->path("提问模板/询问模版.doc");
+    QVERIFY(QFile::rename(tpl, tpl + ".away"));
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY(QFile::rename(tpl + ".away", tpl));
+    QCOMPARE(gate::last().text, QStringLiteral("文件不存在：") + QDir::toNativeSeparators(tpl));
+    QVERIFY(m_dialogFiles.isEmpty());
+    QVERIFY(m_fake.jobs.isEmpty());
+    QVERIFY(!applife::terminated());
+    QVERIFY(w && w->isVisible());
+  }
+
+  void missingExportFolderIsMade() {
+    QVERIFY(QDir(m_tf->path("导出文件")).removeRecursively());
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY(QFileInfo(m_tf->path("导出文件")).isDir());
+    QCOMPARE(m_fake.jobs.size(), 1);
+  }
+
+  void failureIsReportedAndClosesTheList() {
+    m_fake.failWith = QStringLiteral("未找到LibreOffice Writer，请先安装LibreOffice Writer（软件包 libreoffice-writer）！");
+    searchAndChooseFirst();
+    clickExport();
+    QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：") + m_fake.failWith);
+    QTRY_VERIFY(!w || !w->isVisible());
+  }
+};
+
+QTEST_MAIN(TestWordExport)
+#include "tst_wordexport.moc"
