@@ -9,6 +9,7 @@
 #include "platform/gui/Fonts.h"
 #include "platform/wordproc/WordProcessor.h"
 #include "records/Register.h"
+#include "records/petition/Register.h"
 #include "transcript/Register.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char **argv) {
   RegisterAppWindows();
   RegisterTranscriptWindows();
   RegisterRecordWindows();
+  RegisterPetitionWindow();
 
   auto *login = new TfrmLogin;
   if (login->exec() != TfrmLogin::LoginOk) {

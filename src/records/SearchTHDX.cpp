@@ -6,6 +6,7 @@
 #include "platform/core/RecordSetModel.h"
 #include "platform/gui/GridLook.h"
 #include "records/DocumentOutput.h"
+#include "records/FilterKeys.h"
 #include "records/NRCK.h"
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
@@ -15,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 TfrmSearchTHDX *frmSearchTHDX = nullptr;
@@ -44,17 +44,6 @@ const ListColumn kColumns[] = {
     {"id", "", 0, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
-bool isLowerLatin(const QString &t) {
-  return t.size() == 1 && t.at(0) >= QLatin1Char('a') && t.at(0) <= QLatin1Char('z');
-}
-
-// A character the user types (not an editing key such as Ctrl+V or arrows).
-bool isTypedCharacter(const QKeyEvent *k) {
-  const QString t = k->text();
-  return !t.isEmpty() && t.at(0).isPrint() &&
-         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 } // namespace
 
 TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
@@ -67,10 +56,9 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
 
   SetGbkMaxLength(ui->edtTHDXXM, 8);
   SetGbkMaxLength(ui->edtAJBH, 8);
-  ui->edtTHDXXM->installEventFilter(this);
-  ui->edtAJBH->installEventFilter(this);
-  ui->edttk->installEventFilter(this);
-  ui->edttk->setAttribute(Qt::WA_InputMethodEnabled, false);
+  records::TypeCapitals(ui->edtTHDXXM);
+  records::TypeCapitals(ui->edtAJBH);
+  records::AcceptDigitsOnly(ui->edttk);
 
   connect(ui->btnSearch, &QPushButton::clicked, this, &TfrmSearchTHDX::btnSearchClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSearchTHDX::btnCancelClick);
@@ -220,29 +208,6 @@ void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
     event->accept();
   else
     event->ignore();
-}
-
-// ---- keys ----------------------------------------------------------------------
-
-bool TfrmSearchTHDX::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto *k = static_cast<QKeyEvent *>(event);
-    if (watched == ui->edttk) {
-      // Only digits and backspace may be typed into the row limit.
-      if (isTypedCharacter(k)) {
-        const QChar c = k->text().at(0);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return true;
-      }
-    } else if ((watched == ui->edtTHDXXM || watched == ui->edtAJBH) && isLowerLatin(k->text()) &&
-               isTypedCharacter(k)) {
-      // A typed lower-case letter goes in as its capital.
-      QKeyEvent upper(QEvent::KeyPress, k->key(), k->modifiers() | Qt::ShiftModifier,
-                      k->text().toUpper(), k->isAutoRepeat(), ushort(k->count()));
-      QCoreApplication::sendEvent(watched, &upper);
-      return true;
-    }
-  }
-  return TfrmTemplate::eventFilter(watched, event);
 }
 
 // ---- record actions ------------------------------------------------------------

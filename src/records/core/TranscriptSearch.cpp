@@ -47,16 +47,16 @@ QString escapeLike(const QString &text) {
 static const char *const kListColumns =
     "id, AJBH, AJMC, THKSSJ, THJSSJ, THCS, THLX, THDX_XM, THDX_XB, THDX_CSRQ, THDX_LXFS";
 
-SearchStatement buildSearch(const TranscriptFilters &f) {
-  SearchStatement st;
-  QStringList where;
-  QVariantList &v = st.values;
+namespace {
 
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+// The text and list filters, as both searches take them.
+void addTextFilters(const TranscriptFilters &f, QStringList &where, QVariantList &v) {
   auto contains = [&](const char *column, const QString &value) {
     where << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(column));
     v << QString(QLatin1Char('%') + escapeLike(value) + QLatin1Char('%'));
   };
-
   if (!TrimText(f.caseNumber).isEmpty()) contains("AJBH", f.caseNumber);
   if (!TrimText(f.caseName).isEmpty()) contains("AJMC", f.caseName);
   if (TrimText(f.interviewType) != allEntriesText()) {
@@ -65,8 +65,25 @@ SearchStatement buildSearch(const TranscriptFilters &f) {
   }
   if (!TrimText(f.name).isEmpty()) contains("THDX_XM", f.name);
   if (TrimText(f.sex) != allEntriesText()) contains("THDX_XB", f.sex);
+}
 
-  const QString fmt = QStringLiteral("yyyy-MM-dd");
+// Rows with a number, the highest number first, at most the row limit.
+void finish(SearchStatement &st, QStringList &where, const TranscriptFilters &f) {
+  where << QStringLiteral("AJBH <> ''");
+  st.sql = QStringLiteral("SELECT %1 FROM THXX WHERE %2 ORDER BY AJBH DESC LIMIT ?")
+               .arg(QLatin1String(kListColumns), where.join(QStringLiteral(" AND ")));
+  st.values << rowLimitValue(f.rowLimit);
+}
+
+} // namespace
+
+SearchStatement buildSearch(const TranscriptFilters &f) {
+  SearchStatement st;
+  QStringList where;
+  QVariantList &v = st.values;
+  addTextFilters(f, where, v);
+
+  const QString &fmt = kDayFormat;
   if (f.startChecked && f.endChecked) {
     if (f.end < f.start) {
       st.valid = false;
@@ -82,11 +99,27 @@ SearchStatement buildSearch(const TranscriptFilters &f) {
     where << QStringLiteral("THKSSJ < ?");
     v << f.end.addDays(1).toString(fmt);
   }
+  finish(st, where, f);
+  return st;
+}
 
-  where << QStringLiteral("AJBH <> ''");
-  st.sql = QStringLiteral("SELECT %1 FROM THXX WHERE %2 ORDER BY AJBH DESC LIMIT ?")
-               .arg(QLatin1String(kListColumns), where.join(QStringLiteral(" AND ")));
-  v << rowLimitValue(f.rowLimit);
+SearchStatement buildPetitionSearch(const TranscriptFilters &filters) {
+  TranscriptFilters f = filters;
+  f.caseNumber.clear();
+  SearchStatement st;
+  QStringList where;
+  addTextFilters(f, where, st.values);
+  // A day alone is stored as "yyyy-MM-dd", which sorts before every time of
+  // that day: "after the day's text" is "after its midnight".
+  if (f.startChecked) {
+    where << QStringLiteral("THKSSJ > ?");
+    st.values << f.start.toString(kDayFormat);
+  }
+  if (f.endChecked) {
+    where << QStringLiteral("THJSSJ < ?");
+    st.values << f.end.toString(kDayFormat);
+  }
+  finish(st, where, f);
   return st;
 }
 

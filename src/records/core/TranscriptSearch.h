@@ -51,6 +51,13 @@ struct SearchStatement {
 // compared as "before the next day" and includes its whole day.
 SearchStatement buildSearch(const TranscriptFilters &filters);
 
+// The petition window's statement: the list's filters (its case-number filter
+// is not used) with date rules of its own, each on its own and strict: a
+// ticked start lists rows that started after the midnight that begins the
+// start day, a ticked end rows that ended before the midnight that begins the
+// end day. Both may stand together; an end before the start is not refused.
+SearchStatement buildPetitionSearch(const TranscriptFilters &filters);
+
 // Escapes %, _ and \ for a LIKE ... ESCAPE '\' pattern.
 QString escapeLike(const QString &text);
 

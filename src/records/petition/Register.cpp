@@ -1,0 +1,10 @@
+#include "records/petition/Register.h"
+
+#include "app/FeatureWindows.h"
+#include "records/petition/CQBG.h"
+
+void RegisterPetitionWindow() {
+  features::registerWindow(QStringLiteral("TfrmCQBG"), [](QWidget *mainWindow) -> QWidget * {
+    return new TfrmCQBG(mainWindow);
+  });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the petition window with the main window.
+void RegisterPetitionWindow();
