@@ -1,8 +1,10 @@
 #pragma once
 // A word processor that only records what it was asked to make, for window
-// tests. It can be told to fail the next document.
+// tests: it leaves an empty file at the target, where the real one leaves the
+// document. It can be told to fail instead.
 #include "platform/wordproc/WordProcessor.h"
 
+#include <QFile>
 #include <QVector>
 
 namespace wordproc {
@@ -12,6 +14,7 @@ public:
   void produce(const DocumentJob &job) override {
     jobs << job;
     if (!failWith.isEmpty()) throw Error(failWith);
+    QFile(job.targetPath).open(QIODevice::WriteOnly);
   }
 
   QVector<DocumentJob> jobs;

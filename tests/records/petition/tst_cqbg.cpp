@@ -1,0 +1,273 @@
+// The petition window driven offscreen: its controls, its search with its own
+// date rules, the refusals of "确定", and petitions generated end to end
+// through a real headless LibreOffice (one office for the program) and, for
+// the failures, a recording word processor.
+#include "records/petition/CQBG.h"
+#include "records/petition/RadioGroup.h"
+#include "records/petition/Register.h"
+
+#include "app/AppLife.h"
+#include "app/FeatureWindows.h"
+#include "app/core/SysShare.h"
+#include "app/core/SystemInfo.h"
+#include "app/core/Handover.h"
+#include "platform/gui/MessageGate.h"
+#include "platform/wordproc/LibreOfficeWriter.h"
+#include "platform/wordproc/RecordingWordProcessor.h"
+#include "records/CheckDateEdit.h"
+#include "records/ListGrid.h"
+#include "records/NRCK.h"
+#include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using records::CheckDateEdit;
+
+namespace {
+
+struct Row {
+  const char *ajbh, *xm, *kssj, *jssj;
+};
+// Stored with and without clock times around 2026-03-10.
+const Row kRows[] = {
+    {"20260309001", "甲", "2026-03-09 09:00", "2026-03-09 10:00"},
+    {"20260310001", "乙", "2026-03-10", "2026-03-10"},
+    {"20260310002", "丙", "2026-03-10 08:00", "2026-03-10 09:00"},
+    {"20260311001", "丁", "2026-03-11 23:00", "2026-03-12 00:30"},
+};
+
+void insertRows() {
+  SharedConnection().exec("DELETE FROM THXX");
+  for (const Row &r : kRows)
+    SharedConnection().exec(
+        "INSERT INTO THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, "
+        "thdx_sfzm, thkssj, thjssj, thcs, thnr, sfjm) VALUES (?, '某案', '一般询问类', ?, '男', "
+        "'1980-03-07', '46', '汉族', NULL, 'bad<#XM>', ?, ?, '1', '问：x', 0)",
+        {QString::fromUtf8(r.ajbh), QString::fromUtf8(r.xm), QString::fromUtf8(r.kssj),
+         QString::fromUtf8(r.jssj)});
+}
+
+} // namespace
+
+class TestCQBG : public QObject {
+  Q_OBJECT
+  TestFolder *m_tf = nullptr;
+  QPointer<TfrmCQBG> w;
+  wordproc::RecordingWordProcessor m_fake;
+  QTemporaryDir m_profile;
+  std::unique_ptr<wordproc::LibreOfficeWriter> m_office;
+
+  void search() { child<QPushButton>(w, "btnSearch")->click(); }
+  void chooseRow(int row) {
+    auto *grid = child<records::ListGrid>(w, "DBGrid");
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+  }
+  void chooseKind(int index) { child<records::RadioGroup>(w, "RadioGroup1")->setItemIndex(index); }
+  void clickOk() { child<QPushButton>(w, "btnok")->click(); }
+  QStringList listed() const {
+    QStringList out;
+    for (int i = 0; i < w->result().count(); ++i) out << w->result().value(i, "AJBH").toString();
+    return out;
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    m_tf = new TestFolder;
+    QVERIFY(m_tf->ok());
+    m_tf->loginAdmin();
+    wordproc::OfficeSettings s;
+    s.headless = true;
+    s.profileDir = m_profile.path();
+    m_office = std::make_unique<wordproc::LibreOfficeWriter>(s);
+  }
+  void cleanupTestCase() {
+    wordproc::SetOffice(nullptr);
+    m_office->shutdown(false);
+    delete m_tf;
+  }
+  void init() {
+    insertRows();
+    gate::clear();
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    wordproc::SetOffice(&m_fake);
+    SelectedRecordId.clear();
+    w = new TfrmCQBG;
+    w->show();
+  }
+  void cleanup() {
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmCQBG);
+  }
+
+  void controlsAtCreation() {
+    QCOMPARE(w->windowTitle(), QStringLiteral("呈请报告书"));
+    QCOMPARE(w->size(), QSize(1108, 576));
+    QCOMPARE(frmCQBG, w.data());
+    QCOMPARE(child<QLineEdit>(w, "edttk")->text(), QStringLiteral("10"));
+    auto *kinds = child<records::RadioGroup>(w, "RadioGroup1");
+    QCOMPARE(kinds->items(), QStringList({"呈请立案报告书", "呈请调查取证报告书", "呈请行政处罚报告书",
+                                          "呈请结案报告书"}));
+    QCOMPARE(kinds->itemIndex(), -1);
+    auto *types = child<QComboBox>(w, "cmbTHLX");
+    QCOMPARE(types->itemText(0), QStringLiteral("全部"));
+    QCOMPARE(types->count(), 5);  // "全部" and the kit's four interview kinds
+    QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+    auto *grid = child<records::ListGrid>(w, "DBGrid");
+    QCOMPARE(grid->model()->columnCount(), 7);
+    QVERIFY(grid->isColumnHidden(6));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("谈话开始时间"));
+    QVERIFY(child<QPushButton>(w, "Button3"));
+    // The main window's "呈请文书" reaches this window by its class name.
+    RegisterPetitionWindow();
+    QVERIFY(features::isRegistered("TfrmCQBG"));
+  }
+
+  void searchDateRules_data() {
+    QTest::addColumn<QDate>("start");  // invalid: not ticked
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QStringList>("expected");
+    const QDate d10(2026, 3, 10), d11(2026, 3, 11);
+    QTest::newRow("none") << QDate() << QDate()
+                          << QStringList{"20260311001", "20260310002", "20260310001", "20260309001"};
+    // After the midnight that begins the day: the day stored alone is not listed.
+    QTest::newRow("start alone") << d10 << QDate() << QStringList{"20260311001", "20260310002"};
+    // Before the midnight that begins the end day: nothing ended that day.
+    QTest::newRow("end alone") << QDate() << d11 << QStringList{"20260310002", "20260310001", "20260309001"};
+    QTest::newRow("end day itself") << QDate() << d10 << QStringList{"20260309001"};
+    QTest::newRow("both") << d10 << d11 << QStringList{"20260310002"};
+    // An end before the start runs without a message and matches both pieces.
+    QTest::newRow("end before start") << d11 << d10 << QStringList{};
+  }
+  void searchDateRules() {
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QStringList, expected);
+    auto *b = child<CheckDateEdit>(w, "dtPk_B");
+    auto *e = child<CheckDateEdit>(w, "dtPk_E");
+    b->setChecked(start.isValid());
+    e->setChecked(end.isValid());
+    if (start.isValid()) b->setDate(start);
+    if (end.isValid()) e->setDate(end);
+    search();
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(listed(), expected);
+    QCOMPARE(child<QLabel>(w, "lblResult")->text(),
+             expected.isEmpty() ? QStringLiteral(" 0 条匹配记录") : QString());
+  }
+
+  void searchFiltersAndLimit() {
+    child<QLineEdit>(w, "edttk")->clear();
+    child<QLineEdit>(w, "edtTHDXXM")->setText("乙");
+    search();
+    QCOMPARE(listed(), QStringList{"20260310001"});
+    QCOMPARE(child<QLineEdit>(w, "edttk")->text(), QStringLiteral("20"));
+    // Typed keys: letters become capitals in the name, only digits in the limit.
+    auto *name = child<QLineEdit>(w, "edtTHDXXM");
+    name->clear();
+    QTest::keyClicks(name, "ab");
+    QCOMPARE(name->text(), QStringLiteral("AB"));
+    auto *limit = child<QLineEdit>(w, "edttk");
+    limit->clear();
+    QTest::keyClicks(limit, "1x2");
+    QCOMPARE(limit->text(), QStringLiteral("12"));
+  }
+
+  void okRefusals() {
+    clickOk();  // no kind
+    QCOMPARE(gate::last().text, QStringLiteral("请选择呈报文书！"));
+    chooseKind(0);
+    clickOk();  // a kind, but no row before any search
+    QCOMPARE(gate::last().text, QStringLiteral("请选择询问记录！"));
+    QVERIFY(m_fake.jobs.isEmpty());
+    QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+  }
+
+  void generatesThroughRealOffice() {
+    wordproc::SetOffice(m_office.get());
+    longDatetime = "0";
+    search();
+    chooseRow(3);  // 甲
+    chooseKind(0);
+    clickOk();
+    longDatetime = "1";
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    const QString file = w->lastPetition();
+    QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(m_tf->path("temp")).absoluteFilePath());
+    QVERIFY(QRegularExpression("^\\d{14}(_\\d+)?\\.doc$").match(QFileInfo(file).fileName()).hasMatch());
+
+    QStringList texts;
+    for (const auto &p : m_office->readParagraphs(file)) texts << p.text;
+    const QString all = texts.join('\n');
+    // Every tag filled; a stored value that holds a tag's text stays as stored.
+    QVERIFY(all.contains(QStringLiteral("身份证号码：bad<#XM>")));
+    QVERIFY2(all.count('#') == 1, qPrintable(all));
+    QVERIFY2(texts.contains(QStringLiteral("姓名：甲    性别：男    出生日期：1980年3月7日    年龄：46岁")),
+             qPrintable(all));
+    // An empty political status removes its tag.
+    QVERIFY(all.contains(QStringLiteral("政治面貌：    籍贯：")));
+    QVERIFY(all.contains(SystemInfo.UnitName));
+    QVERIFY(all.contains(QStringLiteral("于2026年3月9日 至 2026年3月9日对甲进行了询问")));
+    QVERIFY(all.contains(docplan_today()));
+  }
+
+  void samesecondPetitionsKeepBothFiles() {
+    search();
+    chooseKind(1);
+    QVERIFY(QDir(m_tf->path("temp")).removeRecursively());  // a missing folder is made
+    clickOk();
+    clickOk();
+    QCOMPARE(m_fake.jobs.size(), 2);
+    QVERIFY(m_fake.jobs.at(0).targetPath != m_fake.jobs.at(1).targetPath);
+    QVERIFY(QFileInfo(m_tf->path("temp")).isDir());
+    QCOMPARE(m_fake.jobs.at(0).templatePath, m_tf->path("呈报模板/呈请调查取证报告书.doc"));
+    QCOMPARE(m_fake.jobs.at(0).caption, QStringLiteral("呈请报告"));
+    QVERIFY(m_fake.jobs.at(0).content.body.isEmpty());
+  }
+
+  void missingTemplateStopsOnlyThePetition() {
+    const QString tpl = m_tf->path("呈报模板/呈请结案报告书.doc");
+    QVERIFY(QFile::rename(tpl, tpl + ".away"));
+    search();
+    chooseKind(3);
+    clickOk();
+    QVERIFY(QFile::rename(tpl + ".away", tpl));
+    QCOMPARE(gate::last().text, QStringLiteral("文件不存在：") + QDir::toNativeSeparators(tpl));
+    QVERIFY(m_fake.jobs.isEmpty());
+    QVERIFY(!applife::terminated());
+    QVERIFY(w && w->isVisible());
+  }
+
+  void failureIsReportedAndClosesTheWindow() {
+    m_fake.failWith = QStringLiteral("LibreOffice Writer 在60秒内未能启动");
+    search();
+    chooseKind(0);
+    clickOk();
+    QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：") + m_fake.failWith);
+    QTRY_VERIFY(!w || !w->isVisible());
+  }
+
+  void doubleClickShowsContent() {
+    search();
+    chooseRow(1);
+    emit child<records::ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
+    QCOMPARE(SelectedRecordId, w->result().value(1, "id").toString());
+    QVERIFY(frmNRCK);
+  }
+
+private:
+  static QString docplan_today() { return QDate::currentDate().toString("yyyy年M月d日"); }
+};
+
+QTEST_MAIN(TestCQBG)
+#include "tst_cqbg.moc"
