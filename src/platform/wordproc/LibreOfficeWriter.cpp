@@ -35,6 +35,9 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XPropertyReplace.hpp>
+#include <com/sun/star/util/XReplaceDescriptor.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <cppuhelper/bootstrap.hxx>
@@ -294,8 +297,36 @@ void replaceAll(const Reference<css::lang::XComponent> &doc, const QVector<Repla
   }
 }
 
+// Marks in the body's text while it is inserted, from the private-use area
+// of Unicode (no document has them): a paragraph break to come, and a
+// character to be made bold.
+const QChar kBreakMark(0xE001);
+const QChar kBoldMark(0xE000);
+
+// Replaces every match of a regular expression, with the replacement's
+// characters set to the given weight when one is given.
+void replaceMarked(const Reference<css::lang::XComponent> &doc, const QString &regex,
+                   const QString &replacement, float weight = -1) {
+  Reference<css::util::XReplaceable> replaceable(doc, UNO_QUERY_THROW);
+  Reference<css::util::XReplaceDescriptor> d = replaceable->createReplaceDescriptor();
+  d->setSearchString(ou(regex));
+  d->setReplaceString(ou(replacement));
+  Reference<css::beans::XPropertySet> options(d, UNO_QUERY_THROW);
+  options->setPropertyValue("SearchRegularExpression", Any(true));
+  if (weight >= 0) {
+    const css::beans::PropertyValue list[] = {prop("CharWeight", Any(weight)),
+                                              prop("CharWeightAsian", Any(weight)),
+                                              prop("CharWeightComplex", Any(weight))};
+    Reference<css::util::XPropertyReplace>(d, UNO_QUERY_THROW)
+        ->setReplaceAttributes(Sequence<css::beans::PropertyValue>(list, 3));
+  }
+  replaceable->replaceAll(Reference<css::util::XSearchDescriptor>(d.get()));
+}
+
 // The paragraphs follow the template's last paragraph; an empty last
-// paragraph takes the first of them.
+// paragraph takes the first of them. The whole body goes in as one text with
+// marks, which two replacements then turn into paragraph breaks and bold
+// first characters: a few calls to the office, however long the text.
 void appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Paragraph> &body) {
   if (body.isEmpty()) return;
   Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
@@ -304,23 +335,26 @@ void appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Parag
   cursor->gotoEnd(false);
   Reference<css::text::XParagraphCursor> lastPara(text->createTextCursorByRange(rangeOf(cursor)), UNO_QUERY_THROW);
   lastPara->gotoStartOfParagraph(true);
-  bool needBreak = !lastPara->getString().isEmpty();
+  if (!lastPara->getString().isEmpty())
+    text->insertControlCharacter(rangeOf(cursor), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
 
+  QString all;
   for (const Paragraph &p : body) {
-    if (needBreak)
-      text->insertControlCharacter(rangeOf(cursor), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
-    needBreak = true;
-    text->insertString(rangeOf(cursor), ou(p.text), false);
-    Reference<css::text::XParagraphCursor> para(text->createTextCursorByRange(rangeOf(cursor)), UNO_QUERY_THROW);
-    para->gotoStartOfParagraph(true);
-    Reference<css::beans::XPropertySet> paraProps(para, UNO_QUERY_THROW);
-    setWeight(paraProps, css::awt::FontWeight::NORMAL);
-    if (p.boldFirst && !p.text.isEmpty()) {
-      para->collapseToStart();
-      para->goRight(1, true);
-      setWeight(paraProps, css::awt::FontWeight::BOLD);
-    }
+    if (!all.isEmpty() || &p != &body.first()) all += kBreakMark;
+    QString line = p.text;
+    line.remove(kBreakMark).remove(kBoldMark);
+    if (p.boldFirst && !line.isEmpty()) line.prepend(kBoldMark);
+    all += line;
   }
+  Reference<css::text::XTextRange> start = cursor->getStart();
+  text->insertString(rangeOf(cursor), ou(all), false);
+  // Not bold, whatever the template's last paragraph had.
+  Reference<css::text::XTextCursor> inserted = text->createTextCursorByRange(start);
+  inserted->gotoEnd(true);
+  setWeight(Reference<css::beans::XPropertySet>(inserted, UNO_QUERY_THROW), css::awt::FontWeight::NORMAL);
+
+  replaceMarked(doc, QString(kBreakMark), QStringLiteral("\\n"));
+  replaceMarked(doc, QString(kBoldMark) + QStringLiteral("(.)"), QStringLiteral("$1"), css::awt::FontWeight::BOLD);
 }
 
 void storeAs(const Reference<css::lang::XComponent> &doc, const QString &path) {
