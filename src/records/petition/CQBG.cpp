@@ -60,7 +60,7 @@ TfrmCQBG::TfrmCQBG(QWidget *parent) : TfrmTemplate(parent), ui(new Ui::TfrmCQBG)
 
   connect(ui->btnSearch, &QPushButton::clicked, this, &TfrmCQBG::btnSearchClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmCQBG::btnCancelClick);
-  connect(ui->DBGrid, &QAbstractItemView::doubleClicked, this, &TfrmCQBG::DBGridDblClick);
+  connect(ui->DBGrid, &records::ListGrid::gridDoubleClicked, this, &TfrmCQBG::DBGridDblClick);
   connect(ui->btnok, &QPushButton::clicked, this, &TfrmCQBG::btnokClick);
   connect(ui->btnexit, &QPushButton::clicked, this, &TfrmCQBG::btnexitClick);
   connect(Button3, &QPushButton::clicked, this, &TfrmCQBG::Button3Click);

@@ -260,7 +260,7 @@ private slots:
   void doubleClickShowsContent() {
     search();
     chooseRow(1);
-    emit child<records::ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
+    emit child<records::ListGrid>(w, "DBGrid")->gridDoubleClicked();
     QCOMPARE(SelectedRecordId, w->result().value(1, "id").toString());
     QVERIFY(frmNRCK);
   }
