@@ -268,8 +268,8 @@ private slots:
     QCOMPARE(w->textEditor()->text(), "问：" + written(Q1) + "\r\n答：\r\n" + prefix);
   }
 
-  // The popup opens below the caret inside the main window's client area,
-  // wherever that area lies on the screen.
+  // The popup opens right under the caret's line, inside the main window's
+  // client area wherever that area lies on the screen.
   void popupStaysInsideTheMainArea() {
     TfrmXWBL *w = open();
     chooseType(w, "测试类");
@@ -278,13 +278,15 @@ private slots:
     MainClientTop = 30;
     MainClientWidth = 300;  // right edge at 340: no room for 400 pixels right of the caret
     MainClientHeight = 5000;
+    ed->setText("\r\n");  // a line below the answer line, to measure where it starts
     doubleClickRow(questions(w), 0);
     QVERIFY(popup(w));
-    const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    const QPoint caret = ed->viewport()->mapToGlobal(
-        QPoint(int(ed->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
-               int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos))));
-    QCOMPARE(popup(w)->geometry(), QRect(340 - 400, caret.y() + 25, 400, 100));
+    int line = 0, column = 0;
+    ed->getCursorPosition(&line, &column);
+    const QPoint nextLine = ed->viewport()->mapToGlobal(
+        QPoint(0, int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL,
+                                        ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)))));
+    QCOMPARE(popup(w)->geometry(), QRect(340 - 400, nextLine.y(), 400, 100));
   }
 
   void commonAnswerAtTheCaret() {

@@ -181,9 +181,15 @@ void TemplatePanel::offerAnswers(const QString &questionRow) {
   m_answerSuggestions = AnswerSuggestionsFor(questionRow, m_templateLines, m_particulars());
   if (m_answerSuggestions.isEmpty()) return;
   QsciScintilla *ed = m_c.editor;
+  // The popup opens 25 pixels below this point; it is taken so that the
+  // popup's top meets the bottom of the caret's line at every font size and
+  // line spacing, and so never covers the answer being typed.
   const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+  const long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos);
+  const int lineHeight = static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line));
   const QPoint caret(static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
-                     static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)));
+                     static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)) +
+                         lineHeight - 25);
   const QPoint caretOnScreen = ed->viewport()->mapToGlobal(caret);
   CloseAnswerPopup();
   m_popup = new TfrmXWBLDA(m_answerSuggestions, ed);
