@@ -66,6 +66,7 @@ void TfrmUser::FormCreate() {
   // The columns come after the base creation: their titles keep the grid's
   // default alignment, not the base's centring.
   Dbgrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  adoDataset->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ui->mMemo->clear();
   ui->edtUserNo->clear();
   ui->edtUserName->clear();

@@ -17,5 +17,5 @@ SidePanelWidths SidePanelWidthsFor(int windowWidth) {
   // Each side gives up its share of the shortfall, by its own width.
   const int left = LeftPanelWidth - shortfall * LeftPanelWidth / both;
   const int right = RightPanelWidth - shortfall * RightPanelWidth / both;
-  return {qBound(280, left, LeftPanelWidth), qBound(200, right, RightPanelWidth)};
+  return {qBound(LeftPanelMinWidth, left, LeftPanelWidth), qBound(RightPanelMinWidth, right, RightPanelWidth)};
 }

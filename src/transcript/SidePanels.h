@@ -20,12 +20,15 @@ RightStripState ToggledRightStrip(const QString &caption);
 
 // Widths of the particulars panel (left) and the template panel (right) in a
 // window of the given width: the design's 390 and 287 pixels from 1366 pixels
-// up; a narrower window takes width from both sides, down to 280 and 200, so
-// the text between them stays wide enough to write in.
+// up; a narrower window takes width from both sides, down to 340 (the
+// particulars' fields unclipped) and 200, so the text between them stays
+// wide enough to write in.
 struct SidePanelWidths {
   int left;
   int right;
 };
 constexpr int LeftPanelWidth = 390;
+constexpr int LeftPanelMinWidth = 340;
+constexpr int RightPanelMinWidth = 200;
 constexpr int DesignWindowWidth = 1366;
 SidePanelWidths SidePanelWidthsFor(int windowWidth);

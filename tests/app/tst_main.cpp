@@ -3,6 +3,7 @@
 #include "app/AppLife.h"
 #include "app/FeatureWindows.h"
 #include "app/Main.h"
+#include "app/core/BackupCheck.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
@@ -190,11 +191,26 @@ void TestMain::backupOncePerDay() {
 
 void TestMain::backupFailures() {
   TfrmMain w(login.get());
-  QDir(tf->path("backup")).removeRecursively();
+  const QString folder = tf->path("backup");
+  QDir(folder).removeRecursively();
   w.A_SJBFExecute();
-  QVERIFY(gate::last().text.startsWith("数据文件备份失败"));
+  // In Chinese, naming the folder and why; no library text, no temporary file.
+  QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：备份文件夹“%1”不存在。").arg(folder));
   QCOMPARE(gate::last().icon, QMessageBox::Critical);
   QVERIFY(!applife::terminated());
+  {
+    QFile plain(folder);  // a file where the folder should be
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+  }
+  w.A_SJBFExecute();
+  QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：“%1”不是文件夹。").arg(folder));
+  QVERIFY(!gate::last().text.contains(".part"));
+  QFile::remove(folder);
+  QVERIFY(QDir().mkpath(folder));
+  // Too little room on the disk is told with the sizes.
+  const QString full = BackupFolderProblem(folder, qint64(1) << 60);
+  QVERIFY(full.startsWith(QStringLiteral("备份文件夹“%1”所在的磁盘空间不足").arg(folder)));
+  QVERIFY(BackupFolderProblem(folder, 1024).isEmpty());
 
   ADOConn.reset();
   QFile::remove(tf->dbPath());

@@ -490,8 +490,11 @@ private slots:
     QVERIFY(sub);
     QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
-    const auto align = Qt::Alignment(static_cast<TfrmUser *>(w)->Dbgrid->horizontalHeader()->defaultAlignment());
-    QVERIFY(align & Qt::AlignLeft);
+    QTableView *grid = static_cast<TfrmUser *>(w)->Dbgrid;
+    for (int c = 0; c < 3; ++c) {
+      const auto align = Qt::Alignment(grid->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+      QVERIFY(align & Qt::AlignLeft);
+    }
   }
 
   void resetPasswordThenLogin() {

@@ -440,6 +440,32 @@ private slots:
     QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').first(), QString("诈骗案"));
   }
 
+  // A double-click on the titles or on the grid's empty space stands for the
+  // current row, as a double-click on the row does.
+  void doubleClickOffTheRowsShowsTheCurrentRow_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("empty space") << "empty";
+    QTest::newRow("titles") << "titles";
+  }
+  void doubleClickOffTheRowsShowsTheCurrentRow() {
+    QFETCH(QString, where);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    auto dclick = [&] {
+      QWidget *target = where == "titles" ? static_cast<QWidget *>(grid->horizontalHeader()) : grid->viewport();
+      const QPoint at = where == "titles" ? QPoint(5, target->height() / 2) : QPoint(5, target->height() - 3);
+      QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    };
+    dclick();  // before a search there is no current row: nothing
+    QVERIFY(!frmNRCK);
+    search(w);
+    chooseRow(w, 2);
+    QVERIFY(grid->rowAt(grid->viewport()->height() - 3) < 0);  // below the last row
+    dclick();
+    QVERIFY(frmNRCK);
+    QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
+    delete frmNRCK;
+  }
+
   void deleteAsksThenDeletesAndSearchesAgain() {
     auto *del = child<QPushButton>(w, "btnDelete");
     del->click();  // before any search: nothing, silently

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -167,6 +168,9 @@ private slots:
     for (const char *name : NeededControls)
       QVERIFY2(wholeOnWindow(child<QWidget>(w, name), w, &why), qPrintable(why));
     QVERIFY(w->textEditor()->width() >= textWidth);
+    // The particulars' fields fit their column: nothing cut at the right.
+    QVERIFY(child<QWidget>(w, "Panel1")->minimumSizeHint().width() <=
+            child<QScrollArea>(w, "scrollBasic")->viewport()->width());
     // The bottom bar keeps its 54 pixels; the hint wraps instead of pushing.
     QCOMPARE(child<QWidget>(w, "Panel3")->height(), 54);
     QVERIFY2(wholeOnWindow(child<QWidget>(w, "lblHint"), w, &why), qPrintable(why));

@@ -52,6 +52,27 @@ private slots:
     QCOMPARE(left, QString("<<"));
     QCOMPARE(right, QString("<<"));
   }
+
+  // The side panels by window width: full from the design's 1366 pixels up,
+  // each side giving up its share below, never under its least width.
+  void widthsByWindow_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("1920") << 1920 << 390 << 287;
+    QTest::newRow("1366") << 1366 << 390 << 287;
+    QTest::newRow("1300") << 1300 << 352 << 260;
+    QTest::newRow("1024") << 1024 << 340 << 200;
+    QTest::newRow("800") << 800 << 340 << 200;
+  }
+  void widthsByWindow() {
+    QFETCH(int, window);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const SidePanelWidths w = SidePanelWidthsFor(window);
+    QCOMPARE(w.left, left);
+    QCOMPARE(w.right, right);
+  }
 };
 
 QTEST_MAIN(TstSidePanels)

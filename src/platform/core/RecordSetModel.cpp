@@ -63,7 +63,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation o, int role) co
     if (!m_columns.isEmpty()) return m_columns[section].title;
     return m_rs.fieldNames().value(section);
   }
-  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  if (role == Qt::TextAlignmentRole) return int(m_titleAlign);
   return {};
 }
 

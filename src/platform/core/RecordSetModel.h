@@ -18,6 +18,8 @@ public:
   struct Column { QString field; QString title; Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter; };
   void setColumns(const QVector<Column> &columns);
   const QVector<Column> &columns() const { return m_columns; }
+  // How the column titles stand; centred unless set.
+  void setTitleAlignment(Qt::Alignment align) { m_titleAlign = align; }
 
   QVariant fieldValue(int row, const QString &field) const { return m_rs.value(row, field); }
 
@@ -29,6 +31,7 @@ public:
 private:
   RecordSet m_rs;
   QVector<Column> m_columns;
+  Qt::Alignment m_titleAlign = Qt::AlignCenter;
   QVector<int> m_fieldIndex;
   void mapColumns();
 };
