@@ -1,5 +1,7 @@
 #include "app/EnterAsTab.h"
 
+#include "platform/gui/PickerTab.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -44,20 +46,7 @@ private:
 
 } // namespace
 
-QWidget *NextTabControl(QWidget *form, QWidget *from) {
-  if (!form || !from) return nullptr;
-  QWidget *w = from;
-  // The focus chain is a ring over the whole top-level window; stop when it
-  // comes round to where it started.
-  for (;;) {
-    w = w->nextInFocusChain();
-    if (!w || w == from) return nullptr;
-    if (!form->isAncestorOf(w)) continue;
-    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
-    if (!w->isEnabled() || !w->isVisible() || w->focusProxy()) continue;
-    return w;
-  }
-}
+QWidget *NextTabControl(QWidget *form, QWidget *from) { return TabNeighbour(from, form); }
 
 void InstallEnterAsTab(QWidget *form) {
   if (!form || form->findChild<QObject *>(QStringLiteral("EnterAsTabFilter"), Qt::FindDirectChildrenOnly))

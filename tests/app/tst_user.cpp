@@ -48,16 +48,6 @@ void addLogin(const QString &userNo) {
   ADOConn->exec("insert into sysLog(YHBH,YHMC,DLIP) values(?,?,?)", {userNo, "x", "127.0.0.1"});
 }
 
-// Types text key by key, as a keyboard would, Chinese characters included.
-void typeText(QWidget *w, const QString &text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 // A user window over the test folder's database, as the frame would open it.
 struct Window {
   TfrmUser *w;

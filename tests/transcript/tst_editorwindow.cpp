@@ -8,6 +8,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/gui/WrapLayout.h"
 #include "support/TestFolder.h"
+#include "EditorSession.h"
 #include "support/gui/GuiDriver.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -69,15 +70,6 @@ bool wholeOnWindow(QWidget *control, QWidget *window, QString *why) {
   return true;
 }
 
-void typeText(QWidget *w, const QString &text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 } // namespace
 
 class TstEditorWindow : public QObject {
@@ -88,13 +80,7 @@ class TstEditorWindow : public QObject {
   db::Connection &conn() { return SharedConnection(); }
   int rowCount() { return conn().query("select count(*) from THXX").value(0, 0).toInt(); }
 
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
-    EditorOpenMode = mode;
-    SelectedRecordId = id;
-    TfrmXWBL *w = ShowEditor(nullptr);
-    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
-    return w;
-  }
+  TfrmXWBL *open(const QString &mode, const QString &id = {}) { return OpenEditor(mode, id); }
   void activate(QWidget *w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -120,11 +106,7 @@ private slots:
     gate::clear();
   }
   void cleanup() {
-    QList<QPointer<TfrmXWBL>> editors;
-    for (QWidget *t : QApplication::topLevelWidgets())
-      if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
-    for (const auto &e : editors) delete e.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseEditors();
     m_folder.reset();
     SelectedRecordId.clear();
     EditorOpenMode.clear();

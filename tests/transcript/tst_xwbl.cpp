@@ -10,6 +10,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 #include "transcript/TranscriptEdit.h"
@@ -39,17 +40,6 @@ const QString Dictionaries = QStringLiteral(
 
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
 
-// Types text as key presses carrying their characters, as an input method
-// hands Chinese text to a control.
-void typeText(QWidget *w, const QString &text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 
 } // namespace
@@ -65,24 +55,12 @@ private:
   db::RecordSet row(const QString &ajbh) { return conn().query("select * from THXX where AJBH=?", {ajbh}); }
   QString column(const QString &ajbh, const char *name) { return row(ajbh).value(0, name).toString(); }
 
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
-    EditorOpenMode = mode;
-    SelectedRecordId = id;
-    TfrmXWBL *w = ShowEditor(nullptr);
-    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
-    return w;
-  }
+  TfrmXWBL *open(const QString &mode, const QString &id = {}) { return OpenEditor(mode, id); }
   void activate(TfrmXWBL *w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
   }
-  void closeAll() {
-    QList<QPointer<TfrmXWBL>> editors;
-    for (QWidget *t : QApplication::topLevelWidgets())
-      if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
-    for (const auto &e : editors) delete e.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void closeAll() { CloseEditors(); }
   // A stored transcript, as an earlier save left it; returns its id.
   QString storeRow(const QString &ajbh, const QList<QPair<QString, QVariant>> &values) {
     QStringList cols = {"AJBH"};

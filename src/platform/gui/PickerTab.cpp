@@ -20,19 +20,9 @@ protected:
         key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
     if (key->key() != Qt::Key_Tab && !backwards) return false;
     Q_UNUSED(watched);
-    QWidget *picker = m_picker;
-    // The next control in the window's focus chain that Tab may reach; the
-    // picker's own inner edit does not count.
-    QWidget *w = picker;
-    for (;;) {
-      w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
-      if (!w || w == picker) return true;
-      if (picker->isAncestorOf(w) || w->window() != picker->window()) continue;
-      if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
-      if (!w->isEnabled() || !w->isVisible() || w->focusProxy()) continue;
-      w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-      return true;
-    }
+    if (QWidget *next = TabNeighbour(m_picker, m_picker->window(), backwards))
+      next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
   }
 
 private:
@@ -40,6 +30,20 @@ private:
 };
 
 } // namespace
+
+QWidget *TabNeighbour(QWidget *from, QWidget *scope, bool backwards) {
+  if (!from || !scope) return nullptr;
+  QWidget *w = from;
+  // The focus chain is a ring over the whole top-level window.
+  for (;;) {
+    w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+    if (!w || w == from) return nullptr;
+    if (from->isAncestorOf(w) || !(scope == w->window() || scope->isAncestorOf(w))) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+    if (!w->isEnabled() || !w->isVisible() || w->focusProxy()) continue;
+    return w;
+  }
+}
 
 void TabLeavesPicker(QAbstractSpinBox *picker) {
   if (!picker || picker->findChild<QObject *>(QStringLiteral("PickerTabFilter"), Qt::FindDirectChildrenOnly))

@@ -15,6 +15,10 @@ template <class T> T *child(QWidget *w, const char *name) {
   return c;
 }
 
+// Types text as key presses carrying their characters, as an input method
+// hands Chinese text to a control.
+void typeText(QWidget *w, const QString &text);
+
 // Clicks a button found by object name inside w.
 void clickButton(QWidget *w, const char *name);
 

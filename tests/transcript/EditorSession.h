@@ -1,0 +1,27 @@
+#pragma once
+// Opening and closing the one transcript editor in window tests.
+#include "app/core/Handover.h"
+#include "transcript/EditorAccess.h"
+#include "transcript/XWBL.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+// Shows the editor for the hand-over values mode and id, as a record action does.
+inline TfrmXWBL *OpenEditor(const QString &mode, const QString &id = {}) {
+  EditorOpenMode = mode;
+  SelectedRecordId = id;
+  TfrmXWBL *w = ShowEditor(nullptr);
+  if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
+  return w;
+}
+
+// Frees every editor window without its close question.
+inline void CloseEditors() {
+  QList<QPointer<TfrmXWBL>> editors;
+  for (QWidget *t : QApplication::topLevelWidgets())
+    if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
+  for (const auto &e : editors) delete e.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
