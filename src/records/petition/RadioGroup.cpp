@@ -7,7 +7,10 @@
 namespace records {
 
 RadioGroup::RadioGroup(QWidget *parent)
-    : QGroupBox(parent), m_buttons(new QButtonGroup(this)), m_grid(new QGridLayout(this)) {}
+    : QGroupBox(parent), m_buttons(new QButtonGroup(this)), m_grid(new QGridLayout(this)) {
+  // Opaque, so that what lies under the group stays hidden.
+  setAutoFillBackground(true);
+}
 
 void RadioGroup::setColumns(int columns) {
   m_columns = qMax(1, columns);
@@ -22,6 +25,7 @@ void RadioGroup::setItems(const QStringList &items) {
   m_items = items;
   // Filled down each column first, as a radio group lays out its items.
   const int rows = (int(items.size()) + m_columns - 1) / m_columns;
+  for (int c = 0; c < m_columns; ++c) m_grid->setColumnStretch(c, 1);
   for (int i = 0; i < items.size(); ++i) {
     auto *b = new QRadioButton(items.at(i), this);
     m_buttons->addButton(b, i);

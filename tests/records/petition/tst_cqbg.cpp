@@ -212,10 +212,10 @@ private slots:
     // Every tag filled; a stored value that holds a tag's text stays as stored.
     QVERIFY(all.contains(QStringLiteral("身份证号码：bad<#XM>")));
     QVERIFY2(all.count('#') == 1, qPrintable(all));
-    QVERIFY2(texts.contains(QStringLiteral("姓名：甲    性别：男    出生日期：1980年3月7日    年龄：46岁")),
+    QVERIFY2(texts.contains(QStringLiteral("姓名：甲  性别：男  出生日期：1980年3月7日  年龄：46岁")),
              qPrintable(all));
     // An empty political status removes its tag.
-    QVERIFY(all.contains(QStringLiteral("政治面貌：    籍贯：")));
+    QVERIFY(all.contains(QStringLiteral("政治面貌：  籍贯：")));
     QVERIFY(all.contains(SystemInfo.UnitName));
     QVERIFY(all.contains(QStringLiteral("于2026年3月9日 至 2026年3月9日对甲进行了询问")));
     QVERIFY(all.contains(docplan_today()));
@@ -254,6 +254,13 @@ private slots:
     chooseKind(0);
     clickOk();
     QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：") + m_fake.failWith);
+    QTRY_VERIFY(!w || !w->isVisible());
+  }
+
+  void accessKeyQCloses() {
+    // "退出(&Q)" lies under the radio group; its access key still closes.
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_Q, Qt::AltModifier);
     QTRY_VERIFY(!w || !w->isVisible());
   }
 
