@@ -205,7 +205,8 @@ void LibreOfficeWriter::start() {
         break;
       } catch (const css::connection::NoConnectException &) {
         if (!processAlive(m_uno->pid))
-          throw Error(QStringLiteral("LibreOffice Writer 启动后立即退出，%1！").arg(QString::fromUtf8(kPackageHint)));
+          throw Error(QStringLiteral("LibreOffice Writer 启动后立即退出（没有可用的图形显示，或安装不完整），%1！")
+                          .arg(QString::fromUtf8(kPackageHint)));
         if (clock.elapsed() > m_settings.startTimeoutMs)
           throw Error(QStringLiteral("LibreOffice Writer 在%1秒内未能启动，%2！")
                           .arg(m_settings.startTimeoutMs / 1000)
