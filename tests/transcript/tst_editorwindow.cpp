@@ -125,7 +125,10 @@ private slots:
     // At the design width the side panels have their full widths.
     QCOMPARE(child<QWidget>(w, "Panel4")->width(), 390);
     QCOMPARE(child<QWidget>(w, "Panel9")->width(), 287);
-    QVERIFY(!w->windowIcon().isNull());
+    // The program's own icon, in the sizes a desktop asks for.
+    const QList<QSize> sizes = w->windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    QVERIFY(!w->windowIcon().pixmap(32, 32).isNull());
   }
 
   // Work areas of office screens: 1366 x 768 and 1024 x 768 less a task bar
