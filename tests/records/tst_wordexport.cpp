@@ -130,6 +130,18 @@ private slots:
     QVERIFY(m_fake.jobs.isEmpty());
   }
 
+  void refusesWhileEditorShows() {
+    searchAndChooseFirst();
+    applife::EditorHooks hooks;
+    hooks.showing = [] { return true; };
+    applife::setEditorHooks(hooks);
+    clickExport();
+    applife::clearEditorHooks();
+    QCOMPARE(gate::last().text, QStringLiteral("请先关闭询问笔录窗口！"));
+    QVERIFY(m_dialogFiles.isEmpty());
+    QVERIFY(m_fake.jobs.isEmpty());
+  }
+
   void deletedRowGivesNoMatch() {
     searchAndChooseFirst();
     SharedConnection().exec("DELETE FROM THXX");
