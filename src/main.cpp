@@ -4,7 +4,9 @@
 #include "app/Main.h"
 #include "app/PubTool.h"
 #include "app/Register.h"
+#include "app/StartupChecks.h"
 #include "app/SysLogin.h"
+#include "app/core/InstanceLock.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
 #include "platform/wordproc/WordProcessor.h"
@@ -26,6 +28,10 @@ int main(int argc, char **argv) {
   font.setPixelSize(12);
   QApplication::setFont(font);
 
+  // Held until the program ends: one copy per program folder.
+  const InstanceLock lock(InstanceLockPath());
+  if (!AllowThisCopy(lock)) return 1;
+
   try {
     LoadSystemInfo();
   } catch (const DamagedSetting &e) {
@@ -33,6 +39,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   DataModuleCreate();
+  ReportMissingSettings();
   RegisterAppWindows();
   RegisterTranscriptWindows();
   RegisterRecordWindows();

@@ -10,7 +10,7 @@
 CREATE TABLE sysuser (
   YHBH  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,  -- user number
   YHMC  TEXT COLLATE NOCASE,                       -- user name
-  YHMM  TEXT COLLATE NOCASE,                       -- password, cipher text under the fixed key
+  YHMM  TEXT,                                      -- password: salted PBKDF2-SHA256 hash
   BMBH  TEXT COLLATE NOCASE,                       -- department number
   SFYX  INTEGER DEFAULT 1,                         -- 1 valid, 0 not
   BZ    TEXT COLLATE NOCASE                        -- comment
@@ -90,7 +90,8 @@ CREATE INDEX IF NOT EXISTS idx_THXX_thlx_list
 
 INSERT INTO sysParam (skqsrq) VALUES (strftime('%Y-%m-%d', 'now', 'localtime'));
 
--- The built-in administrator. YHMM is the initial password 907381 enciphered
--- with EncryptStr under the fixed key string of passwords.
+-- The built-in administrator. YHMM is the hash of the initial password 907381.
 INSERT INTO sysuser (YHBH, YHMC, YHMM, BMBH, SFYX, BZ)
-VALUES ('admin', '系统管理员', '5AE378DA63EF53', '', 1, '');
+VALUES ('admin', '系统管理员',
+        '$pbkdf2-sha256$600000$Bajk+gmuANP+6nFvt1DDuQ==$vpSJ/u4uRdFxKACgvtDlzj/qR2niAK/949mltcm2J04=',
+        '', 1, '');

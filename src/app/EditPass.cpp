@@ -4,6 +4,7 @@
 #include "app/Banner.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "app/core/UserStore.h"
 
@@ -31,7 +32,7 @@ void TfrmEditPass::btnOKClick() {
     ui->edtOldPass->setFocus();
     return;
   }
-  if (oldPass != TrimText(CurUserPass)) {
+  if (!VerifyPassword(oldPass, CurUserPassHash)) {
     ShowHint(QStringLiteral("旧密码不正确!"), QMessageBox::Critical);
     return;
   }
@@ -60,16 +61,18 @@ void TfrmEditPass::btnOKClick() {
   }
 
   bool changed = false;
+  QString newHash;
   try {
     // A change that finds no row of the logged-in user has changed nothing
     // and is reported as the failure it is.
-    changed = changeUserPassword(adocon, CurUserNo, newPass);
+    changed = changeUserPassword(adocon, CurUserNo, newPass, &newHash);
   } catch (const db::Error &) {
     changed = false;
   }
   if (changed) {
     ShowMsg(24, QStringLiteral("密码修改成功!"));
     CurUserPass = newPass;
+    CurUserPassHash = newHash;
     accept();
   } else {
     ShowMsg(24, QStringLiteral("密码修改失败!"));

@@ -5,6 +5,7 @@
 #include "app/Banner.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 
 #include <QMdiArea>
@@ -58,7 +59,7 @@ void TfrmLock::btnLoginClick() {
     ui->edtPass->setFocus();
     return;
   }
-  if (typed != CurUserPass) {
+  if (!VerifyPassword(typed, CurUserPassHash)) {
     ShowHint(QStringLiteral("密码不正确"), QMessageBox::Critical);
     ui->edtPass->setFocus();
     return;

@@ -4,8 +4,10 @@
 #include "app/AppLife.h"
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
+#include "app/core/DbFailureText.h"
 #include "app/core/SysDb.h"
 #include "app/core/SysShare.h"
+#include "app/core/UserStore.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -85,8 +87,9 @@ void TfrmLogin::btnLoginClick() {
   try {
     ADOConn->open(ConnStr);
   } catch (const db::Error &) {
-    ShowHint(QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"),
-             QMessageBox::Critical);
+    // Nothing more is done with a file that did not open: it is only looked
+    // at, to tell the user what is wrong with it.
+    ShowHint(DatabaseFailureText(db::diagnoseDatabaseFile(ConnStr.path, ConnStr.key)), QMessageBox::Critical);
     return;
   }
 
@@ -94,7 +97,7 @@ void TfrmLogin::btnLoginClick() {
   // when the whole login has succeeded, so a failed press leaves the current
   // login as it was.
   UserRow user;
-  QString plainPass;
+  QString passHash;
   std::optional<QString> serverDate;
   try {
     const auto found = findActiveUser(*ADOConn, userNo);
@@ -105,13 +108,20 @@ void TfrmLogin::btnLoginClick() {
       return;
     }
     user = *found;
-    plainPass = DecryptStr(TrimText(user.YHMM), QString::fromLatin1(CipherKey));
-    if (plainPass != password) {
+    if (!CheckLoginPassword(*ADOConn, user.YHBH, user.YHMM, password, &passHash)) {
       ShowHint(QStringLiteral("密码不正确！"), QMessageBox::Critical);
       ui->edtPass->setFocus();
       return;
     }
     serverDate = readServerDate(*ADOConn);
+  } catch (const db::Error &e) {
+    if (db::isDamageError(e)) {
+      ADOConn->close();
+      ShowHint(DatabaseFailureText(db::FileProblem::Damaged), QMessageBox::Critical);
+    } else {
+      ShowHint(QStringLiteral("意外错误,请确定数据库用户表存在!"), QMessageBox::Critical);
+    }
+    return;
   } catch (const std::exception &) {
     ShowHint(QStringLiteral("意外错误,请确定数据库用户表存在!"), QMessageBox::Critical);
     return;
@@ -126,7 +136,8 @@ void TfrmLogin::btnLoginClick() {
 
   CurUserNo = TrimText(user.YHBH);
   CurUserName = TrimText(user.YHMC);
-  CurUserPass = plainPass;
+  CurUserPass = password;
+  CurUserPassHash = passHash;
   CurDeptNo = TrimText(user.BMBH);
   CurLoginIP = GetLocalIP();
   if (serverDate) ServerDate = *serverDate;

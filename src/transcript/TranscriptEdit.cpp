@@ -1,6 +1,7 @@
 #include "transcript/TranscriptEdit.h"
 
 #include "app/PubTool.h"
+#include "platform/core/Utf8Text.h"
 #include "platform/gui/Fonts.h"
 #include "transcript/FindDialog.h"
 #include "transcript/ReplaceDialog.h"
@@ -402,6 +403,14 @@ void TranscriptEdit::setText(const QString &text) {
   m_lastChange = -1;
   refreshDividers();
   refreshCurrentLine();
+}
+
+QString TranscriptEdit::text() const {
+  const long length = SendScintilla(SCI_GETTEXTLENGTH);
+  QByteArray bytes(length + 1, '\0');
+  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+  bytes.truncate(length);
+  return Utf8ToText(bytes);
 }
 
 // ---- bookmarks and positions --------------------------------------------------------

@@ -60,6 +60,10 @@ public:
   // Shows the text as given, line breaks untouched (text() returns it byte
   // for byte); bookmarks are forgotten.
   void setText(const QString &text) override;
+  // The whole text exactly as it stands, also a U+FEFF at its start (the base
+  // class's text() drops that as a byte-order mark).
+  using QsciScintilla::text;  // text(line) stays
+  QString text() const;
 
   // ---- actions ---------------------------------------------------------------
   QAction *editAction(Act which) const { return m_actions[which]; }

@@ -1,9 +1,10 @@
-// The password change offscreen: its five checks in order, the stored cipher
-// text and the next login, and the failures that must not pass as success.
+// The password change offscreen: its five checks in order, the stored hash
+// and the next login, and the failures that must not pass as success.
 #include "app/EditPass.h"
 #include "app/Lock.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
@@ -23,8 +24,9 @@ QString storedCipher(const TestFolder &tf, const QString &userNo) {
   return c.query("select YHMM from sysuser where YHBH=?", {userNo}).value(0, "YHMM").toString();
 }
 
-QString storedPassword(const TestFolder &tf, const QString &userNo) {
-  return DecryptStr(storedCipher(tf, userNo), QString::fromLatin1(CipherKey));
+// Whether the user's stored hash is that of the password.
+bool storedPasswordIs(const TestFolder &tf, const QString &userNo, const QString &password) {
+  return VerifyPassword(password, storedCipher(tf, userNo));
 }
 
 void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, const QString &confirm) {
@@ -98,7 +100,7 @@ private slots:
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
     QCOMPARE(CurUserPass, QStringLiteral("新密码ab"));
-    QCOMPARE(storedPassword(tf, "admin"), QStringLiteral("新密码ab"));
+    QVERIFY(storedPasswordIs(tf, "admin", "新密码ab"));
 
     // The lock screen now wants the new password.
     TfrmLock lock;
@@ -121,7 +123,7 @@ private slots:
     fill(dlg, "907381", "907381", "907381");
     dlg.findChild<QPushButton *>("btnOK")->click();
     QCOMPARE(gate::last().text, QStringLiteral("密码修改成功!"));
-    QCOMPARE(storedPassword(tf, "admin"), QStringLiteral("907381"));
+    QVERIFY(storedPasswordIs(tf, "admin", "907381"));
   }
 
   void userNumberWithQuote() {
@@ -130,12 +132,13 @@ private slots:
     insertUser(*ADOConn, "o'k", "O'Brien", "", true);
     CurUserNo = "o'k";
     CurUserPass = InitialPassword;
+    CurUserPassHash = HashPassword(CurUserPass);
     TfrmEditPass dlg;
     fill(dlg, "907381", "pw'1", "pw'1");
     dlg.findChild<QPushButton *>("btnOK")->click();
     QCOMPARE(gate::last().text, QStringLiteral("密码修改成功!"));
-    QCOMPARE(storedPassword(tf, "o'k"), QStringLiteral("pw'1"));
-    QCOMPARE(storedPassword(tf, "admin"), QStringLiteral("907381"));
+    QVERIFY(storedPasswordIs(tf, "o'k", "pw'1"));
+    QVERIFY(storedPasswordIs(tf, "admin", "907381"));
   }
 
   // A change that cannot be stored says so, keeps the old password in force

@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/Register.h"
 #include "app/SysLogin.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
@@ -84,6 +85,7 @@ private slots:
     TestFolder tf;
     tf.loginAdmin();
     CurUserPass = "Pa55Word";
+    CurUserPassHash = HashPassword(CurUserPass);
     TfrmLock lock;
     lock.show();
     typeAndLogin(lock, typed);

@@ -1,6 +1,7 @@
 // The login window end to end against a real keyed database.
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
@@ -20,8 +21,9 @@ private slots:
   void refusals_data();
   void refusals();
   void successWritesIniLogAndValues();
-  void connectionFailures_data();
-  void connectionFailures();
+  void databaseFailuresSayWhatAndWhere_data();
+  void databaseFailuresSayWhatAndWhere();
+  void oldCipherRowLogsInOnceAndIsRewritten();
   void failedPressKeepsCurrentLogin();
   void everyPressReplacesTheConnection();
   void keyboardPath();
@@ -35,7 +37,7 @@ private:
   }
   static void addUser(const QString &no, const QString &name, const QString &pass, int valid = 1) {
     SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values(?, ?, ?, ?)",
-                            {no, name, EncryptStr(pass, CipherKey), valid});
+                            {no, name, HashPassword(pass), valid});
   }
 };
 
@@ -114,24 +116,90 @@ void TestLogin::successWritesIniLogAndValues() {
   QCOMPARE(next.findChild<QLineEdit *>("edtUserNo")->text(), QString("admin"));
 }
 
-void TestLogin::connectionFailures_data() {
-  QTest::addColumn<bool>("withDatabase");
-  QTest::addColumn<QString>("password");
-  QTest::newRow("missing database") << false << "wyrm";
-  QTest::newRow("wrong key") << true << "not-the-key";
+void TestLogin::databaseFailuresSayWhatAndWhere_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing") << "missing" << "数据库文件不存在。";
+  QTest::newRow("wrong key") << "key" << "数据库密码与本程序设置中的不符";
+  QTest::newRow("not a database") << "text" << "该文件不是本程序的数据库。";
+  QTest::newRow("cut short") << "cut" << "数据库文件已损坏。";
+  QTest::newRow("pages damaged") << "pages" << "数据库文件已损坏。";
 }
 
-void TestLogin::connectionFailures() {
-  QFETCH(bool, withDatabase);
-  QFETCH(QString, password);
-  TestFolder tf(withDatabase);
-  SystemInfo.DBPassword = password;
+// The connection message stays and says what is wrong and where; the file
+// that failed is left exactly as it was.
+void TestLogin::databaseFailuresSayWhatAndWhere() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  TestFolder tf(kind != "missing");
+  QFile db(tf.dbPath());
+  if (kind == "key") SystemInfo.DBPassword = "not-the-key";
+  if (kind == "text") writeGbkFile(tf.dbPath(), QString("问：你叫什么名字？\n").repeated(100));
+  if (kind == "cut" || kind == "pages") {
+    QVERIFY(db.open(QIODevice::ReadWrite));
+    QByteArray bytes = db.readAll();
+    if (kind == "cut") {
+      bytes.truncate(bytes.size() - 1024 - 100);
+    } else {
+      for (int page = 1; page * 1024 < bytes.size(); ++page)
+        for (int i = 0; i < 32; ++i) bytes[page * 1024 + 500 + i] = char(i);
+    }
+    db.resize(0);
+    db.seek(0);
+    db.write(bytes);
+    db.close();
+  }
+  QByteArray before;
+  if (db.open(QIODevice::ReadOnly)) before = db.readAll();
+  db.close();
+
   TfrmLogin w;
   press(w, "admin", "907381");
-  QCOMPARE(gate::last().text, QString("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
+  const QString text = gate::last().text;
+  QVERIFY2(text.startsWith("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"), qPrintable(text));
+  QVERIFY2(text.contains(reason), qPrintable(text));
+  QVERIFY(text.contains(tf.dbPath()));
+  QVERIFY(text.contains(tf.path("backup/")));
   QCOMPARE(gate::last().icon, QMessageBox::Critical);
   QVERIFY(w.result() != TfrmLogin::LoginOk);
-  QVERIFY(ReadIniString(tf.path("tst_login.ini"), "Login", "UserNo").isEmpty());
+  QVERIFY(ReadIniString(SystemInfo.IniFile, "Login", "UserNo").isEmpty());
+  QByteArray after;
+  if (db.open(QIODevice::ReadOnly)) after = db.readAll();
+  QCOMPARE(after, before);
+  QVERIFY(!QFile::exists(tf.dbPath() + "-journal"));
+}
+
+// A password stored before hashes were used logs in once and is replaced by
+// its hash at that login.
+void TestLogin::oldCipherRowLogsInOnceAndIsRewritten() {
+  TestFolder tf;
+  tf.loginAdmin();
+  SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values(?, ?, ?, 1)",
+                          {"old", "老用户", EncryptStr("旧密码1", CipherKey)});
+  ADOConn.reset();
+  TfrmLogin w;
+  press(w, "old", "旧密码2");
+  QCOMPARE(gate::last().text, QString("密码不正确！"));
+  const auto storedNow = [] {
+    return SharedConnection().query("select YHMM from sysuser where YHBH='old'").value(0, 0).toString();
+  };
+  QVERIFY(!IsPasswordHash(storedNow()));  // a wrong password rewrites nothing
+
+  gate::clear();
+  press(w, "old", " 旧密码1 ");
+  QVERIFY(gate::shown().isEmpty());
+  QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(CurUserPass, QString("旧密码1"));  // as typed, trimmed
+  const QString hash = storedNow();
+  QVERIFY(IsPasswordHash(hash));
+  QVERIFY(VerifyPassword("旧密码1", hash));
+  QCOMPARE(CurUserPassHash, hash);
+
+  // From now on the hash is what the login checks, and it stays as it is.
+  TfrmLogin again;
+  press(again, "old", "旧密码1");
+  QCOMPARE(again.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(storedNow(), hash);
 }
 
 void TestLogin::failedPressKeepsCurrentLogin() {

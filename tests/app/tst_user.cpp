@@ -8,6 +8,7 @@
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
 #include "app/User.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
@@ -30,7 +31,7 @@ namespace {
 
 struct StoredUser {
   bool exists = false;
-  QString name, memo, password;
+  QString name, memo, passwordHash;
   QVariant valid;
 };
 
@@ -38,7 +39,7 @@ StoredUser stored(const QString &userNo) {
   const auto rs = ADOConn->query("select * from sysuser where YHBH=?", {userNo});
   if (rs.isEmpty()) return {};
   return {true, rs.value(0, "YHMC").toString(), rs.value(0, "BZ").toString(),
-          DecryptStr(rs.value(0, "YHMM").toString(), QString::fromLatin1(CipherKey)),
+          rs.value(0, "YHMM").toString(),
           rs.value(0, "SFYX")};
 }
 
@@ -252,7 +253,7 @@ private slots:
     QCOMPARE(u.name, name.trimmed());
     QCOMPARE(u.memo, memo);  // the remark is stored as typed
     QCOMPARE(u.valid.toInt(), valid ? 1 : 0);
-    QCOMPARE(u.password, QStringLiteral("907381"));
+    QVERIFY(VerifyPassword("907381", u.passwordHash));
     // Back to browse with the list re-read and its first row current.
     QCOMPARE(win.rows(), 2);
     QCOMPARE(win.grid()->currentIndex().row(), 0);
@@ -343,7 +344,7 @@ private slots:
     QCOMPARE(u.name, QStringLiteral("张三'丰"));
     QCOMPARE(u.valid.toInt(), 0);
     QCOMPARE(u.memo, QStringLiteral("原备注"));
-    QCOMPARE(u.password, QStringLiteral("secret"));
+    QVERIFY(VerifyPassword("secret", u.passwordHash));
     QCOMPARE(win.cell(win.rowOf("u01"), 2), QStringLiteral("否"));
     QCOMPARE(win.grid()->currentIndex().row(), 0);
     QCOMPARE(win.tb("TbtnEdit")->text(), QStringLiteral("修改&E"));
@@ -500,16 +501,11 @@ private slots:
     QCOMPARE(gate::shown().size(), 1);  // no question first
     QCOMPARE(gate::last().text, QStringLiteral("密码重置成功!"));
     QCOMPARE(int(gate::last().icon), int(QMessageBox::Information));
-    QCOMPARE(stored("u01").password, QStringLiteral("907381"));
-    QCOMPARE(stored("u02").password, QStringLiteral("kept"));
+    QVERIFY(VerifyPassword("907381", stored("u01").passwordHash));
+    QVERIFY(VerifyPassword("kept", stored("u02").passwordHash));
     QCOMPARE(win.grid()->currentIndex().row(), 0);
     QVERIFY(!logsIn("u01", "forgotten"));
     QVERIFY(logsIn("u01", "907381"));
-  }
-
-  void initialPasswordCipherDeciphers() {
-    QCOMPARE(DecryptStr(QString::fromLatin1(InitialPasswordCipher), QString::fromLatin1(CipherKey)),
-             QString::fromLatin1(InitialPassword));
   }
 
   // A write the database refuses is reported; the window keeps its state and
@@ -564,7 +560,7 @@ private slots:
     const StoredUser u = stored("u01");
     QVERIFY(u.exists);
     QCOMPARE(u.name, QStringLiteral("张三"));
-    QCOMPARE(u.password, QStringLiteral("pw"));
+    QVERIFY(VerifyPassword("pw", u.passwordHash));
     QVERIFY(!stored("u07").exists);
   }
 

@@ -1,6 +1,7 @@
 #include "support/TestFolder.h"
 
 #include "app/core/InstallDb.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SystemInfo.h"
 #include "app/core/SysShare.h"
@@ -32,8 +33,7 @@ TestFolder::TestFolder(bool withDatabase) {
   SetProgramFolder(m_dir.path());
   LoadSystemInfo();
   DataModuleCreate();
-  if (withDatabase)
-    CreateDatabaseIfMissing(dbPath(), SystemInfo.DBPassword, path("data/schema.sql"));
+  if (withDatabase) InstallDatabase(SystemInfo.IniFile);
   m_ok = true;
 }
 
@@ -54,6 +54,9 @@ void TestFolder::loginAdmin() {
   CurUserNo = "admin";
   CurUserName = "系统管理员";
   CurUserPass = "907381";
+  // One hash per test run: each costs a deliberate tenth of a second.
+  static const QString initialHash = HashPassword(QStringLiteral("907381"));
+  CurUserPassHash = initialHash;
 }
 
 void writeGbkFile(const QString &path, const QString &text) {

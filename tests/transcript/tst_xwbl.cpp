@@ -485,6 +485,7 @@ private slots:
     QTest::newRow("no final break") << QString("问：'\"\\%_;--\r\n答：");
     QTest::newRow("blank lines only") << QString("\r\n\r\n\r\n");
     QTest::newRow("outside gbk") << QString::fromUtf8("问：😀 € ÄÖ\r\n答：𠀀");
+    QTest::newRow("starts with U+FEFF") << QChar(0xFEFF) + QString("问：姓名？\r\n答：张三。");
     QTest::newRow("long") << QString("问：") + QString(30000, QChar(0x5B57)) + "\r\n答：完";
   }
   void textRoundTrip() {

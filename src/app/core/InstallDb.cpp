@@ -2,11 +2,15 @@
 // an existing file, and never left half-made.
 #include "app/core/InstallDb.h"
 
+#include "app/core/Cipher.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/SystemInfo.h"
 #include "platform/core/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 static QString readSchema(const QString &schemaPath) {
   QFile f(schemaPath);
@@ -38,4 +42,34 @@ bool CreateDatabaseIfMissing(const QString &dbPath, const QString &key, const QS
     throw db::Error(QStringLiteral("无法创建数据库：%1").arg(QString::fromUtf8(e.what())));
   }
   return true;
+}
+
+namespace {
+
+// 256 random bits from the system's generator, as hex text.
+QString newDatabaseKey() {
+  QByteArray bytes(32, '\0');
+  QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                       reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+  return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+bool InstallDatabase(const QString &programIni) {
+  const QString dbPath = ProgramPath(QStringLiteral("data/local.db"));
+  if (QFileInfo::exists(dbPath)) return false;
+  // A key already in the ini is kept: a backup made under it must stay
+  // usable if it is ever put back in place of a lost database.
+  QString key = ReadIniString(programIni, QStringLiteral("LocalParams"), QStringLiteral("DBPassword"));
+  if (key.isEmpty()) {
+    key = newDatabaseKey();
+    if (!WriteIniString(programIni, QStringLiteral("LocalParams"), QStringLiteral("DBPassword"),
+                        EncryptStr(key, QLatin1String(CipherKey))))
+      throw db::Error(QStringLiteral("无法把数据库密码写入文件“%1”").arg(programIni));
+  } else {
+    key = DecryptStr(key, QLatin1String(CipherKey));
+  }
+  SystemInfo.DBPassword = key;
+  return CreateDatabaseIfMissing(dbPath, key, ProgramPath(QStringLiteral("data/schema.sql")));
 }

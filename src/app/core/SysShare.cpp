@@ -9,6 +9,7 @@ db::ConnectionSettings ConnStr;
 db::ConnectionSettings LoginConnStr;
 
 QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
+QString CurUserPassHash;
 QString VersionText;
 int MainClientWidth = 0, MainClientHeight = 0;
 int MainClientLeft = 0, MainClientTop = 0;
@@ -32,6 +33,7 @@ void DataModuleCreate() {
   CurUserNo.clear();
   CurUserName.clear();
   CurUserPass.clear();
+  CurUserPassHash.clear();
   CurDeptNo.clear();
   CurLoginIP.clear();
   ConnStr = {};

@@ -12,6 +12,9 @@ extern db::ConnectionSettings ConnStr;
 extern db::ConnectionSettings LoginConnStr;
 
 extern QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
+// The stored hash of the logged-in user's password: the unlock and the
+// password change check what is typed against it.
+extern QString CurUserPassHash;
 extern QString VersionText;
 extern int MainClientWidth, MainClientHeight;
 // Where that area lies on the screen (its top-left corner), stored with it.

@@ -1,11 +1,9 @@
 #include "app/core/UserStore.h"
 
 #include "app/core/Cipher.h"
+#include "app/core/PasswordHash.h"
 
 const char *const InitialPassword = "907381";
-// Made once with EncryptStr(InitialPassword, CipherKey); any such text serves,
-// since the cipher's start byte is random and every result deciphers the same.
-const char *const InitialPasswordCipher = "5BE479C595B998";
 
 namespace {
 
@@ -42,7 +40,8 @@ void insertUser(db::Connection &conn, const QString &userNo, const QString &user
                 const QString &memo, bool active) {
   writeInTransaction(conn,
                      QStringLiteral("insert into sysuser(YHBH,YHMC,BZ,SFYX,YHMM) values(?,?,?,?,?)"),
-                     {userNo, userName, memo, active ? 1 : 0, QString::fromLatin1(InitialPasswordCipher)});
+                     {userNo, userName, memo, active ? 1 : 0,
+                      HashPassword(QString::fromLatin1(InitialPassword))});
 }
 
 bool updateUser(db::Connection &conn, const QString &userNo, const QString &userName,
@@ -57,10 +56,35 @@ bool deleteUser(db::Connection &conn, const QString &userNo) {
 
 bool resetUserPassword(db::Connection &conn, const QString &userNo) {
   return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
-                            {QString::fromLatin1(InitialPasswordCipher), userNo}) > 0;
+                            {HashPassword(QString::fromLatin1(InitialPassword)), userNo}) > 0;
 }
 
-bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword) {
-  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
-                            {EncryptStr(newPassword, QString::fromLatin1(CipherKey)), userNo}) > 0;
+bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword,
+                        QString *storedHash) {
+  const QString hash = HashPassword(newPassword);
+  const bool changed =
+      writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
+                         {hash, userNo}) > 0;
+  if (storedHash) *storedHash = hash;
+  return changed;
+}
+
+bool CheckLoginPassword(db::Connection &conn, const QString &userNo, const QString &stored,
+                        const QString &password, QString *storedHash) {
+  const QString value = stored.trimmed();
+  if (IsPasswordHash(value)) {
+    if (!VerifyPassword(password, value)) return false;
+    *storedHash = value;
+    return true;
+  }
+  // Rows from before passwords were hashed hold the reversible cipher text.
+  if (DecryptStr(value, QString::fromLatin1(CipherKey)) != password) return false;
+  *storedHash = HashPassword(password);
+  try {
+    writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
+                       {*storedHash, userNo});
+  } catch (const db::Error &) {
+    // The password was right; the rewrite waits for the next login.
+  }
+  return true;
 }

@@ -7,8 +7,6 @@
 
 // The password a new or reset account logs in with.
 extern const char *const InitialPassword;
-// InitialPassword enciphered under CipherKey, as stored in YHMM.
-extern const char *const InitialPasswordCipher;
 
 // Every user with the computed column "active" ("是" when SFYX = 1, else "否"),
 // in the order the database returns them.
@@ -24,7 +22,7 @@ bool userHasLoggedIn(db::Connection &conn, const QString &userNo);
 // making userNo not valid or deleting it would leave nobody able to log in.
 bool otherValidUserExists(db::Connection &conn, const QString &userNo);
 
-// A new account, valid or not, with the initial password.
+// A new account, valid or not, with the initial password (its hash).
 void insertUser(db::Connection &conn, const QString &userNo, const QString &userName,
                 const QString &memo, bool active);
 
@@ -36,9 +34,20 @@ bool updateUser(db::Connection &conn, const QString &userNo, const QString &user
 // False when no row has that number.
 bool deleteUser(db::Connection &conn, const QString &userNo);
 
-// Sets the password back to the initial one; false when no row has that number.
+// Sets the password back to the initial one (a fresh hash of it); false when
+// no row has that number.
 bool resetUserPassword(db::Connection &conn, const QString &userNo);
 
-// Stores the new password enciphered under CipherKey; false when no row has
-// that number.
-bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword);
+// Stores the hash of the new password; false when no row has that number.
+// storedHash, when given, receives the hash written.
+bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword,
+                        QString *storedHash = nullptr);
+
+// The login's check of a typed password against the user's stored YHMM. A
+// row that still holds the old reversible cipher text is accepted when it
+// deciphers to the password, and is rewritten as a hash there and then (when
+// that write fails, the next login tries again). storedHash receives the
+// hash the password now has. Throws std::invalid_argument when the stored
+// value is neither a hash nor cipher text.
+bool CheckLoginPassword(db::Connection &conn, const QString &userNo, const QString &stored,
+                        const QString &password, QString *storedHash);

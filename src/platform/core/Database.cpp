@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "platform/core/Database.h"
+#include "platform/core/Utf8Text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +25,11 @@ const int kBusyTimeoutMs = 5000;
 QString sqliteMessage(sqlite3 *h) {
   return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
 }
+
+int primaryCode(sqlite3 *h) { return h ? (sqlite3_extended_errcode(h) & 0xff) : SQLITE_NOMEM; }
+
+// The handle's last failure as an Error that keeps SQLite's code.
+Error sqliteError(sqlite3 *h) { return Error(sqliteMessage(h), primaryCode(h)); }
 
 // Finalizes a prepared statement however the scope is left.
 struct Statement {
@@ -38,8 +45,9 @@ sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
   int rc = sqlite3_open_v2(file.constData(), &h, flags, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = sqliteMessage(h);
+    const int code = primaryCode(h);
     sqlite3_close_v2(h);
-    throw Error(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, msg));
+    throw Error(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, msg), code);
   }
   sqlite3_extended_result_codes(h, 1);
   sqlite3_busy_timeout(h, kBusyTimeoutMs);
@@ -63,7 +71,7 @@ void verifyReadable(sqlite3 *h, const QString &path) {
   if (rc != SQLITE_OK) {
     const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(h);
     sqlite3_free(err);
-    throw Error(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, msg));
+    throw Error(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, msg), rc & 0xff);
   }
 }
 
@@ -123,7 +131,7 @@ void bindValue(sqlite3 *h, sqlite3_stmt *stmt, int pos, const QVariant &v) {
     }
     }
   }
-  if (rc != SQLITE_OK) throw Error(sqliteMessage(h));
+  if (rc != SQLITE_OK) throw sqliteError(h);
 }
 
 QVariant columnValue(sqlite3_stmt *stmt, int col) {
@@ -134,7 +142,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int col) {
     return QVariant(sqlite3_column_double(stmt, col));
   case SQLITE_TEXT: {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
+    return QVariant(Utf8ToText(QByteArrayView(p, sqlite3_column_bytes(stmt, col))));
   }
   case SQLITE_BLOB: {
     const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, col));
@@ -166,7 +174,8 @@ bool onlyTrailingNoise(const char *tail) {
 
 } // namespace
 
-Error::Error(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+Error::Error(const QString &message, int code)
+    : std::runtime_error(message.toUtf8().toStdString()), m_code(code) {}
 
 // ---- RecordSet --------------------------------------------------------------
 
@@ -229,7 +238,7 @@ static void prepare(sqlite3 *h, const QString &sql, const QVariantList &params, 
   const QByteArray text = sql.toUtf8();
   const char *tail = nullptr;
   if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.stmt, &tail) != SQLITE_OK)
-    throw Error(sqliteMessage(h));
+    throw sqliteError(h);
   if (!st.stmt) throw Error(QStringLiteral("空的SQL语句"));
   if (!onlyTrailingNoise(tail)) throw Error(QStringLiteral("一次只能执行一条SQL语句"));
   const int expected = sqlite3_bind_parameter_count(st.stmt);
@@ -245,7 +254,7 @@ void Connection::exec(const QString &sql, const QVariantList &params) {
   int rc;
   while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE) throw Error(sqliteMessage(h));
+  if (rc != SQLITE_DONE) throw sqliteError(h);
 }
 
 RecordSet Connection::query(const QString &sql, const QVariantList &params) {
@@ -264,7 +273,7 @@ RecordSet Connection::query(const QString &sql, const QVariantList &params) {
     for (int c = 0; c < cols; ++c) row << columnValue(st.stmt, c);
     rows << row;
   }
-  if (rc != SQLITE_DONE) throw Error(sqliteMessage(h));
+  if (rc != SQLITE_DONE) throw sqliteError(h);
   return RecordSet(fields, rows);
 }
 
@@ -275,7 +284,7 @@ void Connection::execScript(const QString &sql) {
   if (sqlite3_exec(h, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(h);
     sqlite3_free(err);
-    throw Error(msg);
+    throw Error(msg, primaryCode(h));
   }
 }
 
@@ -296,29 +305,70 @@ void Connection::rollback() {
 
 bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
 
+namespace {
+
+// What a failed write of the backup means to the user: SQLite's code, and
+// for a failed write the system's own reason.
+QString backupFailureReason(int code, sqlite3 *dst) {
+  const int sysErr = dst ? sqlite3_system_errno(dst) : 0;
+  if ((code & 0xff) == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT)
+    return QStringLiteral("磁盘空间不足");
+  if (sysErr == EFBIG) return QStringLiteral("备份文件超出了系统允许的文件大小");
+  switch (code & 0xff) {
+  case SQLITE_CANTOPEN:
+  case SQLITE_PERM:
+  case SQLITE_READONLY:
+    return QStringLiteral("无法在备份文件夹中写入文件");
+  case SQLITE_IOERR:
+    return QStringLiteral("写入备份文件时出错（%1）")
+        .arg(QString::fromLocal8Bit(sysErr ? std::strerror(sysErr) : sqlite3_errstr(code)));
+  default:
+    // The backup step's own code: the destination handle need not carry it.
+    return QString::fromUtf8(code != SQLITE_OK ? sqlite3_errstr(code) : sqlite3_errmsg(dst));
+  }
+}
+
+// The copy in the making and the rollback journal SQLite keeps beside it.
+void removeBackupParts(const QString &part) {
+  QFile::remove(part);
+  QFile::remove(part + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 void Connection::backupTo(const QString &path) {
   sqlite3 *src = requireOpen(m_db);
   // The copy goes to a file of its own first, so a failure never spoils an
   // earlier backup of the same name; it then replaces that backup in one step.
   const QString part = path + QStringLiteral(".part");
-  QFile::remove(part);
-  sqlite3 *dst = openKeyed(part, m_settings.key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  removeBackupParts(part);
   QString failure;
-  sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
-  if (!b) {
-    failure = sqliteMessage(dst);
-  } else {
-    const int rc = sqlite3_backup_step(b, -1);
-    if (rc != SQLITE_DONE) failure = sqliteMessage(dst);
-    if (sqlite3_backup_finish(b) != SQLITE_OK && failure.isEmpty()) failure = sqliteMessage(dst);
+  sqlite3 *dst = nullptr;
+  try {
+    dst = openKeyed(part, m_settings.key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  } catch (const Error &e) {
+    failure = backupFailureReason(e.code() ? e.code() : SQLITE_CANTOPEN, nullptr);
   }
-  if (sqlite3_close_v2(dst) != SQLITE_OK && failure.isEmpty())
-    failure = QStringLiteral("无法关闭备份文件");
+  if (dst) {
+    sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) {
+      failure = backupFailureReason(sqlite3_extended_errcode(dst), dst);
+    } else {
+      const int rc = sqlite3_backup_step(b, -1);
+      const int finish = sqlite3_backup_finish(b);
+      if (rc != SQLITE_DONE)
+        failure = backupFailureReason(rc, dst);
+      else if (finish != SQLITE_OK)
+        failure = backupFailureReason(finish, dst);
+    }
+    if (sqlite3_close_v2(dst) != SQLITE_OK && failure.isEmpty())
+      failure = QStringLiteral("无法关闭备份文件");
+  }
   if (failure.isEmpty() &&
       std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
-    failure = QStringLiteral("无法写入备份文件“%1”").arg(path);
+    failure = QStringLiteral("无法写入备份文件“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
   if (!failure.isEmpty()) {
-    QFile::remove(part);
+    removeBackupParts(part);
     throw Error(QStringLiteral("数据备份失败：%1").arg(failure));
   }
 }

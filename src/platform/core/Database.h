@@ -15,8 +15,12 @@ namespace db {
 
 class Error : public std::runtime_error {
 public:
-  explicit Error(const QString &message);
+  // code: SQLite's primary result code when SQLite failed, else 0.
+  explicit Error(const QString &message, int code = 0);
   QString message() const { return QString::fromUtf8(what()); }
+  int code() const { return m_code; }
+private:
+  int m_code = 0;
 };
 
 // Where the database is and the key that opens it.

@@ -1,4 +1,5 @@
 #include "platform/core/Gbk.h"
+#include "platform/core/Utf8Text.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -102,7 +103,7 @@ QByteArray encode(const QString &text) {
 QString decode(const QByteArray &bytes) {
   if (bytes.isEmpty()) return {};
   if (isAscii(bytes)) return QString::fromLatin1(bytes);
-  return QString::fromUtf8(fromGb().run(bytes, QByteArray("\xEF\xBF\xBD")));
+  return Utf8ToText(fromGb().run(bytes, QByteArray("\xEF\xBF\xBD")));
 }
 
 int byteLength(const QString &text) {

@@ -46,10 +46,22 @@ struct Line {
   bool hasValue = false;  // a key line with "="
 };
 
-Line parseLine(const QByteArray &raw) {
+// The file's text encoding: GBK, unless the file starts with the UTF-8
+// byte-order mark, which an editor saving in UTF-8 puts there.
+struct Encoding {
+  bool utf8 = false;
+  QString decode(const QByteArray &bytes) const {
+    return utf8 ? QString::fromUtf8(bytes) : gbk::decode(bytes);
+  }
+  QByteArray encode(const QString &text) const { return utf8 ? text.toUtf8() : gbk::encode(text); }
+};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+Line parseLine(const QByteArray &raw, const Encoding &enc) {
   Line line;
   line.raw = raw;
-  const QString text = trimBlanks(gbk::decode(raw));
+  const QString text = trimBlanks(enc.decode(raw));
   if (text.isEmpty()) {
     line.kind = Line::Blank;
   } else if (text.startsWith(';')) {
@@ -78,7 +90,10 @@ Line parseLine(const QByteArray &raw) {
 struct Document {
   bool exists = false;
   bool readable = true;
+  Encoding encoding;
   std::vector<Line> lines;
+
+  Line makeLine(const QString &text) const { return parseLine(encoding.encode(text), encoding); }
 
   // Index of the section's header line, or -1.
   int findSection(const QString &section) const {
@@ -114,7 +129,11 @@ Document load(const QString &path) {
     doc.readable = false;
     return doc;
   }
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith(kUtf8Bom)) {
+    doc.encoding.utf8 = true;
+    bytes.remove(0, kUtf8Bom.size());
+  }
   // Line breaks are safe to find in the raw bytes: 0x0A and 0x0D never occur
   // inside a GBK or GB18030 character.
   QList<QByteArray> rows = bytes.split('\n');
@@ -122,13 +141,14 @@ Document load(const QString &path) {
   doc.lines.reserve(static_cast<size_t>(rows.size()));
   for (QByteArray row : rows) {
     if (row.endsWith('\r')) row.chop(1);
-    doc.lines.push_back(parseLine(row));
+    doc.lines.push_back(parseLine(row, doc.encoding));
   }
   return doc;
 }
 
 bool save(const QString &path, const Document &doc) {
   QByteArray out;
+  if (doc.encoding.utf8) out += kUtf8Bom;  // a UTF-8 file stays UTF-8
   for (const Line &line : doc.lines) {
     out += line.raw;
     out += "\r\n";
@@ -196,8 +216,8 @@ bool writeString(const QString &path, const QString &section, const QString &key
   const QString v = oneLine(value);
   const int header = doc.findSection(s);
   if (header < 0) {
-    doc.lines.push_back(parseLine(gbk::encode(QLatin1Char('[') + s + QLatin1Char(']'))));
-    doc.lines.push_back(parseLine(gbk::encode(k + QLatin1Char('=') + v)));
+    doc.lines.push_back(doc.makeLine(QLatin1Char('[') + s + QLatin1Char(']')));
+    doc.lines.push_back(doc.makeLine(k + QLatin1Char('=') + v));
     return save(path, doc);
   }
 
@@ -205,7 +225,7 @@ bool writeString(const QString &path, const QString &section, const QString &key
   if (at >= 0) {
     // The key keeps its place and the spelling it has in the file.
     Line &line = doc.lines[static_cast<size_t>(at)];
-    line = parseLine(gbk::encode(line.name + QLatin1Char('=') + v));
+    line = doc.makeLine(line.name + QLatin1Char('=') + v);
     return save(path, doc);
   }
 
@@ -214,8 +234,7 @@ bool writeString(const QString &path, const QString &section, const QString &key
   int insertAt = doc.sectionEnd(header);
   while (insertAt - 1 > header && doc.lines[static_cast<size_t>(insertAt - 1)].kind == Line::Blank)
     --insertAt;
-  doc.lines.insert(doc.lines.begin() + insertAt,
-                   parseLine(gbk::encode(k + QLatin1Char('=') + v)));
+  doc.lines.insert(doc.lines.begin() + insertAt, doc.makeLine(k + QLatin1Char('=') + v));
   return save(path, doc);
 }
 

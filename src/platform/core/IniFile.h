@@ -1,5 +1,6 @@
 #pragma once
-// Windows-style ini access on GBK files: section and key names match without
+// Windows-style ini access on GBK files (a file that starts with the UTF-8
+// byte-order mark is read and written as UTF-8): section and key names match without
 // regard to case, keys keep their file order, a missing file, section or key
 // reads as an empty text, and each call opens the file for that one value.
 #include <QString>

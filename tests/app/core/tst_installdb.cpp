@@ -2,9 +2,11 @@
 #include "app/core/InstallDb.h"
 #include "app/core/SystemInfo.h"
 #include "app/core/Cipher.h"
+#include "app/core/PasswordHash.h"
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Database.h"
+#include "support/TestFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,8 +47,7 @@ private slots:
     QCOMPARE(user.text("YHBH"), QStringLiteral("admin"));
     QCOMPARE(user.text("YHMC"), QStringLiteral("系统管理员"));
     QCOMPARE(user.field("SFYX").toLongLong(), qlonglong(1));
-    QCOMPARE(DecryptStr(user.text("YHMM").trimmed(), QString::fromLatin1(CipherKey)),
-             QStringLiteral("907381"));
+    QVERIFY(VerifyPassword(QStringLiteral("907381"), user.text("YHMM")));
     QVERIFY(user.fieldIndex("BMBH") >= 0);
     QVERIFY(user.fieldIndex("BZ") >= 0);
 
@@ -179,6 +180,65 @@ private slots:
     c.open(s);
     QCOMPARE(c.query("select count(*) from THXX").value(0, 0).toLongLong(), qlonglong(1));
     QCOMPARE(c.query("select count(*) from sysuser").value(0, 0).toLongLong(), qlonglong(0));
+  }
+
+  // Each installation gets a database key of its own, stored enciphered in
+  // its own ini file: a copied database or backup opens nowhere else.
+  void eachInstallationHasItsOwnKey() {
+    QString keys[2];
+    QString paths[2];
+    for (int i = 0; i < 2; ++i) {
+      TestFolder kit;
+      QVERIFY(kit.ok());
+      const QString stored = ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword");
+      QVERIFY(!stored.isEmpty());
+      keys[i] = DecryptStr(stored, QString::fromLatin1(CipherKey));
+      QCOMPARE(keys[i].size(), 64);
+      QCOMPARE(SystemInfo.DBPassword, keys[i]);
+      paths[i] = m_dir.filePath(QStringLiteral("kit%1.db").arg(i));
+      QVERIFY(QFile::copy(kit.dbPath(), paths[i]));
+      // The next start of that installation reads the same key.
+      LoadSystemInfo();
+      QCOMPARE(SystemInfo.DBPassword, keys[i]);
+    }
+    QVERIFY(keys[0] != keys[1]);
+    for (int i = 0; i < 2; ++i) {
+      db::Connection c;
+      c.open({paths[i], keys[i]});
+      QCOMPARE(c.query("select YHBH from sysuser").count(), 1);
+      for (const QString &other : {keys[1 - i], QStringLiteral("wyrm")}) {
+        db::Connection wrong;
+        QVERIFY_THROWS_EXCEPTION(db::Error, wrong.open({paths[i], other}));
+      }
+    }
+  }
+
+  // An installation from before keeps its database keyed with the default,
+  // and nothing is written that would lock it out.
+  void databaseKeyedWithTheDefaultStillOpens() {
+    TestFolder old(false);
+    QVERIFY(CreateDatabaseIfMissing(old.dbPath(), "wyrm", schema()));
+    const QByteArray before = fileBytes(old.dbPath());
+    QCOMPARE(InstallDatabase(SystemInfo.IniFile), false);
+    QVERIFY(ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword").isEmpty());
+    LoadSystemInfo();
+    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("wyrm"));
+    db::Connection c;
+    c.open({old.dbPath(), SystemInfo.DBPassword});
+    QCOMPARE(fileBytes(old.dbPath()), before);
+  }
+
+  // A key the ini already holds is used, not replaced: a backup made under it
+  // must stay usable if it is put back in place of a lost database.
+  void keyAlreadyInTheIniIsKept() {
+    TestFolder kit(false);
+    WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword",
+                   EncryptStr("办公室的密钥", QString::fromLatin1(CipherKey)));
+    LoadSystemInfo();
+    QVERIFY(InstallDatabase(SystemInfo.IniFile));
+    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("办公室的密钥"));
+    db::Connection c;
+    c.open({kit.dbPath(), QStringLiteral("办公室的密钥")});
   }
 
   void failureLeavesNoFile_data() {

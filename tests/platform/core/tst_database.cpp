@@ -7,7 +7,43 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 using db::Connection;
+
+namespace {
+
+// While it lives, no file of this process may grow past the given size:
+// a write across the limit comes back short, as on a full disk.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the refused write is reported, not fatal
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    rlimit limited = m_saved;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+  rlimit m_saved{};
+};
+
+// A small disk of its own at dir: a tmpfs mounted in a mount namespace of
+// this process only. False where the test may not mount one.
+bool mountSmallDisk(const QString &dir) {
+  const QByteArray path = QFile::encodeName(dir);
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tarvelon-test", path.constData(), "tmpfs", 0, "size=64k") == 0;
+}
+
+} // namespace
+
 using db::ConnectionSettings;
 
 class TestDatabase : public QObject {
@@ -96,6 +132,9 @@ private slots:
                             << "text" << QVariant(QStringLiteral("O'Brien \"x\" ''; --"));
     QTest::newRow("chinese") << QVariant(QStringLiteral("张三（测试）：询问笔录"))
                              << "text" << QVariant(QStringLiteral("张三（测试）：询问笔录"));
+    QTest::newRow("text starting with U+FEFF")
+        << QVariant(QChar(0xFEFF) + QStringLiteral("问：")) << "text"
+        << QVariant(QChar(0xFEFF) + QStringLiteral("问："));
     QTest::newRow("empty text is not null") << QVariant(QString()) << "text"
                                             << QVariant(QString(""));
     QTest::newRow("int") << QVariant(7) << "integer" << QVariant(qlonglong(7));
@@ -257,6 +296,45 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(db::Error, c.backupTo(nowhere));
     QVERIFY(!QFile::exists(nowhere));
     QVERIFY(!QDir(m_dir.filePath("missing")).exists());
+  }
+
+  // A disk that fills up during the backup: a small tmpfs where the test may
+  // mount one, else a file-size limit under which the kernel refuses the
+  // write past it. The reason is told, no partial file or journal is left,
+  // and the earlier backup of the day stays as it was.
+  void backupOntoFullDisk() {
+    const ConnectionSettings s = makeDb("large.db");
+    Connection c;
+    c.open(s);
+    for (int i = 0; i < 200; ++i) c.exec("INSERT INTO t(v) VALUES(?)", {QString(400, QChar(0x4E00 + i))});
+    const QString folder = m_dir.filePath("full");
+    QDir().mkpath(folder);
+    const bool realDisk = mountSmallDisk(folder);
+    const QString target = folder + "/20180126local.db";
+    {
+      QFile earlier(target);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier backup");
+    }
+
+    QString message;
+    {
+      const FileSizeLimit limit(realDisk ? RLIM_INFINITY : rlim_t(64 * 1024 + 300));
+      try {
+        c.backupTo(target);
+      } catch (const db::Error &e) {
+        message = e.message();
+      }
+    }
+    const QString reason = realDisk ? QStringLiteral("磁盘空间不足") : QStringLiteral("文件大小");
+    QVERIFY2(message.startsWith(QStringLiteral("数据备份失败：")) && message.contains(reason),
+             qPrintable(message));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"20180126local.db"});
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier backup"));
+    earlier.close();
+    if (realDisk) QCOMPARE(umount(QFile::encodeName(folder).constData()), 0);
   }
 
   void recordSetModelShowsRows() {

@@ -35,6 +35,7 @@ private slots:
     QTest::newRow("latin accents") << QStringLiteral("Zoë café ß");
     QTest::newRow("korean and japanese") << QStringLiteral("한국어 かな");
     QTest::newRow("controls") << QStringLiteral("a\tb\r\nc");
+    QTest::newRow("starts with U+FEFF") << QString(QChar(0xFEFF)) + QStringLiteral("问：");
   }
   void roundTripKeepsEveryCharacter() {
     QFETCH(QString, text);

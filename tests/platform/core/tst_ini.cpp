@@ -105,6 +105,26 @@ private slots:
                 .isEmpty());
   }
 
+  // A file saved by an editor as UTF-8 with its byte-order mark reads whole,
+  // first section included, and stays UTF-8 when a value is written.
+  void utf8FileWithMarkReadsWhole() {
+    writeRaw(QByteArray("\xEF\xBB\xBF") +
+             QStringLiteral("[UnitInfo]\r\nUnitName=某区应急管理局\r\n[询问类型]\r\n1=证人询问\r\n").toUtf8());
+    QCOMPARE(ini::readString(m_path, "UnitInfo", "UnitName"), QStringLiteral("某区应急管理局"));
+    QCOMPARE(ini::sectionValues(m_path, QStringLiteral("询问类型")), QStringList{QStringLiteral("证人询问")});
+    QVERIFY(ini::writeString(m_path, "UnitInfo", "AskAddress", QStringLiteral("询问室")));
+    const QByteArray bytes = readRaw();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF[UnitInfo]"));
+    QVERIFY(bytes.contains(QStringLiteral("AskAddress=询问室").toUtf8()));
+    QCOMPARE(ini::readString(m_path, "UnitInfo", "UnitName"), QStringLiteral("某区应急管理局"));
+  }
+
+  // Without the mark a file is GBK, even where its bytes would pass as UTF-8.
+  void fileWithoutMarkIsGbk() {
+    writeRaw(QByteArray("[k]\r\nv=") + QStringLiteral("中").toUtf8() + "\r\n");
+    QCOMPARE(ini::readString(m_path, "k", "v"), gbk::decode(QStringLiteral("中").toUtf8()));
+  }
+
   void lfOnlyFileReads() {
     writeRaw(gbk::encode(QStringLiteral("[s]\nk=甲\nj=乙")));
     QCOMPARE(ini::readString(m_path, QStringLiteral("s"), QStringLiteral("j")), QStringLiteral("乙"));

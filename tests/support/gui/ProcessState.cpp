@@ -14,6 +14,7 @@ void resetProcessState() {
   CurUserNo.clear();
   CurUserName.clear();
   CurUserPass.clear();
+  CurUserPassHash.clear();
   CurDeptNo.clear();
   CurLoginIP.clear();
   ServerDate.clear();

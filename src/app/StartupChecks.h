@@ -1,0 +1,12 @@
+#pragma once
+// What the program checks before its login window: that no other copy runs
+// on the same program folder, and that its settings files are there.
+class InstanceLock;
+
+// False, after telling the user, when another copy holds the folder's lock:
+// the program then ends.
+bool AllowThisCopy(const InstanceLock &lock);
+
+// Names the settings files that are missing, if any, before the program goes
+// on with its defaults.
+void ReportMissingSettings();
