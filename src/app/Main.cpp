@@ -277,10 +277,11 @@ void TfrmMain::A_SJBFExecute() {
   if (reason.isEmpty()) {
     try {
       SharedConnection().backupTo(target);
-    } catch (const db::Error &) {
-      // The library's own text is English and names a temporary file; say
-      // what the user can act on, looking again now that the copy failed.
-      reason = BackupFolderProblem(folder, QFileInfo(source).size());
+    } catch (const db::Error &e) {
+      // The copy step says what stopped it (a full disk, a refused write);
+      // the folder is looked at again only when it could not tell.
+      reason = e.message();
+      if (reason.isEmpty()) reason = BackupFolderProblem(folder, QFileInfo(source).size());
       if (reason.isEmpty()) reason = QStringLiteral("写入备份文件“%1”时出错").arg(QDir::toNativeSeparators(target));
     }
   }

@@ -4,6 +4,7 @@
 #include "app/FeatureWindows.h"
 #include "app/Main.h"
 #include "app/core/BackupCheck.h"
+#include "support/FileSizeLimit.h"
 #include "app/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
@@ -41,6 +42,7 @@ private slots:
   void logoutClosedByCloseBoxChangesNothing();
   void backupOncePerDay();
   void backupFailures();
+  void backupRefusedWhileCopying();
   void helpPrefersChm();
 
 private:
@@ -217,6 +219,24 @@ void TestMain::backupFailures() {
   w.A_SJBFExecute();
   QCOMPARE(gate::last().text, QString("数据文件不存在，程序退出！"));
   QVERIFY(applife::terminated());
+}
+
+// A write refused during the copy is told as the copy step found it; no
+// partial file is left and the day's earlier backup stays.
+void TestMain::backupRefusedWhileCopying() {
+  TfrmMain w(login.get());
+  for (int i = 0; i < 100; ++i)
+    SharedConnection().exec("insert into sysLog(YHBH, YHMC, DLIP) values(?, ?, ?)",
+                            {"u", QString(300, QChar(0x4E00 + i)), "z"});
+  const QString target = tf->path("backup/" + QDate::currentDate().toString("yyyyMMdd") + "local.db");
+  writeGbkFile(target, "earlier");
+  {
+    const FileSizeLimit full(32 * 1024 + 100);
+    w.A_SJBFExecute();
+  }
+  QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：备份文件超出了系统允许的文件大小。"));
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+  QCOMPARE(readGbkFile(target), QString("earlier"));
 }
 
 void TestMain::helpPrefersChm() {

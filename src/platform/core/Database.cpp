@@ -366,10 +366,10 @@ void Connection::backupTo(const QString &path) {
   }
   if (failure.isEmpty() &&
       std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
-    failure = QStringLiteral("无法写入备份文件“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    failure = QStringLiteral("无法写入备份文件“%1”（%2）").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
   if (!failure.isEmpty()) {
     removeBackupParts(part);
-    throw Error(QStringLiteral("数据备份失败：%1").arg(failure));
+    throw Error(failure);
   }
 }
 
