@@ -15,14 +15,21 @@
 #include "transcript/Register.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvelon"));
   QApplication::setApplicationDisplayName(QString());
   ApplyProgramIcon();
+  // The standard dialogs (files, printing, message buttons) speak Chinese too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   InstallFontSubstitutions();
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(12);
