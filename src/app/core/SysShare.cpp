@@ -29,7 +29,7 @@ QString &AdminNo = SystemInfo.AdminNo;
 
 QString DwszIni() { return ProgramPath("sys/dwsz.ini"); }
 
-void DataModuleCreate() {
+void ClearLoginValues() {
   CurUserNo.clear();
   CurUserName.clear();
   CurUserPass.clear();
@@ -38,9 +38,13 @@ void DataModuleCreate() {
   CurLoginIP.clear();
   ConnStr = {};
   LoginConnStr = {};
+  ADOConn.reset();
+}
+
+void DataModuleCreate() {
+  ClearLoginValues();
   LoadDwszSettings();
   VersionText = QStringLiteral("build20170702");
-  ADOConn.reset();
 }
 
 db::Connection &SharedConnection() {

@@ -28,6 +28,9 @@ extern QString longDatetime;
 // The unit's particulars: the fields of the settings record (SystemInfo).
 extern QString &UnitName, &AskAddress, &UnitShortName, &FileShort, &FileUnit, &AdminNo;
 
+// No logged-in user and no connection.
+void ClearLoginValues();
+
 // Fills the shared values at start (the data module's creation).
 void DataModuleCreate();
 

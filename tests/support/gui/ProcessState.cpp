@@ -11,18 +11,10 @@ void resetProcessState() {
   applife::resetTerminated();
   SelectedRecordId.clear();
   EditorOpenMode.clear();
-  CurUserNo.clear();
-  CurUserName.clear();
-  CurUserPass.clear();
-  CurUserPassHash.clear();
-  CurDeptNo.clear();
-  CurLoginIP.clear();
+  ClearLoginValues();
   ServerDate.clear();
   MainClientWidth = 0;
   MainClientHeight = 0;
   MainClientLeft = 0;
   MainClientTop = 0;
-  ADOConn.reset();
-  ConnStr = {};
-  LoginConnStr = {};
 }
