@@ -4,10 +4,10 @@
 #include "app/ExportGrid.h"
 #include "app/PubTool.h"
 #include "platform/core/RecordSetModel.h"
-#include "platform/gui/GridLook.h"
 #include "records/DocumentOutput.h"
 #include "records/FilterKeys.h"
 #include "records/NRCK.h"
+#include "records/SearchPanel.h"
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
 #include "app/AppLife.h"
@@ -24,15 +24,7 @@ namespace {
 
 const QString kCloseEditorFirst = QStringLiteral("请先关闭询问笔录窗口！");
 
-// The grid's columns: field, title (a bar puts the title under a group
-// heading), relative width and alignment of the cells.
-struct ListColumn {
-  const char *field;
-  const char *title;
-  int weight;
-  Qt::Alignment align;
-};
-const ListColumn kColumns[] = {
+const QVector<records::GridColumn> kColumns = {
     {"AJMC", "案件名称", 260, Qt::AlignLeft | Qt::AlignVCenter},
     {"THKSSJ", "询问时间", 60, Qt::AlignCenter},
     {"THCS", "第几次询问", 60, Qt::AlignCenter},
@@ -54,11 +46,9 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
 
   m_ds = new db::RecordSetModel(this);
 
-  SetGbkMaxLength(ui->edtTHDXXM, 8);
+  // The hidden case number has the name's key rules.
   SetGbkMaxLength(ui->edtAJBH, 8);
-  records::TypeCapitals(ui->edtTHDXXM);
   records::TypeCapitals(ui->edtAJBH);
-  records::AcceptDigitsOnly(ui->edttk);
 
   connect(ui->btnSearch, &QPushButton::clicked, this, &TfrmSearchTHDX::btnSearchClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSearchTHDX::btnCancelClick);
@@ -73,35 +63,8 @@ TfrmSearchTHDX::TfrmSearchTHDX(QWidget *parent)
 
   // The rest of the creation; the base part (centring) runs when the window
   // is first shown in the frame.
-  ui->edttk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  const QDate today = QDate::currentDate();
-  ui->dtPk_B->setDate(today);
-  ui->dtPk_E->setDate(today.addDays(6));
-  ui->dtPk_B->setChecked(false);
-  ui->dtPk_E->setChecked(false);
-
-  ui->cmbTHLX->clear();
-  ui->cmbTHLX->addItem(records::allEntriesText());
-  ui->cmbTHLX->addItems(ReadDictList(ProgramPath(QStringLiteral("sys/zdxx.ini")),
-                                     QStringLiteral("询问类型")));
-  ui->cmbXB->clear();
-  ui->cmbXB->addItems({records::allEntriesText(), QStringLiteral("男"), QStringLiteral("女"),
-                       QStringLiteral("其他")});
-  SelectComboItem(ui->cmbTHLX, records::allEntriesText());
-  SelectComboItem(ui->cmbXB, records::allEntriesText());
-
-  QVector<db::RecordSetModel::Column> columns;
-  QVector<int> weights;
-  for (const ListColumn &c : kColumns) {
-    columns.append({QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.align});
-    weights << c.weight;
-  }
-  m_ds->setColumns(columns);
-  // Until the first search with rows the grid shows its titles and no rows.
-  ui->DBGrid->setModel(m_ds);
-  ui->DBGrid->setCountShown(false);
-  ui->DBGrid->setColumnHidden(int(std::size(kColumns)) - 1, true);
-  grid::setColumnWeights(ui->DBGrid, weights);
+  records::PrepareFilters(filterBoxes(), QStringLiteral("询问类型"));
+  m_result = std::make_unique<records::SearchResult>(ui->DBGrid, m_ds, kColumns);
 }
 
 TfrmSearchTHDX::~TfrmSearchTHDX() {
@@ -111,30 +74,19 @@ TfrmSearchTHDX::~TfrmSearchTHDX() {
 
 // ---- search --------------------------------------------------------------------
 
-void TfrmSearchTHDX::ShowResults() {
-  m_bound = true;
-  m_ds->setRecordSet(m_adoRs);
-  ui->DBGrid->setCountShown(true);
-  if (m_ds->rowCount() > 0 && !ui->DBGrid->currentIndex().isValid())
-    ui->DBGrid->setCurrentIndex(m_ds->index(0, 0));
+records::FilterBoxes TfrmSearchTHDX::filterBoxes() const {
+  return {ui->edtAJMC, ui->cmbTHLX, ui->edtTHDXXM, ui->cmbXB, ui->dtPk_B, ui->dtPk_E, ui->edttk};
 }
 
-void TfrmSearchTHDX::btnSearchClick() {
-  // A blank limit, or one that holds anything but digits (pasted), becomes 20.
-  const QString limit = records::normalizedRowLimit(ui->edttk->text());
-  if (limit != TrimText(ui->edttk->text())) ui->edttk->setText(limit);
+const db::RecordSet &TfrmSearchTHDX::result() const { return m_result->rows(); }
 
-  records::TranscriptFilters f;
+bool TfrmSearchTHDX::gridBound() const { return m_result->bound(); }
+
+void TfrmSearchTHDX::ShowResults() { m_result->show(); }
+
+void TfrmSearchTHDX::btnSearchClick() {
+  records::TranscriptFilters f = records::ReadFilters(filterBoxes());
   f.caseNumber = ui->edtAJBH->text();
-  f.caseName = ui->edtAJMC->text();
-  f.interviewType = ui->cmbTHLX->currentText();
-  f.name = ui->edtTHDXXM->text();
-  f.sex = ui->cmbXB->currentText();
-  f.startChecked = ui->dtPk_B->isChecked();
-  f.start = ui->dtPk_B->date();
-  f.endChecked = ui->dtPk_E->isChecked();
-  f.end = ui->dtPk_E->date();
-  f.rowLimit = ui->edttk->text();
 
   const records::SearchStatement st = records::buildSearch(f);
   if (!st.valid) {
@@ -144,15 +96,7 @@ void TfrmSearchTHDX::btnSearchClick() {
     return;
   }
   try {
-    m_adoRs = records::runSearch(st);
-    // A bound grid shows every new result, an empty one included.
-    if (m_bound) m_ds->setRecordSet(m_adoRs);
-    if (m_adoRs.isEmpty()) {
-      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
-    } else {
-      ShowResults();
-      ui->lblResult->clear();
-    }
+    m_result->take(records::runSearch(st), ui->lblResult);
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
   }
@@ -212,16 +156,7 @@ void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
 
 // ---- record actions ------------------------------------------------------------
 
-int TfrmSearchTHDX::chosenRow() const {
-  if (m_adoRs.isEmpty()) return -1;
-  const QModelIndex current = ui->DBGrid->currentIndex();
-  const int row = m_bound && current.isValid() ? current.row() : 0;
-  return row < m_adoRs.count() ? row : -1;
-}
-
-static QString idOfRow(const db::RecordSet &rs, int row) {
-  return QString::number(rs.value(row, QStringLiteral("id")).toLongLong());
-}
+int TfrmSearchTHDX::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmSearchTHDX::btnNewClick() {
   SelectedRecordId.clear();
@@ -235,7 +170,7 @@ void TfrmSearchTHDX::openInEditor(const QString &mode) {
     ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
     return;
   }
-  SelectedRecordId = idOfRow(m_adoRs, row);
+  SelectedRecordId = m_result->idOf(row);
   EditorOpenMode = mode;
   applife::showEditor(this);
 }
@@ -255,7 +190,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
-    records::deleteTranscriptRow(m_adoRs.value(row, QStringLiteral("id")).toLongLong());
+    records::deleteTranscriptRow(m_result->rows().value(row, QStringLiteral("id")).toLongLong());
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
     return;
@@ -266,7 +201,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
 void TfrmSearchTHDX::DBGridDblClick() {
   const int row = chosenRow();
   if (row < 0) return;
-  SelectedRecordId = idOfRow(m_adoRs, row);
+  SelectedRecordId = m_result->idOf(row);
   ShowContentView(this);
 }
 
@@ -284,8 +219,8 @@ void TfrmSearchTHDX::btnWORDClick() {
   }
   TranscriptRecord transcript;
   try {
-    if (!loadTranscript(SharedConnection(), idOfRow(m_adoRs, row), transcript)) {
-      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
+    if (!loadTranscript(SharedConnection(), m_result->idOf(row), transcript)) {
+      ui->lblResult->setText(records::NoMatchText());
       return;
     }
   } catch (const std::exception &e) {

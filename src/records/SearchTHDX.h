@@ -5,11 +5,17 @@
 #include "app/Template.h"
 #include "platform/core/Database.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmSearchTHDX;
 }
 namespace db {
 class RecordSetModel;
+}
+namespace records {
+class SearchResult;
+struct FilterBoxes;
 }
 class QFileDialog;
 
@@ -20,9 +26,9 @@ public:
   ~TfrmSearchTHDX() override;
 
   // The current result and the row the record actions act on (-1: none).
-  const db::RecordSet &result() const { return m_adoRs; }
+  const db::RecordSet &result() const;
   int chosenRow() const;
-  bool gridBound() const { return m_bound; }
+  bool gridBound() const;
 
   // Asked by the main window before it closes: false while the editor is
   // showing (after telling the user so).
@@ -46,6 +52,7 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  records::FilterBoxes filterBoxes() const;
   void ShowResults();
   void openInEditor(const QString &mode);
   void failAndClose(const QString &message);
@@ -53,9 +60,8 @@ private:
   QFileDialog *saveDialog();
 
   Ui::TfrmSearchTHDX *ui;
-  db::RecordSet m_adoRs;
-  bool m_bound = false;   // the grid shows the current result
   db::RecordSetModel *m_ds;
+  std::unique_ptr<records::SearchResult> m_result;
   QFileDialog *SaveDialog1 = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/PubTool.h"
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/core/FontSizes.h"
 
@@ -18,7 +19,7 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
 bool ChangeDocFontName(TranscriptEdit *edit, const QString &listText) {
-  const QString name = listText.trimmed();
+  const QString name = TrimText(listText);
   if (edit && !name.isEmpty()) edit->setTextFamily(name);
   if (!writeDocKey("fontName", name)) return false;
   DocFontName = name;
@@ -27,7 +28,7 @@ bool ChangeDocFontName(TranscriptEdit *edit, const QString &listText) {
 
 bool ChangeDocFontSize(TranscriptEdit *edit, const QString &listText) {
   if (edit) edit->setTextPointSize(FontSizeNameToPoints(listText));
-  const QString name = listText.trimmed();
+  const QString name = TrimText(listText);
   if (!writeDocKey("fontSize", name)) return false;
   DocFontSize = name;
   return true;
@@ -49,7 +50,7 @@ bool ChangeDocColorSplit(TranscriptEdit *edit, bool on) {
 
 void ApplyDocAppearance(TranscriptEdit *edit) {
   if (!edit) return;
-  if (!DocFontName.trimmed().isEmpty()) edit->setTextFamily(DocFontName);
+  if (!TrimText(DocFontName).isEmpty()) edit->setTextFamily(DocFontName);
   edit->setTextPointSize(FontSizeNameToPoints(DocFontSize));
   edit->setDividersVisible(DocUnderline == QLatin1String("1"));
   edit->setColouring(DocColorSplit == QLatin1String("1"));

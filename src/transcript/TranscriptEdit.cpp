@@ -286,9 +286,9 @@ void TranscriptEdit::setTextFont(const QFont &font) {
 }
 
 void TranscriptEdit::setTextFamily(const QString &family) {
-  if (family.trimmed().isEmpty()) return;
+  if (TrimText(family).isEmpty()) return;
   QFont f = m_font;
-  f.setFamily(family.trimmed());
+  f.setFamily(TrimText(family));
   setTextFont(f);
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
+#include "support/gui/FrameSession.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
@@ -258,12 +259,8 @@ private slots:
   // The frame's lock command: the registered screen minimises the frame's
   // child windows and, once unlocked, the active one is back in normal size.
   void fromTheFrame() {
-    TestFolder tf;
-    tf.loginAdmin();
-    RegisterAppWindows();
-    TfrmLogin login;
-    TfrmMain frame(&login);
-    frame.show();
+    FrameSession session;
+    TfrmMain &frame = session.frame;
     QMdiSubWindow *subs[2];
     for (auto &s : subs) {
       s = frame.mdiArea()->addSubWindow(new QWidget);

@@ -10,6 +10,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/gui/FrameSession.h"
 #include "support/gui/ProcessState.h"
 
 #include <QDir>
@@ -203,13 +204,8 @@ private slots:
 
   // From the frame: one window, centred in the frame's client area.
   void openedFromTheFrame() {
-    TestFolder tf;
-    tf.loginAdmin();
-    RegisterAppWindows();
-    TfrmLogin login;
-    TfrmMain frame(&login);
-    frame.resize(1024, 768);
-    frame.show();
+    FrameSession session(QSize(1024, 768));
+    TfrmMain &frame = session.frame;
     QWidget *w = frame.openFeature("TfrmSysDWSZ");
     QVERIFY(qobject_cast<TfrmSysDWSZ *>(w));
     QCOMPARE(frame.openFeature("TfrmSysDWSZ"), w);
@@ -225,13 +221,8 @@ private slots:
   // "退出(&Q)" inside the main window closes the frame around the form too,
   // each time: no empty "单位信息设置" frame is left behind.
   void exitInsideTheFrameLeavesNoFrame() {
-    TestFolder tf;
-    tf.loginAdmin();
-    RegisterAppWindows();
-    TfrmLogin login;
-    TfrmMain frame(&login);
-    frame.resize(1024, 768);
-    frame.show();
+    FrameSession session(QSize(1024, 768));
+    TfrmMain &frame = session.frame;
     for (int round = 0; round < 2; ++round) {
       QPointer<QWidget> w = frame.openFeature("TfrmSysDWSZ");
       QVERIFY(w);

@@ -11,6 +11,7 @@
 #include "app/core/PasswordHash.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
+#include "support/gui/FrameSession.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
@@ -113,12 +114,8 @@ private slots:
 
   // From the frame: one window, brought forward by a second command.
   void openedOnceFromTheFrame() {
-    TestFolder tf;
-    tf.loginAdmin();
-    RegisterAppWindows();
-    TfrmLogin login;
-    TfrmMain frame(&login);
-    frame.show();
+    FrameSession session;
+    TfrmMain &frame = session.frame;
     QWidget *first = frame.openFeature("TfrmUser");
     QVERIFY(qobject_cast<TfrmUser *>(first));
     QCOMPARE(frmUser, first);
@@ -470,12 +467,8 @@ private slots:
 
   // A minimise box, and titles in the grid's default (left) alignment.
   void minimiseBoxAndTitles() {
-    TestFolder tf;
-    tf.loginAdmin();
-    RegisterAppWindows();
-    TfrmLogin login;
-    TfrmMain frame(&login);
-    frame.show();
+    FrameSession session;
+    TfrmMain &frame = session.frame;
     QWidget *w = frame.openFeature("TfrmUser");
     auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QVERIFY(sub);

@@ -2,6 +2,7 @@
 
 #include "app/core/Cipher.h"
 #include "app/core/PasswordHash.h"
+#include "app/core/Utils.h"
 
 const char *const InitialPassword = "907381";
 
@@ -71,7 +72,7 @@ bool changeUserPassword(db::Connection &conn, const QString &userNo, const QStri
 
 bool CheckLoginPassword(db::Connection &conn, const QString &userNo, const QString &stored,
                         const QString &password, QString *storedHash) {
-  const QString value = stored.trimmed();
+  const QString value = TrimText(stored);
   if (IsPasswordHash(value)) {
     if (!VerifyPassword(password, value)) return false;
     *storedHash = value;

@@ -1,5 +1,7 @@
 #include "records/docplan/ExportPlan.h"
 
+#include "app/core/Utils.h"
+
 #include <QRegularExpression>
 
 namespace docplan {
@@ -9,17 +11,17 @@ QString exportFolder() { return QStringLiteral("导出文件"); }
 
 QString exportFileName(const TranscriptRecord &row) {
   // A slash would name a folder.
-  return QString(row.ajmc.trimmed()).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".doc");
+  return TrimText(row.ajmc).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".doc");
 }
 
 namespace {
 
 QString orBlanks(const QString &value, int blanks) {
-  const QString t = value.trimmed();
+  const QString t = TrimText(value);
   return t.isEmpty() ? QString(blanks, QLatin1Char(' ')) : t;
 }
 
-QDateTime storedTime(const QString &text) { return ParseTranscriptTime(text.trimmed()); }
+QDateTime storedTime(const QString &text) { return ParseTranscriptTime(TrimText(text)); }
 
 } // namespace
 
@@ -39,7 +41,7 @@ QVector<wordproc::Replacement> exportReplacements(const TranscriptRecord &row,
   addTag(out, QStringLiteral("#XB"), orBlanks(row.thdx_xb, 4));
   addTag(out, QStringLiteral("#CSRQ"), orBlanks(birth, 7));
   addTag(out, QStringLiteral("#MZ"), orBlanks(row.thdx_mz, 3));
-  addTag(out, QStringLiteral("#ZZMM"), row.thdx_zzmm.trimmed());
+  addTag(out, QStringLiteral("#ZZMM"), TrimText(row.thdx_zzmm));
   addTag(out, QStringLiteral("#JG"), orBlanks(row.thdx_jg, 3));
   addTag(out, QStringLiteral("#SFZH"), orBlanks(row.thdx_sfzm, 7));
   addTag(out, QStringLiteral("#ZW"), orBlanks(row.thdx_zw, 3));

@@ -1,5 +1,7 @@
 #include "records/docplan/PetitionPlan.h"
 
+#include "app/core/Utils.h"
+
 namespace docplan {
 
 QString petitionKindsFile() { return QStringLiteral("呈报模板/zdxx.ini"); }
@@ -17,8 +19,8 @@ QString petitionFileName(const QDateTime &now, const std::function<bool(const QS
 }
 
 QString petitionInterviewTime(const TranscriptRecord &row, const QString &longDatetime) {
-  const QDateTime start = ParseTranscriptTime(row.thkssj.trimmed());
-  const QDateTime end = ParseTranscriptTime(row.thjssj.trimmed());
+  const QDateTime start = ParseTranscriptTime(TrimText(row.thkssj));
+  const QDateTime end = ParseTranscriptTime(TrimText(row.thjssj));
   if (!start.isValid() && !end.isValid()) return QString();
   const bool daysOnly = longDatetime == QLatin1String("0");
   auto text = [daysOnly](const QDateTime &t) {
@@ -31,18 +33,18 @@ QVector<wordproc::Replacement> petitionReplacements(const TranscriptRecord *row,
                                                     const PlanSettings &s) {
   QVector<wordproc::Replacement> out;
   if (row) {
-    addTag(out, QStringLiteral("#XM"), row->thdx_xm.trimmed());
-    addTag(out, QStringLiteral("#XB"), row->thdx_xb.trimmed());
+    addTag(out, QStringLiteral("#XM"), TrimText(row->thdx_xm));
+    addTag(out, QStringLiteral("#XB"), TrimText(row->thdx_xb));
     addTag(out, QStringLiteral("#CSRQ"), birthDateText(row->thdx_csrq));
-    addTag(out, QStringLiteral("#MZ"), row->thdx_mz.trimmed());
-    addTag(out, QStringLiteral("#ZZMM"), row->thdx_zzmm.trimmed());
-    addTag(out, QStringLiteral("#JG"), row->thdx_jg.trimmed());
-    addTag(out, QStringLiteral("#SFZH"), row->thdx_sfzm.trimmed());
-    addTag(out, QStringLiteral("#ZW"), row->thdx_zw.trimmed());
-    addTag(out, QStringLiteral("#JTZZ"), row->thdx_jtzz.trimmed());
-    addTag(out, QStringLiteral("#NL"), row->thdx_nl.trimmed());
-    addTag(out, QStringLiteral("#XL"), row->thdx_xl.trimmed());
-    addTag(out, QStringLiteral("#LXFS"), row->thdx_lxfs.trimmed());
+    addTag(out, QStringLiteral("#MZ"), TrimText(row->thdx_mz));
+    addTag(out, QStringLiteral("#ZZMM"), TrimText(row->thdx_zzmm));
+    addTag(out, QStringLiteral("#JG"), TrimText(row->thdx_jg));
+    addTag(out, QStringLiteral("#SFZH"), TrimText(row->thdx_sfzm));
+    addTag(out, QStringLiteral("#ZW"), TrimText(row->thdx_zw));
+    addTag(out, QStringLiteral("#JTZZ"), TrimText(row->thdx_jtzz));
+    addTag(out, QStringLiteral("#NL"), TrimText(row->thdx_nl));
+    addTag(out, QStringLiteral("#XL"), TrimText(row->thdx_xl));
+    addTag(out, QStringLiteral("#LXFS"), TrimText(row->thdx_lxfs));
     addTag(out, QStringLiteral("#BADW"), s.handlingUnit);
     addTag(out, QStringLiteral("#THSJ"), petitionInterviewTime(*row, s.longDatetime));
   }

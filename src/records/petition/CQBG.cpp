@@ -5,10 +5,9 @@
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/core/RecordSetModel.h"
-#include "platform/gui/GridLook.h"
 #include "records/DocumentOutput.h"
-#include "records/FilterKeys.h"
 #include "records/NRCK.h"
+#include "records/SearchPanel.h"
 #include "records/core/TranscriptSearch.h"
 #include "records/docplan/PetitionPlan.h"
 
@@ -21,13 +20,7 @@ TfrmCQBG *frmCQBG = nullptr;
 
 namespace {
 
-struct GridColumn {
-  const char *field;
-  const char *title;
-  int weight;
-  Qt::Alignment align;
-};
-const GridColumn kColumns[] = {
+const QVector<records::GridColumn> kColumns = {
     {"AJMC", "案件名称", 120, Qt::AlignLeft | Qt::AlignVCenter},
     {"THKSSJ", "谈话开始时间", 100, Qt::AlignLeft | Qt::AlignVCenter},
     {"THJSSJ", "谈话结束时间", 100, Qt::AlignLeft | Qt::AlignVCenter},
@@ -36,10 +29,6 @@ const GridColumn kColumns[] = {
     {"THDX_XB", "性别", 40, Qt::AlignCenter},
     {"id", "", 0, Qt::AlignLeft | Qt::AlignVCenter},
 };
-
-QString idOfRow(const db::RecordSet &rs, int row) {
-  return QString::number(rs.value(row, QStringLiteral("id")).toLongLong());
-}
 
 } // namespace
 
@@ -54,10 +43,6 @@ TfrmCQBG::TfrmCQBG(QWidget *parent) : TfrmTemplate(parent), ui(new Ui::TfrmCQBG)
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->lower();
 
-  SetGbkMaxLength(ui->edtTHDXXM, 8);
-  records::TypeCapitals(ui->edtTHDXXM);
-  records::AcceptDigitsOnly(ui->edttk);
-
   connect(ui->btnSearch, &QPushButton::clicked, this, &TfrmCQBG::btnSearchClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmCQBG::btnCancelClick);
   connect(ui->DBGrid, &records::ListGrid::gridDoubleClicked, this, &TfrmCQBG::DBGridDblClick);
@@ -65,37 +50,14 @@ TfrmCQBG::TfrmCQBG(QWidget *parent) : TfrmTemplate(parent), ui(new Ui::TfrmCQBG)
   connect(ui->btnexit, &QPushButton::clicked, this, &TfrmCQBG::btnexitClick);
   connect(Button3, &QPushButton::clicked, this, &TfrmCQBG::Button3Click);
 
-  ui->edttk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  const QDate today = QDate::currentDate();
-  ui->dtPk_B->setDate(today);
-  ui->dtPk_E->setDate(today.addDays(6));
-  ui->dtPk_B->setChecked(false);
-  ui->dtPk_E->setChecked(false);
-
-  ui->cmbTHLX->clear();
-  ui->cmbTHLX->addItem(records::allEntriesText());
-  ui->cmbTHLX->addItems(ReadDictList(ProgramPath(QStringLiteral("sys/zdxx.ini")), QStringLiteral("谈话类型")));
-  ui->cmbXB->clear();
-  ui->cmbXB->addItems({records::allEntriesText(), QStringLiteral("男"), QStringLiteral("女"),
-                       QStringLiteral("其他")});
-  SelectComboItem(ui->cmbTHLX, records::allEntriesText());
-  SelectComboItem(ui->cmbXB, records::allEntriesText());
+  // Its own type list: the kinds of talk.
+  records::PrepareFilters(filterBoxes(), QStringLiteral("谈话类型"));
 
   ui->RadioGroup1->setColumns(3);
   ui->RadioGroup1->setItems(
       ReadDictList(ProgramPath(docplan::petitionKindsFile()), docplan::petitionKindsSection()));
 
-  QVector<db::RecordSetModel::Column> columns;
-  QVector<int> weights;
-  for (const GridColumn &c : kColumns) {
-    columns.append({QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.align});
-    weights << c.weight;
-  }
-  m_ds->setColumns(columns);
-  ui->DBGrid->setModel(m_ds);
-  ui->DBGrid->setCountShown(false);
-  ui->DBGrid->setColumnHidden(int(std::size(kColumns)) - 1, true);
-  grid::setColumnWeights(ui->DBGrid, weights);
+  m_result = std::make_unique<records::SearchResult>(ui->DBGrid, m_ds, kColumns);
 }
 
 TfrmCQBG::~TfrmCQBG() {
@@ -111,37 +73,20 @@ void TfrmCQBG::resizeEvent(QResizeEvent *event) {
 
 // ---- search --------------------------------------------------------------------
 
-void TfrmCQBG::ShowResults() {
-  m_bound = true;
-  m_ds->setRecordSet(m_adoRs);
-  ui->DBGrid->setCountShown(true);
-  if (m_ds->rowCount() > 0 && !ui->DBGrid->currentIndex().isValid())
-    ui->DBGrid->setCurrentIndex(m_ds->index(0, 0));
+records::FilterBoxes TfrmCQBG::filterBoxes() const {
+  return {ui->edtAJMC, ui->cmbTHLX, ui->edtTHDXXM, ui->cmbXB, ui->dtPk_B, ui->dtPk_E, ui->edttk};
 }
 
-void TfrmCQBG::btnSearchClick() {
-  const QString limit = records::normalizedRowLimit(ui->edttk->text());
-  if (limit != ui->edttk->text().trimmed()) ui->edttk->setText(limit);
+const db::RecordSet &TfrmCQBG::result() const { return m_result->rows(); }
 
-  records::TranscriptFilters f;
-  f.caseName = ui->edtAJMC->text();
-  f.interviewType = ui->cmbTHLX->currentText();
-  f.name = ui->edtTHDXXM->text();
-  f.sex = ui->cmbXB->currentText();
-  f.startChecked = ui->dtPk_B->isChecked();
-  f.start = ui->dtPk_B->date();
-  f.endChecked = ui->dtPk_E->isChecked();
-  f.end = ui->dtPk_E->date();
-  f.rowLimit = ui->edttk->text();
+void TfrmCQBG::ShowResults() { m_result->show(); }
+
+// No case number, and the petition's own date rules (no refusal of an end
+// before the start).
+void TfrmCQBG::btnSearchClick() {
   try {
-    m_adoRs = records::runSearch(records::buildPetitionSearch(f));
-    if (m_bound) m_ds->setRecordSet(m_adoRs);
-    if (m_adoRs.isEmpty()) {
-      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
-    } else {
-      ShowResults();
-      ui->lblResult->clear();
-    }
+    m_result->take(records::runSearch(records::buildPetitionSearch(records::ReadFilters(filterBoxes()))),
+                   ui->lblResult);
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
   }
@@ -149,17 +94,12 @@ void TfrmCQBG::btnSearchClick() {
 
 void TfrmCQBG::btnCancelClick() { ShowResults(); }
 
-int TfrmCQBG::chosenRow() const {
-  if (m_adoRs.isEmpty()) return -1;
-  const QModelIndex current = ui->DBGrid->currentIndex();
-  const int row = m_bound && current.isValid() ? current.row() : 0;
-  return row < m_adoRs.count() ? row : -1;
-}
+int TfrmCQBG::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmCQBG::DBGridDblClick() {
   const int row = chosenRow();
   if (row < 0) return;
-  SelectedRecordId = idOfRow(m_adoRs, row);
+  SelectedRecordId = m_result->idOf(row);
   ShowContentView(this);
 }
 
@@ -185,8 +125,8 @@ void TfrmCQBG::GeneratePetition() {
 
   TranscriptRecord row;
   try {
-    if (!loadTranscript(SharedConnection(), idOfRow(m_adoRs, chosenRow()), row)) {
-      ui->lblResult->setText(QStringLiteral(" 0 条匹配记录"));
+    if (!loadTranscript(SharedConnection(), m_result->idOf(chosenRow()), row)) {
+      ui->lblResult->setText(records::NoMatchText());
       return;
     }
   } catch (const std::exception &e) {

@@ -6,11 +6,17 @@
 #include "app/Template.h"
 #include "platform/core/Database.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmCQBG;
 }
 namespace db {
 class RecordSetModel;
+}
+namespace records {
+class SearchResult;
+struct FilterBoxes;
 }
 class QPushButton;
 
@@ -20,7 +26,7 @@ public:
   explicit TfrmCQBG(QWidget *parent = nullptr);
   ~TfrmCQBG() override;
 
-  const db::RecordSet &result() const { return m_adoRs; }
+  const db::RecordSet &result() const;
   int chosenRow() const;  // -1: none
   // The petition written by the last "确定" (empty before one succeeded).
   QString lastPetition() const { return m_lastPetition; }
@@ -37,6 +43,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  records::FilterBoxes filterBoxes() const;
   void ShowResults();
   void GeneratePetition();
   void failAndClose(const QString &message);
@@ -44,9 +51,8 @@ private:
 
   Ui::TfrmCQBG *ui;
   QPushButton *Button3;  // "退出(&Q)", lying under the radio group
-  db::RecordSet m_adoRs;
-  bool m_bound = false;
   db::RecordSetModel *m_ds;
+  std::unique_ptr<records::SearchResult> m_result;
   QString m_lastPetition;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core/Numerals.h"
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 #include "transcript/core/FontSizes.h"
 #include "transcript/report/TranscriptForm.h"
 
@@ -142,7 +143,7 @@ QString PrintedCount(const QString &count, const QString &countStyle) {
   if (countStyle == QStringLiteral("打印(中文数字[一])")) {
     // Only a whole number has Chinese numerals; anything else prints as typed.
     bool ok = false;
-    const qlonglong n = count.trimmed().toLongLong(&ok);
+    const qlonglong n = TrimText(count).toLongLong(&ok);
     if (ok && n >= 0 && n < 1000000000000LL) return NumberToChinese(double(n));
     return count;
   }
@@ -240,7 +241,7 @@ report::Document BuildBlankTranscript(const QString &unitName, const QString &pr
 
 bool ParseBlankPageCount(const QString &text, int *pageCount, QString *message) {
   bool ok = false;
-  const int n = text.trimmed().toInt(&ok);
+  const int n = TrimText(text).toInt(&ok);
   if (!ok) {
     if (message) *message = QStringLiteral("空白笔录页数必须是整数，请重新输入。");
     return false;
