@@ -2,6 +2,7 @@
 
 #include "app/ChildPlacement.h"
 #include "app/EnterAsTab.h"
+#include "app/PubTool.h"
 #include "ui_Template.h"
 
 #include <QEvent>
@@ -18,6 +19,18 @@ TfrmTemplate::TfrmTemplate(QWidget *parent) : QWidget(parent), ui(new Ui::frmTem
 TfrmTemplate::~TfrmTemplate() = default;
 
 QMdiSubWindow *TfrmTemplate::subWindow() const { return SubWindowOf(this); }
+
+void TfrmTemplate::closeWindow() {
+  if (QMdiSubWindow *sub = subWindow())
+    sub->close();
+  else
+    close();
+}
+
+void TfrmTemplate::failAndClose(const QString &message) {
+  ShowMsg(26, message);
+  closeWindow();
+}
 
 Qt::WindowFlags TfrmTemplate::borderIcons() const { return Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint; }
 

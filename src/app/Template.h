@@ -19,6 +19,14 @@ public:
   QMdiSubWindow *subWindow() const;
 
 protected:
+  // Closes the window: inside the frame its sub-window, which asks this form
+  // first and goes away with it, leaving no empty frame behind; else the form.
+  void closeWindow();
+  // A failure the window cannot go on from: its message, then the window is
+  // closed (a window that refuses to close, as the list does while the editor
+  // shows, stays open after the message).
+  void failAndClose(const QString &message);
+
   // Centres the window once, when it is first shown inside the frame (the
   // moment the window is created and placed there).
   virtual void FormCreate();

@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QMdiSubWindow>
 
 TfrmSearchTHDX *frmSearchTHDX = nullptr;
 
@@ -103,20 +102,6 @@ void TfrmSearchTHDX::btnSearchClick() {
 }
 
 void TfrmSearchTHDX::btnCancelClick() { ShowResults(); }
-
-void TfrmSearchTHDX::failAndClose(const QString &message) {
-  ShowMsg(26, message);
-  closeWindow();  // refused, with its message, while the editor is showing
-}
-
-void TfrmSearchTHDX::closeWindow() {
-  // Inside the frame the sub-window is closed: it asks this form first and
-  // goes away with it, leaving no empty frame behind.
-  if (QMdiSubWindow *sub = subWindow())
-    sub->close();
-  else
-    close();
-}
 
 QFileDialog *TfrmSearchTHDX::saveDialog() {
   // The window's one save dialog, made at first use and kept for the next.

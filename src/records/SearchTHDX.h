@@ -55,8 +55,6 @@ private:
   records::FilterBoxes filterBoxes() const;
   void ShowResults();
   void openInEditor(const QString &mode);
-  void failAndClose(const QString &message);
-  void closeWindow();
   QFileDialog *saveDialog();
 
   Ui::TfrmSearchTHDX *ui;

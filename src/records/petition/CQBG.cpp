@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 TfrmCQBG *frmCQBG = nullptr;
@@ -154,18 +153,6 @@ void TfrmCQBG::GeneratePetition() {
 }
 
 // ---- closing -------------------------------------------------------------------
-
-void TfrmCQBG::failAndClose(const QString &message) {
-  ShowMsg(26, message);
-  closeWindow();
-}
-
-void TfrmCQBG::closeWindow() {
-  if (QMdiSubWindow *sub = subWindow())
-    sub->close();
-  else
-    close();
-}
 
 // The word processor keeps running with the documents it shows.
 void TfrmCQBG::btnexitClick() { closeWindow(); }

@@ -46,8 +46,6 @@ private:
   records::FilterBoxes filterBoxes() const;
   void ShowResults();
   void GeneratePetition();
-  void failAndClose(const QString &message);
-  void closeWindow();
 
   Ui::TfrmCQBG *ui;
   QPushButton *Button3;  // "退出(&Q)", lying under the radio group
