@@ -132,16 +132,19 @@ private slots:
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("flag");
     QTest::addColumn<bool>("message");
+    // What the message names; the stored value itself is never shown.
+    QTest::addColumn<QString>("names");
     QVariantMap r = fullRow();
     QTest::newRow("plain") << r << header(kFullPerson) + QStringList{"问：姓名？", "答：张三。", "", "问：完？"}
-                           << 0 << false;
+                           << 0 << false << QString();
     r["sfjm"] = "1";
-    QTest::newRow("encrypted") << r << QStringList{kBanner} << 1 << false;
+    QTest::newRow("encrypted") << r << QStringList{kBanner} << 1 << false << QString();
     r["sfjm"] = "x";
-    QTest::newRow("bad flag") << r << QStringList() << 0 << true;
+    QTest::newRow("bad flag") << r << QStringList() << 0 << true << QString("加密标志（SFJM）");
     r = fullRow();
     r["thdx_csrq"] = "not a date";
-    QTest::newRow("bad birth date") << r << QStringList{"盗窃案", "", "张三:证人", ""} << 0 << true;
+    QTest::newRow("bad birth date") << r << QStringList{"盗窃案", "", "张三:证人", ""} << 0 << true
+                                    << QString("出生日期（THDX_CSRQ）");
   }
 
   void viewShowsStoredRow() {
@@ -149,6 +152,7 @@ private slots:
     QFETCH(QStringList, expected);
     QFETCH(int, flag);
     QFETCH(bool, message);
+    QFETCH(QString, names);
     static int n = 0;
     SelectedRecordId = QString::number(insertRow(row, QString("2024010100%1").arg(++n)));
     TfrmNRCK view;
@@ -156,7 +160,12 @@ private slots:
     QCOMPARE(view.encryptionFlag(), flag);
     QVERIFY(view.memo()->isReadOnly());
     QCOMPARE(gate::shown().size(), message ? 1 : 0);
-    if (message) QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
+    if (message) {
+      QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
+      QVERIFY2(gate::last().text.contains(names), qPrintable(gate::last().text));
+      // Chinese, and without the stored text ("x", "not a date").
+      QVERIFY2(!gate::last().text.contains(QRegularExpression("[a-z]")), qPrintable(gate::last().text));
+    }
   }
 
   void missingRowGivesEmptyView_data() {

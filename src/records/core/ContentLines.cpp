@@ -25,7 +25,7 @@ int cipherFlag(const QVariant &sfjm) {
   const int flag = t.toInt(&ok);
   if (!ok)
     throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid integer value").arg(t).toStdString());
+        QStringLiteral("笔录的加密标志（SFJM）不是有效的整数").toStdString());
   return flag;
 }
 
@@ -38,7 +38,7 @@ static QDate readBirthDate(const QString &text) {
   if (m.hasMatch()) d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   if (!d.isValid())
     throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid date").arg(text).toStdString());
+        QStringLiteral("被询问人的出生日期（THDX_CSRQ）不是有效的日期").toStdString());
   return d;
 }
 
