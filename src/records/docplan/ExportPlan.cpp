@@ -1,8 +1,7 @@
 #include "records/docplan/ExportPlan.h"
 
 #include "app/core/Utils.h"
-
-#include <QRegularExpression>
+#include "records/core/ContentLines.h"
 
 namespace docplan {
 
@@ -58,19 +57,11 @@ QVector<wordproc::Replacement> exportReplacements(const TranscriptRecord &row,
   return out;
 }
 
-QStringList transcriptLines(const QString &text) {
-  if (text.isEmpty()) return {};
-  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = text.split(breaks);
-  if (lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}
-
 QVector<wordproc::Paragraph> transcriptBody(const QString &text) {
   static const QString prefixes[] = {QStringLiteral("问："), QStringLiteral("问:"), QStringLiteral("答:"),
                                      QStringLiteral("答：")};
   QVector<wordproc::Paragraph> out;
-  const QStringList lines = transcriptLines(text);
+  const QStringList lines = records::splitTextLines(text);
   for (int i = 0; i < lines.size(); ++i) {
     const QString &line = lines.at(i);
     wordproc::Paragraph p;
