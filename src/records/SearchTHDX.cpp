@@ -124,13 +124,8 @@ bool TfrmSearchTHDX::FormCloseQuery() {
   return true;
 }
 
-void TfrmSearchTHDX::Button3Click() {
-  if (applife::editorShowing()) {
-    ShowHint(kCloseEditorFirst, QMessageBox::Critical);
-    return;
-  }
-  closeWindow();
-}
+// The close rule (FormCloseQuery) refuses while the editor is showing.
+void TfrmSearchTHDX::Button3Click() { closeWindow(); }
 
 void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
   if (FormCloseQuery())
