@@ -220,8 +220,11 @@ void AddFooter(report::Page &page, Variant v, int pageNo, int pageCount, const Q
   }
 }
 
-QVector<report::FlowParagraph> TitleFlow(Variant v, const TitleTexts &texts) {
-  QVector<FlowParagraph> out;
+report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel) {
+  FlowDocument flow;
+  flow.paper = QSizeF(PaperWidth, PaperHeight);
+  flow.margins = Margins(v);
+  QVector<FlowParagraph> &out = flow.paragraphs;
   FlowParagraph unit;
   unit.align = Qt::AlignHCenter;
   unit.runs << FlowRun{texts.unitName, titleFont(), false};
@@ -253,7 +256,16 @@ QVector<report::FlowParagraph> TitleFlow(Variant v, const TitleTexts &texts) {
     row.runs << FlowRun{value.isEmpty() ? QStringLiteral("        ") : value, valueFont(), true};
   }
   if (!row.runs.isEmpty()) out << row;
-  return out;
+
+  flow.footer.align = Qt::AlignRight;
+  if (!signLabel.isEmpty()) {
+    flow.footer.align = Qt::AlignLeft;
+    flow.footer.runs << FlowRun{signLabel + QString(20, QLatin1Char(' ')), signFont(), false};
+  }
+  const QString pageWords = v == Variant::Blank ? QStringLiteral("第    页 共    页")
+                                                : QStringLiteral("第 {PAGE} 页 共 {NUMPAGES} 页");
+  flow.footer.runs << FlowRun{pageWords, pageFont(), false};
+  return flow;
 }
 
 } // namespace transcript_form

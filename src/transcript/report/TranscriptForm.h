@@ -50,7 +50,9 @@ void AddPageHeader(report::Page &page);
 // when signLabel is not empty, the signature label at the footer's left.
 void AddFooter(report::Page &page, Variant v, int pageNo, int pageCount, const QString &signLabel);
 
-// The title block as word-processor paragraphs.
-QVector<report::FlowParagraph> TitleFlow(Variant v, const TitleTexts &texts);
+// The form as word-processor text: paper, margins, the title block as
+// paragraphs (the body goes after them) and the footer with the page words
+// (blanks for the blank form), after signLabel when it is not empty.
+report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel);
 
 } // namespace transcript_form

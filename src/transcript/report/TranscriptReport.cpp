@@ -92,10 +92,7 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
 
 FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<BodyParagraph> &body,
                     const PrintSettings &s, const QString &signLabel) {
-  FlowDocument flow;
-  flow.paper = QSizeF(PaperWidth, PaperHeight);
-  flow.margins = Margins(v);
-  flow.paragraphs = TitleFlow(v, title);
+  FlowDocument flow = FormFlow(v, title, signLabel);
   const TextStyle bodyStyle{bodyFace(s), qreal(BodyPointSize(s)), false};
   for (const BodyParagraph &p : body) {
     FlowParagraph fp;
@@ -107,14 +104,6 @@ FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<Body
     fp.runs << FlowRun{p.text, bodyStyle, false};
     flow.paragraphs << fp;
   }
-  const TextStyle footStyle{QStringLiteral("宋体"), 9.75, false};
-  flow.footer.align = Qt::AlignRight;
-  if (!signLabel.isEmpty()) {
-    flow.footer.align = Qt::AlignLeft;
-    flow.footer.runs << FlowRun{signLabel + QStringLiteral("                    "),
-                                TextStyle{QStringLiteral("仿宋"), 12, true}, false};
-  }
-  flow.footer.runs << FlowRun{QStringLiteral("第 {PAGE} 页 共 {NUMPAGES} 页"), footStyle, false};
   return flow;
 }
 
@@ -230,12 +219,7 @@ report::Document BuildBlankTranscript(const QString &unitName, const QString &pr
     AddFooter(page, v, i + 1, pages, QString());
     doc.pages << page;
   }
-  doc.flow.paper = QSizeF(PaperWidth, PaperHeight);
-  doc.flow.margins = Margins(v);
-  doc.flow.paragraphs = TitleFlow(v, title);
-  doc.flow.footer.align = Qt::AlignRight;
-  doc.flow.footer.runs << FlowRun{QStringLiteral("第    页 共    页"),
-                                  TextStyle{QStringLiteral("宋体"), 9.75, false}, false};
+  doc.flow = FormFlow(v, title, QString());
   return doc;
 }
 
