@@ -40,7 +40,7 @@ QString RaisedInterviewCount(const QString &storedCount) {
   bool ok = false;
   const int count = TrimText(storedCount).toInt(&ok);
   if (!ok || count == std::numeric_limits<int>::max())
-    throw db::Error(QStringLiteral("“%1”不是有效的整数").arg(TrimText(storedCount)));
+    throw db::Error(QStringLiteral("询问次数“%1”不是有效的整数").arg(TrimText(storedCount)));
   return QString::number(count + 1);
 }
 
@@ -94,7 +94,9 @@ bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &o
   } else {
     bool flagOk = false;
     r.sfjm = flag.toInt(&flagOk);
-    if (!flagOk) throw db::Error(QStringLiteral("“%1”不是有效的整数").arg(flag));
+    if (!flagOk)
+      throw db::Error(QStringLiteral("询问笔录（编号%1）中保存的加密标记“%2”不是有效的整数")
+                          .arg(TrimText(r.ajbh), flag));
   }
   out = r;
   return true;

@@ -287,6 +287,23 @@ private slots:
     QVERIFY(loadTranscript(conn(), QString::number(conn().lastInsertId()), out));
     QCOMPARE(out.sfjm, flag);
   }
+
+  // The editor shows this text when a transcript cannot be opened: it must
+  // tell which transcript and which value.
+  void unreadableCipherFlagNamesTheTranscript() {
+    conn().exec("insert into THXX (AJBH, sfjm) values ('20180126001', 'x')");
+    TranscriptRecord out;
+    out.ajmc = "unchanged";
+    try {
+      loadTranscript(conn(), QString::number(conn().lastInsertId()), out);
+      QFAIL("an unreadable cipher flag was accepted");
+    } catch (const db::Error &e) {
+      const QString message = e.message();
+      QVERIFY2(message.contains("20180126001") && message.contains("加密标记") && message.contains("“x”"),
+               qPrintable(message));
+    }
+    QCOMPARE(out.ajmc, QString("unchanged"));
+  }
 };
 
 QTEST_GUILESS_MAIN(TstTranscriptStore)
