@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
@@ -461,14 +462,17 @@ QByteArray compoundFile(const QString &streamName, const QByteArray &streamIn) {
 void writeXls(const QString &path, const Sheet &sheet) {
   const QByteArray file = compoundFile(QStringLiteral("Workbook"), workbookStream(sheet));
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly))
-    throw XlsError(out.errorString());
+  auto failed = [&] {
+    return XlsError(QStringLiteral("无法写入文件“%1”：%2")
+                        .arg(QDir::toNativeSeparators(path), out.errorString()));
+  };
+  if (!out.open(QIODevice::WriteOnly)) throw failed();
   if (out.write(file) != file.size()) {
-    const QString why = out.errorString();
+    const XlsError error = failed();
     out.cancelWriting();
-    throw XlsError(why);
+    throw error;
   }
-  if (!out.commit()) throw XlsError(out.errorString());
+  if (!out.commit()) throw failed();
 }
 
 } // namespace xls

@@ -289,6 +289,13 @@ void TestXlsWriter::unwritablePathThrows() {
   xls::Sheet sheet;
   sheet.titles << "a";
   QVERIFY_THROWS_EXCEPTION(xls::XlsError, xls::writeXls(dir.path() + "/missing/folder/a.xls", sheet));
+  // The reason names the file, for the export's message box.
+  try {
+    xls::writeXls(dir.path() + "/missing/folder/a.xls", sheet);
+  } catch (const xls::XlsError &e) {
+    QVERIFY2(e.message().contains(QStringLiteral("无法写入文件")) && e.message().contains("a.xls"),
+             qPrintable(e.message()));
+  }
   QVERIFY(!QFile::exists(dir.path() + "/missing/folder/a.xls"));
 }
 
