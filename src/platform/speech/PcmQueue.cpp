@@ -28,9 +28,4 @@ qint64 PcmQueue::appendedBytes() const {
   return m_appended;
 }
 
-void PcmQueue::clear() {
-  QMutexLocker lock(&m_mutex);
-  m_bytes.clear();
-}
-
 } // namespace speech

@@ -13,7 +13,6 @@ public:
   QByteArray take(qsizetype maxBytes);
   qsizetype size() const;          // waiting to be played
   qint64 appendedBytes() const;    // ever appended
-  void clear();
 
 private:
   mutable QMutex m_mutex;
