@@ -341,7 +341,7 @@ void appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Parag
 
   QString all;
   for (const Paragraph &p : body) {
-    if (!all.isEmpty() || &p != &body.first()) all += kBreakMark;
+    if (&p != &body.first()) all += kBreakMark;
     QString line = p.text;
     line.remove(kBreakMark).remove(kBoldMark);
     if (p.boldFirst && !line.isEmpty()) line.prepend(kBoldMark);
@@ -399,6 +399,14 @@ void LibreOfficeWriter::produce(const DocumentJob &job) {
 
   Reference<css::lang::XComponent> doc;
   QString step = QStringLiteral("打开模板");
+  // Nothing of a failed document stays: no open copy, no file; an earlier
+  // file comes back.
+  auto fail = [&](const QString &reason) {
+    closeQuietly(doc);
+    QFile::remove(target);
+    if (hadTarget) QFile::rename(aside, target);
+    return Error(QStringLiteral("%1失败（%2）：%3").arg(step, QDir::toNativeSeparators(target), reason));
+  };
   try {
     doc = loadHidden(m_uno->desktop, job.templatePath, false);
     step = QStringLiteral("保存文件");
@@ -415,17 +423,9 @@ void LibreOfficeWriter::produce(const DocumentJob &job) {
     else
       show(doc, job.caption);
   } catch (const std::exception &e) {
-    closeQuietly(doc);
-    QFile::remove(target);
-    if (hadTarget) QFile::rename(aside, target);
-    throw Error(QStringLiteral("%1失败（%2）：%3")
-                    .arg(step, QDir::toNativeSeparators(target), QString::fromUtf8(e.what())));
+    throw fail(QString::fromUtf8(e.what()));
   } catch (const css::uno::Exception &e) {
-    closeQuietly(doc);
-    QFile::remove(target);
-    if (hadTarget) QFile::rename(aside, target);
-    throw Error(QStringLiteral("%1失败（%2）：%3")
-                    .arg(step, QDir::toNativeSeparators(target), qs(e.Message)));
+    throw fail(qs(e.Message));
   }
   if (hadTarget) QFile::remove(aside);
 }
