@@ -25,7 +25,7 @@ QVector<FindHit> FindText(const Document &doc, const QString &needle, Qt::CaseSe
         for (int i = 0; i < placed.lines.size(); ++i) {
           eachMatch(placed.lines.at(i).text, needle, cs, [&](int at) {
             const auto span = SpanOfLine(placed, i, at, needle.size());
-            const qreal top = placed.lines.at(i).baseline - placed.em * 0.88;
+            const qreal top = placed.lines.at(i).baseline - placed.em * EmAboveBaseline;
             hits.append({p, QRectF(span.first, top, span.second, placed.em)});
           });
         }

@@ -10,9 +10,6 @@ namespace report {
 
 namespace {
 
-// Ideographs sit in an em box from 0.88 em above to 0.12 em below the
-// baseline in the CJK faces used here; centring that box centres the ink.
-constexpr qreal EmAboveBaseline = 0.88;
 constexpr qreal LineSpacingEm = 1.2;
 
 QStringList wrapLines(const QString &text, const QFont &font, qreal widthUnits, bool wrap) {

@@ -7,6 +7,10 @@
 
 namespace report {
 
+// Ideographs sit in an em box from 0.88 em above to 0.12 em below the
+// baseline in the CJK faces used here; centring that box centres the ink.
+constexpr qreal EmAboveBaseline = 0.88;
+
 struct PlacedLine {
   QString text;
   qreal x = 0;         // left edge, mm
