@@ -362,7 +362,7 @@ void Connection::backupTo(const QString &path) {
         failure = backupFailureReason(finish, dst);
     }
     if (sqlite3_close_v2(dst) != SQLITE_OK && failure.isEmpty())
-      failure = QStringLiteral("无法关闭备份文件");
+      failure = QStringLiteral("无法关闭备份文件“%1”").arg(path);
   }
   if (failure.isEmpty() &&
       std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)

@@ -423,6 +423,7 @@ bool GstCapture::snapshot(const QString &jpegPath, QString *error) {
   GstMapInfo map;
   GstBuffer *buffer = gst_sample_get_buffer(converted);
   bool ok = gst_buffer_map(buffer, &map, GST_MAP_READ);
+  if (!ok && error) *error = QStringLiteral("截图文件 %1 无法写入：读不到转换后的画面").arg(jpegPath);
   if (ok) {
     QFile file(jpegPath);
     ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size);
