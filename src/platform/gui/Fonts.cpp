@@ -26,6 +26,10 @@ const Stand kStands[] = {
     {"黑体|华文细黑|华文黑体|方正黑体_GBK|微软雅黑|等线|幼圆|SimHei|Microsoft YaHei|DengXian|YouYuan|STXihei|STHeiti", false},
 };
 
+QStringList standIns(const Stand &s) {
+  return s.serif ? QStringList{SerifSC, SansSC, ZenHei} : QStringList{SansSC, ZenHei, SerifSC};
+}
+
 bool isLatin1(const QString &text) {
   for (const QChar c : text)
     if (c.unicode() > 0xFF) return false;
@@ -37,14 +41,8 @@ bool isLatin1(const QString &text) {
 QStringList ChineseFamilyCandidates(const QString &family) {
   const QString name = family.trimmed();
   if (name.isEmpty()) return {};
-  for (const Stand &s : kStands) {
-    const QStringList names = QString::fromUtf8(s.names).split('|');
-    for (const QString &n : names) {
-      if (n.compare(name, Qt::CaseInsensitive) == 0) {
-        return s.serif ? QStringList{SerifSC, SansSC, ZenHei} : QStringList{SansSC, ZenHei, SerifSC};
-      }
-    }
-  }
+  for (const Stand &s : kStands)
+    if (QString::fromUtf8(s.names).split('|').contains(name, Qt::CaseInsensitive)) return standIns(s);
   return {};
 }
 
@@ -73,11 +71,10 @@ QString MapChineseFamily(const QString &family) {
 
 void InstallFontSubstitutions() {
   for (const Stand &s : kStands) {
-    const QStringList names = QString::fromUtf8(s.names).split('|');
-    for (const QString &n : names) {
-      const QStringList subs = ChineseFamilyCandidates(n);
-      QStringList lower;  // QFont keeps substitutes in lower case
-      for (const QString &f : subs) lower << f.toLower();
+    const QStringList subs = standIns(s);
+    QStringList lower;  // QFont keeps substitutes in lower case
+    for (const QString &f : subs) lower << f.toLower();
+    for (const QString &n : QString::fromUtf8(s.names).split('|')) {
       if (QFont::substitutes(n) != lower) {
         QFont::removeSubstitutions(n);
         QFont::insertSubstitutions(n, subs);
