@@ -76,8 +76,10 @@ int renderGridPages(QTableView *view, QPagedPaintDevice *device, const GridPrint
   footerFont.setStyleHint(QFont::SansSerif);
   footerFont.setPointSize(8);
 
-  const double rowHeight = QFontMetricsF(cellFont, device).height() + 1.6 * mm;
-  const double titleHeight = QFontMetricsF(titleFont, device).height() + 2.0 * mm;
+  const QFontMetricsF cellMetrics(cellFont, device);
+  const QFontMetricsF titleMetrics(titleFont, device);
+  const double rowHeight = cellMetrics.height() + 1.6 * mm;
+  const double titleHeight = titleMetrics.height() + 2.0 * mm;
   const double footerHeight = QFontMetricsF(footerFont, device).height() + 3.0 * mm;
   const double bodyHeight = page.height() - footerHeight - titleHeight;
   const int rowsPerPage = qMax(1, int(std::floor(bodyHeight / rowHeight)));
@@ -102,12 +104,11 @@ int renderGridPages(QTableView *view, QPagedPaintDevice *device, const GridPrint
       const QString title = model->headerData(c.logical, Qt::Horizontal, Qt::DisplayRole).toString();
       const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
       p.drawText(inner, Qt::AlignCenter,
-                 QFontMetricsF(titleFont, device).elidedText(title, Qt::ElideRight, inner.width()));
+                 titleMetrics.elidedText(title, Qt::ElideRight, inner.width()));
     }
 
     // Rows.
     p.setFont(cellFont);
-    const QFontMetricsF cellMetrics(cellFont, device);
     double y = titleHeight;
     for (int r = first; r < last; ++r, y += rowHeight) {
       for (const Column &c : cols) {
