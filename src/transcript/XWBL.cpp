@@ -58,12 +58,8 @@ QString storedToMemo(const QString &text) {
 // picks another.
 void selectFixed(QComboBox *combo, const QString &value) {
   const QString wanted = TrimText(value);
-  for (int i = 0; i < combo->count(); ++i) {
-    if (TrimText(combo->itemText(i)) == wanted) {
-      combo->setCurrentIndex(i);
-      return;
-    }
-  }
+  SelectComboItem(combo, wanted);
+  if (TrimText(combo->currentText()) == wanted) return;
   combo->addItem(wanted);
   combo->setCurrentIndex(combo->count() - 1);
 }
@@ -71,12 +67,8 @@ void selectFixed(QComboBox *combo, const QString &value) {
 // In an editable list a value that is not an entry becomes the list's text.
 void selectEditable(QComboBox *combo, const QString &value) {
   const QString wanted = TrimText(value);
-  for (int i = 0; i < combo->count(); ++i) {
-    if (TrimText(combo->itemText(i)) == wanted) {
-      combo->setCurrentIndex(i);
-      return;
-    }
-  }
+  SelectComboItem(combo, wanted);
+  if (TrimText(combo->currentText()) == wanted) return;
   combo->setCurrentIndex(-1);
   combo->setEditText(wanted);
 }
@@ -288,15 +280,15 @@ void TfrmXWBL::FormCreate() {
   fillDictionaries();
   ui->edtTHDD->setText(AskAddress);
   setupGrids();
-  emptyLineDataSets();
+  m_templates->emptyLists();  // rows an earlier editor left
   cosmetic([this] { restoreFontSize(); });
 
   if (!m_recordId.isEmpty()) LoadTranscript();
   m_cipher->showState();
 
   cosmetic([this] { m_templates->loadQuestionTemplate(true); });
-  cosmetic([this] { loadAnswerList(); });
-  cosmetic([this] { takeBaseSpeechRate(); });
+  cosmetic([this] { m_templates->loadAnswerList(); });
+  cosmetic([this] { m_readAloud->takeBaseSpeechRate(); });
   cosmetic([this] { restoreDividers(); });
   cosmetic([this] { restoreColouring(); });
 }
@@ -442,14 +434,12 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
   ui->ay->setPlainText(storedToMemo(TrimText(rec.thdx_ay)));
   ui->rddb->setPlainText(storedToMemo(TrimText(rec.thdx_rddb)));
 
-  if (m_contentCiphered != 0) {
-    ui->btnjm->setText(QStringLiteral("解密"));
+  // The placeholder and the caption of the cipher state are shown by the
+  // content cipher once the set-up has loaded the row.
+  if (m_contentCiphered != 0)
     m_cipheredContent = rec.thnr;
-    ui->SynEditor1->setText(cipherPlaceholder());
-  } else {
+  else
     ui->SynEditor1->setText(rec.thnr);
-    ui->btnjm->setText(QStringLiteral("加密"));
-  }
   if (!countRaised)
     ShowHint(QStringLiteral("原笔录的询问次数“%1”不是数字，无法自动加一。"
                             "请在“询问次数”中填写本次的询问次数。")
@@ -560,7 +550,7 @@ void TfrmXWBL::btnPrintClick() {
 
 void TfrmXWBL::btnEXITClick() {
   CloseAnswerPopup();
-  closeCameraWindow();
+  m_cameraLink->closeLast();
   close();
 }
 
@@ -698,11 +688,9 @@ void TfrmXWBL::btnfgcxClick() {
   TfrmFLCXN::showLookup(this);
 }
 
-// ---- hooks of later features ------------------------------------------------------
+// ---- answer popup, camera, print preview, templates -------------------------------
 
 void TfrmXWBL::CloseAnswerPopup() { m_templates->CloseAnswerPopup(); }
-
-void TfrmXWBL::closeCameraWindow() { m_cameraLink->closeLast(); }
 
 void TfrmXWBL::btncamcerClick() {
   CloseAnswerPopup();
@@ -737,12 +725,8 @@ TranscriptPrintRecord TfrmXWBL::printRecord() const {
 }
 
 void TfrmXWBL::cmbTHLXChange() {
-  if (!ui->cmbTHLX->currentText().isEmpty()) loadQuestionTemplate();
+  if (!ui->cmbTHLX->currentText().isEmpty()) m_templates->loadQuestionTemplate();
 }
-
-void TfrmXWBL::loadQuestionTemplate() { m_templates->loadQuestionTemplate(); }
-void TfrmXWBL::loadAnswerList() { m_templates->loadAnswerList(); }
-void TfrmXWBL::emptyLineDataSets() { m_templates->emptyLists(); }
 
 PersonalParticulars TfrmXWBL::interviewee() const {
   PersonalParticulars p;
@@ -759,4 +743,3 @@ PersonalParticulars TfrmXWBL::interviewee() const {
   p.contact = ui->mLXFS->toPlainText();
   return p;
 }
-void TfrmXWBL::takeBaseSpeechRate() { m_readAloud->takeBaseSpeechRate(); }

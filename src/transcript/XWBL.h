@@ -105,14 +105,8 @@ private:
   void restoreDividers();
   void restoreColouring();
 
-  // Hooks of features that come later; each does nothing yet.
-  void CloseAnswerPopup();       // closes the answer-suggestion popup
-  void closeCameraWindow();      // frees the camera window before "退出(&X)" closes
-  void showPrintPreview();       // the print preview after a successful print save
-  void loadQuestionTemplate();   // template of the interview type shown
-  void loadAnswerList();         // common answers
-  void emptyLineDataSets();      // question and answer rows of an earlier editor
-  void takeBaseSpeechRate();     // the read-aloud rate counted from
+  void CloseAnswerPopup();  // every command of the window closes the answer popup first
+  void showPrintPreview();  // the print preview after a successful print save
 
   PersonalParticulars interviewee() const;  // the particulars fields as they stand
 
