@@ -1,5 +1,6 @@
 #pragma once
-// The editor's text as the print preview takes it: one entry per line.
+// The editor's text as the print preview and the read-aloud take it: one
+// entry per line.
 #include <QString>
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include "app/PubTool.h"
 #include "platform/speech/Voice.h"
+#include "transcript/PrintRecord.h"
 #include "transcript/TranscriptEdit.h"
 
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 
 ReadAloud::ReadAloud(QPushButton *btn_play, QPushButton *btn_stop, QPushButton *btn_resume,
                      TranscriptEdit *text, std::function<void()> closePopup, QObject *parent)
@@ -76,11 +76,10 @@ QStringList ReadAloud::piecesToRead(Mode mode, const QString &text, int caretLin
   QStringList pieces;
   if (mode == Mode::Selection) {
     pieces << selection;
-  } else if (!text.isEmpty()) {
+  } else {
     // The lines as the editor counts them: a final line break ends the last
     // line, it does not start another one.
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (lines.last().isEmpty()) lines.removeLast();
+    const QStringList lines = TextLines(text);
     const int first = mode == Mode::WholeText ? 0 : caretLine;
     for (int i = std::max(first, 0); i < lines.size(); ++i) pieces << lines[i];
   }
