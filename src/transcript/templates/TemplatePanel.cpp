@@ -2,6 +2,7 @@
 
 #include "app/PubTool.h"
 #include "app/core/SysShare.h"
+#include "transcript/core/ContentSeal.h"
 #include "transcript/core/PopupPlace.h"
 #include "transcript/core/QuestionTemplate.h"
 #include "transcript/core/TemplateFile.h"
@@ -150,8 +151,8 @@ void TemplatePanel::dbgridansDblClick() {
 
 void TemplatePanel::btnsltClick() {
   CloseAnswerPopup();
-  QString text = m_c.editor->text();
-  if (!text.isEmpty() && !text.remove(QStringLiteral("\r\n")).isEmpty()) {
+  // A text of line breaks alone is replaced without asking.
+  if (!contentIsEmpty(m_c.editor->text())) {
     const auto answer = ShowHint(QStringLiteral("真的要套用模板吗？套用后，当前输入的询问内容将会被清除！"),
                                  QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok) return;
