@@ -648,10 +648,8 @@ void TfrmXWBL::toggleParticulars() {
 
 void TfrmXWBL::toggleTemplates() {
   ui->Panel7->setHidden(!ui->Panel7->isHidden());
-  const RightStripState next = ToggledRightStrip(ui->Panel10->text());
-  ui->Panel10->setText(next.caption);
-  ui->Panel9->setFixedWidth(next.panelWidth);
-  fitSidePanels();  // the shown panel takes the width this screen allows
+  ui->Panel10->setText(ToggledRightStrip(ui->Panel10->text()).caption);
+  fitSidePanels();  // the strip alone, or the width this screen allows the panel
 }
 
 void TfrmXWBL::switchColouring() { ui->chkYS->click(); }
