@@ -17,6 +17,11 @@ int writeInTransaction(db::Connection &conn, const QString &sql, const QVariantL
   return changed;
 }
 
+// The one statement that stores a password, as its hash.
+int storePasswordHash(db::Connection &conn, const QString &userNo, const QString &hash) {
+  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"), {hash, userNo});
+}
+
 } // namespace
 
 db::RecordSet loadUserList(db::Connection &conn) {
@@ -56,16 +61,13 @@ bool deleteUser(db::Connection &conn, const QString &userNo) {
 }
 
 bool resetUserPassword(db::Connection &conn, const QString &userNo) {
-  return writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
-                            {HashPassword(QString::fromLatin1(InitialPassword)), userNo}) > 0;
+  return changeUserPassword(conn, userNo, QString::fromLatin1(InitialPassword));
 }
 
 bool changeUserPassword(db::Connection &conn, const QString &userNo, const QString &newPassword,
                         QString *storedHash) {
   const QString hash = HashPassword(newPassword);
-  const bool changed =
-      writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
-                         {hash, userNo}) > 0;
+  const bool changed = storePasswordHash(conn, userNo, hash) > 0;
   if (storedHash) *storedHash = hash;
   return changed;
 }
@@ -82,8 +84,7 @@ bool CheckLoginPassword(db::Connection &conn, const QString &userNo, const QStri
   if (DecryptStr(value, QString::fromLatin1(CipherKey)) != password) return false;
   *storedHash = HashPassword(password);
   try {
-    writeInTransaction(conn, QStringLiteral("update sysuser set YHMM=? where YHBH=?"),
-                       {*storedHash, userNo});
+    storePasswordHash(conn, userNo, *storedHash);
   } catch (const db::Error &) {
     // The password was right; the rewrite waits for the next login.
   }
