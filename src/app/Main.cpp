@@ -263,7 +263,7 @@ void TfrmMain::N30Click() {
 }
 
 void TfrmMain::A_SJBFExecute() {
-  const QString source = ProgramPath("data/local.db");
+  const QString source = LocalDatabasePath();
   if (!QFile::exists(source)) {
     ShowHint(QStringLiteral("数据文件不存在，程序退出！"), QMessageBox::Critical);
     applife::terminate();

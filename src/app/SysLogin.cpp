@@ -82,7 +82,7 @@ void TfrmLogin::btnLoginClick() {
     return;
   }
 
-  LoginConnStr = FormatConnStr(ProgramPath("data/local.db"), SystemInfo.DBPassword);
+  LoginConnStr = FormatConnStr(LocalDatabasePath(), SystemInfo.DBPassword);
   ConnStr = LoginConnStr;
   try {
     ADOConn->open(ConnStr);

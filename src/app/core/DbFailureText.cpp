@@ -29,7 +29,7 @@ QString reason(db::FileProblem problem) {
 } // namespace
 
 QString DatabaseFailureText(db::FileProblem problem) {
-  const QString dbPath = QDir::toNativeSeparators(ProgramPath(QStringLiteral("data/local.db")));
+  const QString dbPath = QDir::toNativeSeparators(LocalDatabasePath());
   const QString backup = QDir::toNativeSeparators(ProgramPath(QStringLiteral("backup"))) + QDir::separator();
   return QString::fromUtf8(ConnectFailureText) + QStringLiteral("\n\n原因：") + reason(problem) +
          QStringLiteral("\n数据库文件：") + dbPath +

@@ -57,7 +57,7 @@ QString newDatabaseKey() {
 } // namespace
 
 bool InstallDatabase(const QString &programIni) {
-  const QString dbPath = ProgramPath(QStringLiteral("data/local.db"));
+  const QString dbPath = LocalDatabasePath();
   if (QFileInfo::exists(dbPath)) return false;
   // A key already in the ini is kept: a backup made under it must stay
   // usable if it is ever put back in place of a lost database.

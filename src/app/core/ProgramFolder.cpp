@@ -34,3 +34,5 @@ QString ProgramIniFile() {
   return ProgramPath(QFileInfo(exe).completeBaseName() + QStringLiteral(".ini"));
 }
 
+QString LocalDatabasePath() { return ProgramPath(QStringLiteral("data/local.db")); }
+

@@ -9,3 +9,5 @@ QString ProgramPath(const QString &relative);
 // The program's own settings file: its folder, its file name with ".ini" in
 // place of any extension ("tarvelon" -> "tarvelon.ini").
 QString ProgramIniFile();
+// The program's database file, data/local.db of its folder.
+QString LocalDatabasePath();
