@@ -14,14 +14,27 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <functional>
+
 TfrmUser *frmUser = nullptr;
 
 namespace {
 
 const char *const kAdminNo = "admin";
 
-void reportWriteFailure(const QString &what, const QString &reason) {
+// Runs one write of the account userNo on the shared connection. A failure,
+// or a write that found no row of that number, is shown under what and gives false.
+bool writeUser(const QString &what, const QString &userNo,
+               const std::function<bool(db::Connection &)> &write) {
+  QString reason;
+  try {
+    if (write(SharedConnection())) return true;
+    reason = QStringLiteral("用户编号") + userNo + QStringLiteral("不存在");
+  } catch (const db::Error &e) {
+    reason = e.message();
+  }
   ShowHint(what + QStringLiteral("失败，错误原因：") + reason, QMessageBox::Critical);
+  return false;
 }
 
 } // namespace
@@ -82,6 +95,16 @@ Qt::WindowFlags TfrmUser::borderIcons() const {
 
 void TfrmUser::closeLater() {
   QMetaObject::invokeMethod(this, &TfrmBDic::TbtnExitClick, Qt::QueuedConnection);
+}
+
+std::optional<bool> TfrmUser::askDatabase(const std::function<bool(db::Connection &)> &question) {
+  try {
+    return question(SharedConnection());
+  } catch (const db::Error &e) {
+    ShowMsg(26, e.message());
+    closeLater();
+    return std::nullopt;
+  }
 }
 
 bool TfrmUser::LoadUsers() {
@@ -193,15 +216,9 @@ void TfrmUser::saveUser() {
     return;
 
   if (DataState == TDataSetState::Insert) {
-    bool taken = false;
-    try {
-      taken = userNumberTaken(SharedConnection(), userNo);
-    } catch (const db::Error &e) {
-      ShowMsg(26, e.message());
-      closeLater();
-      return;
-    }
-    if (taken) {
+    const auto taken = askDatabase([&](db::Connection &c) { return userNumberTaken(c, userNo); });
+    if (!taken) return;
+    if (*taken) {
       ShowHint(QStringLiteral("用户编号重复，请重新输入!"), QMessageBox::Critical);
       ui->edtUserNo->setFocus();
       return;
@@ -210,34 +227,23 @@ void TfrmUser::saveUser() {
 
   // A failed write keeps the window in its state with the fields as typed,
   // and says so.
-  try {
-    db::Connection &conn = SharedConnection();
-    if (DataState == TDataSetState::Insert) {
-      insertUser(conn, userNo, userName, memo, active);
-    } else if (!updateUser(conn, userNo, userName, memo, active)) {
-      reportWriteFailure(QStringLiteral("用户保存"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
-      return;
-    }
-  } catch (const db::Error &e) {
-    reportWriteFailure(QStringLiteral("用户保存"), e.message());
+  const bool inserting = DataState == TDataSetState::Insert;
+  if (!writeUser(QStringLiteral("用户保存"), userNo, [&](db::Connection &c) {
+        if (!inserting) return updateUser(c, userNo, userName, memo, active);
+        insertUser(c, userNo, userName, memo, active);
+        return true;
+      }))
     return;
-  }
   LoadUsers();
 }
 
 bool TfrmUser::keepsAValidUser(const QString &refusal, const QString &userNo) {
-  bool others = false;
-  try {
-    others = otherValidUserExists(SharedConnection(), userNo);
-  } catch (const db::Error &e) {
-    ShowMsg(26, e.message());
-    closeLater();
-    return false;
-  }
-  if (!others)
+  const auto others = askDatabase([&](db::Connection &c) { return otherValidUserExists(c, userNo); });
+  if (!others) return false;
+  if (!*others)
     ShowHint(refusal + QStringLiteral("：系统中至少要保留一个有效用户，否则无人能够登录！"),
              QMessageBox::Critical);
-  return others;
+  return *others;
 }
 
 void TfrmUser::TbtnDeleteClick() {
@@ -250,30 +256,18 @@ void TfrmUser::TbtnDeleteClick() {
   if (ShowHint(QStringLiteral("真的要删除吗？"), QMessageBox::Information,
                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
-  bool used = false;
-  try {
-    used = userHasLoggedIn(SharedConnection(), userNo);
-  } catch (const db::Error &e) {
-    ShowMsg(26, e.message());
-    closeLater();
-    return;
-  }
-  if (used) {
+  const auto used = askDatabase([&](db::Connection &c) { return userHasLoggedIn(c, userNo); });
+  if (!used) return;
+  if (*used) {
     ShowHint(QStringLiteral("该用户已使用,不能删除!"), QMessageBox::Critical);
     return;
   }
   if (ui->chkActive->isChecked() &&
       !keepsAValidUser(QStringLiteral("不能删除用户“%1”").arg(userNo), userNo))
     return;
-  try {
-    if (!deleteUser(SharedConnection(), userNo)) {
-      reportWriteFailure(QStringLiteral("用户删除"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
-      return;
-    }
-  } catch (const db::Error &e) {
-    reportWriteFailure(QStringLiteral("用户删除"), e.message());
+  if (!writeUser(QStringLiteral("用户删除"), userNo,
+                 [&](db::Connection &c) { return deleteUser(c, userNo); }))
     return;
-  }
   LoadUsers();
 }
 
@@ -286,15 +280,9 @@ void TfrmUser::TbtnPrintClick() {
 void TfrmUser::btnRePassClick() {
   const QString userNo = trimmedUserNo();
   if (userNo.isEmpty()) return;
-  try {
-    if (!resetUserPassword(SharedConnection(), userNo)) {
-      reportWriteFailure(QStringLiteral("密码重置"), QStringLiteral("用户编号") + userNo + QStringLiteral("不存在"));
-      return;
-    }
-  } catch (const db::Error &e) {
-    reportWriteFailure(QStringLiteral("密码重置"), e.message());
+  if (!writeUser(QStringLiteral("密码重置"), userNo,
+                 [&](db::Connection &c) { return resetUserPassword(c, userNo); }))
     return;
-  }
   LoadUsers();
   ShowHint(QStringLiteral("密码重置成功!"), QMessageBox::Information);
 }

@@ -4,7 +4,9 @@
 // resets a password to the initial one, and prints or exports the list.
 #include "app/BDic.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui { class TfrmUser; }
 
@@ -41,6 +43,9 @@ private:
   // True when a valid account other than userNo exists; otherwise the
   // refusal is shown (with why) and false returned.
   bool keepsAValidUser(const QString &refusal, const QString &userNo);
+  // A yes/no question to the database; when it cannot be asked the failure
+  // is shown, the window closes and no answer is given.
+  std::optional<bool> askDatabase(const std::function<bool(db::Connection &)> &question);
 
   std::unique_ptr<Ui::TfrmUser> ui;
   bool m_listOpen = false;
