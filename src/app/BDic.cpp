@@ -135,10 +135,7 @@ void TfrmBDic::PrintGrid() { PrintGridPreview(Dbgrid, this); }
 
 void TfrmBDic::TbtnExcelClick() { ExportGridToXls(Dbgrid, SaveDialog1); }
 
-void TfrmBDic::TbtnExitClick() {
-  if (QMdiSubWindow *sub = subWindow()) sub->close();
-  else close();
-}
+void TfrmBDic::TbtnExitClick() { CloseChildForm(this); }
 
 void TfrmBDic::FormActivate() { CentreInMainArea(this); }
 

@@ -20,6 +20,12 @@ QMdiSubWindow *SubWindowOf(const QWidget *form) {
   return form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
 }
 
+void CloseChildForm(QWidget *form) {
+  if (!form) return;
+  if (QMdiSubWindow *sub = SubWindowOf(form)) sub->close();
+  else form->close();
+}
+
 void CentreInMainArea(QWidget *form) {
   if (!form) return;
   if (QMdiSubWindow *sub = SubWindowOf(form)) {

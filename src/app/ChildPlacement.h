@@ -22,6 +22,9 @@ int PlaceOffset(int area, int outer);
 // The sub-window that carries form inside a QMdiArea, or null while the form
 // stands alone.
 QMdiSubWindow *SubWindowOf(const QWidget *form);
+// Closes the sub-window that carries form (and the form with it), or the form
+// itself when it stands alone.
+void CloseChildForm(QWidget *form);
 
 // Moves the form's sub-window (or the form itself when it stands alone) so
 // that its outer frame is centred in the main window's usable client area

@@ -58,9 +58,7 @@ void TfrmSysDWSZ::FormCreate() {
 }
 
 void TfrmSysDWSZ::btnCancelClick() {
-  // Inside the main window the frame around the form closes, and the form with it.
-  if (QMdiSubWindow *sub = SubWindowOf(this)) sub->close();
-  else close();
+  CloseChildForm(this);
 }
 
 void TfrmSysDWSZ::btnSaveClick() {

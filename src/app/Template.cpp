@@ -20,12 +20,7 @@ TfrmTemplate::~TfrmTemplate() = default;
 
 QMdiSubWindow *TfrmTemplate::subWindow() const { return SubWindowOf(this); }
 
-void TfrmTemplate::closeWindow() {
-  if (QMdiSubWindow *sub = subWindow())
-    sub->close();
-  else
-    close();
-}
+void TfrmTemplate::closeWindow() { CloseChildForm(this); }
 
 void TfrmTemplate::failAndClose(const QString &message) {
   ShowMsg(26, message);
