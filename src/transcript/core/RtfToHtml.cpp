@@ -29,11 +29,13 @@ QHash<QString, Converted> &converted() {
   return cache;
 }
 
-// The office keeps its settings in a profile of its own, so a conversion
-// neither waits for nor hands its work to an office the user has open.
+// The office keeps its settings in a profile of this process's own, so a
+// conversion neither waits for nor hands its work to another office: one the
+// user has open, or one that another copy of the program is converting with
+// (an office started on a profile in use passes its work on and exits).
 QString profileUrl() {
-  const QString dir = QDir(QDir::tempPath()).filePath(QStringLiteral("tarvelon-rtf-office"));
-  return QUrl::fromLocalFile(dir).toString();
+  static QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvelon-rtf-office-XXXXXX")));
+  return QUrl::fromLocalFile(dir.path()).toString();
 }
 
 } // namespace
