@@ -2,7 +2,7 @@
 
 #include "app/PubTool.h"
 #include "platform/speech/Voice.h"
-#include "transcript/PrintRecord.h"
+#include "app/core/Utils.h"
 #include "transcript/TranscriptEdit.h"
 
 #include <QAction>

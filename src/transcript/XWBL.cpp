@@ -7,7 +7,7 @@
 #include "transcript/ContentCipher.h"
 #include "transcript/preview/Export.h"
 #include "transcript/EditorAccess.h"
-#include "transcript/PrintRecord.h"
+#include "app/core/Utils.h"
 #include "transcript/ReadAloud.h"
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"

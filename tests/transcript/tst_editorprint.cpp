@@ -8,7 +8,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "transcript/EditorAccess.h"
-#include "transcript/PrintRecord.h"
+#include "app/core/Utils.h"
 #include "transcript/Register.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/XWBL.h"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -71,3 +72,10 @@ bool IsDoubleByteChar(const QString &text) {
   return lead >= 0x81 && lead <= 0xFE;
 }
 
+QStringList TextLines(const QString &text) {
+  if (text.isEmpty()) return {};
+  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = text.split(lineBreak);
+  if (lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}

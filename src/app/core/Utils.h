@@ -1,6 +1,7 @@
 #pragma once
 // Small tests on texts and files that every part of the program uses.
 #include <QString>
+#include <QStringList>
 
 // Trims user text as edit texts are trimmed: blanks and control characters
 // (everything up to U+0020) at both ends; an ideographic space is part of the text.
@@ -12,3 +13,7 @@ bool FolderExists(const QString &path);
 bool IsFileInUse(const QString &path);
 // True when the text begins with a character that takes two bytes in GBK.
 bool IsDoubleByteChar(const QString &text);
+
+// A text's lines, split at CR LF, CR or LF, each without its break; a break at
+// the very end starts no further line, and an empty text has no lines.
+QStringList TextLines(const QString &text);

@@ -65,14 +65,6 @@ QString personLine(const QVariantMap &row) {
   return line;
 }
 
-QStringList splitTextLines(const QString &text) {
-  if (text.isEmpty()) return {};
-  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = text.split(breaks);
-  if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) lines.removeLast();
-  return lines;
-}
-
 ContentLines buildContentLines(const QVariantMap &row) {
   ContentLines out;
   try {
@@ -87,7 +79,7 @@ ContentLines buildContentLines(const QVariantMap &row) {
     out.lines << personLine(row);
     out.lines << QString();
     if (flag == 0)
-      out.lines << splitTextLines(row.value(QStringLiteral("thnr")).toString());
+      out.lines << TextLines(row.value(QStringLiteral("thnr")).toString());
     else
       out.lines << encryptedBanner();
   } catch (const std::exception &e) {

@@ -31,9 +31,6 @@ QString personLine(const QVariantMap &row);
 // its text holds. Throws std::invalid_argument for any other text.
 int cipherFlag(const QVariant &sfjm);
 
-// Splits a stored text into lines at CR, LF or CR LF; a final line break does
-// not start another line.
-QStringList splitTextLines(const QString &text);
 
 // The columns of one THXX row by its id, keyed by lower-case column name;
 // empty when there is no such row. Throws db::Error.

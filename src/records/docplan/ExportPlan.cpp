@@ -1,7 +1,6 @@
 #include "records/docplan/ExportPlan.h"
 
 #include "app/core/Utils.h"
-#include "records/core/ContentLines.h"
 
 namespace docplan {
 
@@ -61,7 +60,7 @@ QVector<wordproc::Paragraph> transcriptBody(const QString &text) {
   static const QString prefixes[] = {QStringLiteral("问："), QStringLiteral("问:"), QStringLiteral("答:"),
                                      QStringLiteral("答：")};
   QVector<wordproc::Paragraph> out;
-  const QStringList lines = records::splitTextLines(text);
+  const QStringList lines = TextLines(text);
   for (int i = 0; i < lines.size(); ++i) {
     const QString &line = lines.at(i);
     wordproc::Paragraph p;

@@ -25,7 +25,7 @@ QVector<wordproc::Replacement> exportReplacements(const TranscriptRecord &row,
 // longDatetime is "1", else the start day alone; 7 blanks without a start.
 QString exportInterviewTime(const TranscriptRecord &row, const QString &longDatetime);
 
-// The stored text's lines (records::splitTextLines) as paragraphs. A line holding "问：", "问:", "答:" or "答："
+// The stored text's lines (TextLines) as paragraphs. A line holding "问：", "问:", "答:" or "答："
 // (the first of these found, in this order) starts with that prefix, taken
 // from wherever it stood, and its first character is bold. Other lines are
 // indented by 4 blanks, except a first line.

@@ -3,7 +3,7 @@
 // paragraphs with their bold first character, and petition file names.
 #include "records/docplan/ExportPlan.h"
 #include "records/docplan/PetitionPlan.h"
-#include "records/core/ContentLines.h"
+#include "app/core/Utils.h"
 
 #include <QSet>
 #include <QtTest>
@@ -222,7 +222,7 @@ void TestDocPlan::lines_data() {
 void TestDocPlan::lines() {
   QFETCH(QString, text);
   QFETCH(QStringList, expected);
-  QCOMPARE(records::splitTextLines(text), expected);
+  QCOMPARE(TextLines(text), expected);
 }
 
 void TestDocPlan::petitionValues_data() {
