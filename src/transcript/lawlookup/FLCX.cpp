@@ -8,7 +8,6 @@
 #include "transcript/lawlookup/LawView.h"
 
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -192,9 +191,4 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
   if (!problems.isEmpty()) ShowHint(problems.join(QLatin1Char('\n')), QMessageBox::Warning);
 }
 
-void TfrmFLCX::btnExitClick() {
-  if (QMdiSubWindow *sub = SubWindowOf(this))
-    sub->close();
-  else
-    close();
-}
+void TfrmFLCX::btnExitClick() { CloseChildForm(this); }

@@ -6,7 +6,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QProcess>
 
 namespace {
@@ -62,12 +61,7 @@ void TfrmMBSZ::btnflwsClick() { openFolder(QStringLiteral("法律法规")); }
 void TfrmMBSZ::btntwmbClick() { openFolder(QStringLiteral("提问模板")); }
 void TfrmMBSZ::btncpbmbClick() { openFolder(QStringLiteral("呈报模板")); }
 
-void TfrmMBSZ::btnExitClick() {
-  if (QMdiSubWindow *sub = SubWindowOf(this))
-    sub->close();
-  else
-    close();
-}
+void TfrmMBSZ::btnExitClick() { CloseChildForm(this); }
 
 void TfrmMBSZ::openFolder(const QString &name) {
   const QString path = ProgramPath(name);
