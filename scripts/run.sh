@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program.
+# Sets up, builds the program (not the tests) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
