@@ -3,7 +3,7 @@
 #include "app/PubTool.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
-#include "transcript/camera/VideoGrabbeCamcaer.h"
+#include "transcript/camera/VideoGrabberCamera.h"
 
 #include <QLineEdit>
 

@@ -8,7 +8,7 @@
 #include "support/gui/ProcessState.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
-#include "transcript/camera/VideoGrabbeCamcaer.h"
+#include "transcript/camera/VideoGrabberCamera.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "support/MediaStreams.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
-#include "transcript/camera/VideoGrabbeCamcaer.h"
+#include "transcript/camera/VideoGrabberCamera.h"
 #include "transcript/camera/VideoView.h"
 
 #include <QComboBox>

@@ -210,4 +210,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEditPass)
-#include "tst_editpass.moc"
+#include "tst_passwordchange.moc"

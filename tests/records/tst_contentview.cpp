@@ -217,4 +217,4 @@ private slots:
 };
 
 QTEST_MAIN(TestNRCK)
-#include "tst_nrck.moc"
+#include "tst_contentview.moc"

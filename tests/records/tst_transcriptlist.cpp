@@ -631,4 +631,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSearchTHDX)
-#include "tst_searchthdx.moc"
+#include "tst_transcriptlist.moc"

@@ -1,6 +1,6 @@
-#include "transcript/camera/VideoGrabbeCamcaer.h"
+#include "transcript/camera/VideoGrabberCamera.h"
 
-#include "ui_VideoGrabbeCamcaer.h"
+#include "ui_VideoGrabberCamera.h"
 
 #include "app/PubTool.h"
 #include "platform/video/Capture.h"

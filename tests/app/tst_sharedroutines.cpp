@@ -433,4 +433,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPubTool)
-#include "tst_pubtool.moc"
+#include "tst_sharedroutines.moc"

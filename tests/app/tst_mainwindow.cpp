@@ -250,4 +250,4 @@ void TestMain::helpPrefersChm() {
 }
 
 QTEST_MAIN(TestMain)
-#include "tst_main.moc"
+#include "tst_mainwindow.moc"

@@ -96,4 +96,4 @@ private slots:
 };
 
 QTEST_MAIN(TstJMS)
-#include "tst_jms.moc"
+#include "tst_contentpassword.moc"

@@ -86,4 +86,4 @@ private slots:
 };
 
 QTEST_MAIN(TstMBGL)
-#include "tst_mbgl.moc"
+#include "tst_templatemanagement.moc"

@@ -185,4 +185,4 @@ private slots:
 };
 
 QTEST_MAIN(TstSysDYSZ)
-#include "tst_sysdysz.moc"
+#include "tst_printformat.moc"

@@ -251,4 +251,4 @@ private slots:
 };
 
 QTEST_MAIN(TstFLCX)
-#include "tst_flcx.moc"
+#include "tst_lawlookup.moc"

@@ -277,4 +277,4 @@ private:
 };
 
 QTEST_MAIN(TestCQBG)
-#include "tst_cqbg.moc"
+#include "tst_petition.moc"

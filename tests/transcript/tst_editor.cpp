@@ -772,4 +772,4 @@ private slots:
 };
 
 QTEST_MAIN(TstXWBL)
-#include "tst_xwbl.moc"
+#include "tst_editor.moc"

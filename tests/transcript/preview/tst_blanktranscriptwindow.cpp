@@ -111,4 +111,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKBBL)
-#include "tst_kbbl.moc"
+#include "tst_blanktranscriptwindow.moc"

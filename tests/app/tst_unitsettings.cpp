@@ -258,4 +258,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSysDWSZ)
-#include "tst_sysdwsz.moc"
+#include "tst_unitsettings.moc"

@@ -639,4 +639,4 @@ private slots:
 };
 
 QTEST_MAIN(TestUser)
-#include "tst_user.moc"
+#include "tst_users.moc"

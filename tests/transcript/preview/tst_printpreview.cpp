@@ -385,4 +385,4 @@ private slots:
 };
 
 QTEST_MAIN(TstPrintview)
-#include "tst_printview.moc"
+#include "tst_printpreview.moc"
