@@ -1,8 +1,8 @@
 // Start-up: settings, shared values, the login, and only after a successful
 // login the main window and the event loop.
-#include "app/AppIcon.h"
+#include "app/kit/AppIcon.h"
 #include "app/Main.h"
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/Register.h"
 #include "app/StartupChecks.h"
 #include "app/SysLogin.h"

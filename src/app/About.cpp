@@ -1,7 +1,7 @@
 #include "app/About.h"
 #include "ui_About.h"
 
-#include "app/Banner.h"
+#include "app/kit/Banner.h"
 #include "app/core/SysShare.h"
 
 TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmAbout) {

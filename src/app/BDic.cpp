@@ -1,8 +1,8 @@
 #include "app/BDic.h"
 
-#include "app/AppLife.h"
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "app/ToolImages.h"
 #include "platform/gui/GridLook.h"

@@ -1,9 +1,9 @@
 #include "app/EditPass.h"
 #include "ui_EditPass.h"
 
-#include "app/Banner.h"
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/Banner.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "app/core/UserStore.h"

@@ -1,10 +1,10 @@
 #include "app/Lock.h"
 #include "ui_Lock.h"
 
-#include "app/AppLife.h"
-#include "app/Banner.h"
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/Banner.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 

@@ -1,9 +1,9 @@
 #include "app/Main.h"
 #include "ui_Main.h"
 
-#include "app/AppLife.h"
-#include "app/FeatureWindows.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/FeatureWindows.h"
+#include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/BackupCheck.h"
 #include "app/core/SysShare.h"

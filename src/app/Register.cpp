@@ -2,7 +2,7 @@
 
 #include "app/About.h"
 #include "app/EditPass.h"
-#include "app/FeatureWindows.h"
+#include "app/kit/FeatureWindows.h"
 #include "app/Lock.h"
 #include "app/SysDWSZ.h"
 #include "app/User.h"

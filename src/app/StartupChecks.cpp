@@ -1,6 +1,6 @@
 #include "app/StartupChecks.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/InstanceLock.h"
 #include "app/core/SettingsFiles.h"
 

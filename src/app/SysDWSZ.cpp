@@ -1,9 +1,9 @@
 #include "app/SysDWSZ.h"
 #include "ui_SysDWSZ.h"
 
-#include "app/AppLife.h"
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "app/SysLogin.h"
 #include "ui_SysLogin.h"
 
-#include "app/AppLife.h"
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 #include "app/core/DbFailureText.h"
 #include "app/core/SysDb.h"
 #include "app/core/SysShare.h"

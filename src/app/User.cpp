@@ -1,8 +1,8 @@
 #include "app/User.h"
 #include "ui_User.h"
 
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/GridLook.h"

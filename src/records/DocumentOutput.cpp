@@ -1,6 +1,6 @@
 #include "records/DocumentOutput.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/wordproc/WordProcessor.h"
 
 #include <QApplication>

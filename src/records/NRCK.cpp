@@ -1,10 +1,10 @@
 #include "records/NRCK.h"
 #include "ui_NRCK.h"
 
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 #include "records/core/ContentLines.h"
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/core/Handover.h"
 
 #include <QMdiArea>

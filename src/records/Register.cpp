@@ -1,6 +1,6 @@
 #include "records/Register.h"
 
-#include "app/FeatureWindows.h"
+#include "app/kit/FeatureWindows.h"
 #include "records/SearchTHDX.h"
 
 void RegisterRecordWindows() {

@@ -1,6 +1,6 @@
 #include "records/SearchPanel.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/Utils.h"
 #include "platform/core/RecordSetModel.h"
 #include "platform/gui/GridLook.h"

@@ -1,8 +1,8 @@
 #include "records/SearchTHDX.h"
 #include "ui_SearchTHDX.h"
 
-#include "app/ExportGrid.h"
-#include "app/PubTool.h"
+#include "app/kit/ExportGrid.h"
+#include "app/kit/PubTool.h"
 #include "platform/core/RecordSetModel.h"
 #include "records/DocumentOutput.h"
 #include "records/FilterKeys.h"
@@ -10,7 +10,7 @@
 #include "records/SearchPanel.h"
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 

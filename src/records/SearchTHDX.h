@@ -2,7 +2,7 @@
 // The transcript list "询问笔录": search filters over table THXX, the result
 // grid, and the record actions that hand a transcript to the editor or show
 // it read-only. A child window of the main frame, one at a time.
-#include "app/Template.h"
+#include "app/kit/Template.h"
 #include "platform/core/Database.h"
 
 #include <memory>

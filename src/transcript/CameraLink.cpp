@@ -1,6 +1,6 @@
 #include "transcript/CameraLink.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 #include "transcript/camera/VideoGrabberCamera.h"

@@ -1,6 +1,6 @@
 #include "transcript/ContentCipher.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/cipher/JMS.h"

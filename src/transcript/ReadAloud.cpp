@@ -1,6 +1,6 @@
 #include "transcript/ReadAloud.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/speech/Voice.h"
 #include "app/core/Utils.h"
 #include "transcript/TranscriptEdit.h"

@@ -1,7 +1,7 @@
 #include "transcript/Register.h"
 
-#include "app/AppLife.h"
-#include "app/FeatureWindows.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/FeatureWindows.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 #include "transcript/lawlookup/FLCX.h"

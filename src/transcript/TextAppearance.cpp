@@ -1,6 +1,6 @@
 #include "transcript/TextAppearance.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
 #include "transcript/TranscriptEdit.h"

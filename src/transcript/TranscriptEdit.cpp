@@ -1,6 +1,6 @@
 #include "transcript/TranscriptEdit.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/core/Utf8Text.h"
 #include "platform/gui/Fonts.h"
 #include "transcript/FindDialog.h"

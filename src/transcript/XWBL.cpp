@@ -1,7 +1,7 @@
 #include "transcript/XWBL.h"
 #include "ui_XWBL.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "transcript/CameraLink.h"
 #include "transcript/ContentCipher.h"

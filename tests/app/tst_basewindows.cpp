@@ -2,14 +2,14 @@
 // state, connecting at creation, Enter as Tab, centring inside a real MDI area
 // (once for the template, at every activation for the maintenance window),
 // closing, and the spreadsheet export behind the "e&Xcel" button.
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/BDic.h"
-#include "app/ChildPlacement.h"
-#include "app/EnterAsTab.h"
-#include "app/ExportGrid.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/ExportGrid.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
-#include "app/Template.h"
+#include "app/kit/Template.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/ProcessState.h"

@@ -1,7 +1,7 @@
 // The lock screen offscreen: the password it wants, its close question, the
 // quit button with and without an open transcript editor, and the child
 // windows it minimises and restores.
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/Lock.h"
 #include "app/Main.h"
 #include "app/Register.h"

@@ -1,5 +1,5 @@
 // The login window end to end against a real keyed database.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"

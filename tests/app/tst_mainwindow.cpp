@@ -1,11 +1,11 @@
 // The main window: feature windows one of a kind, logout, backup, exit,
 // status panels and help.
-#include "app/AppLife.h"
-#include "app/FeatureWindows.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/FeatureWindows.h"
 #include "app/Main.h"
 #include "app/core/BackupCheck.h"
 #include "support/FileSizeLimit.h"
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"

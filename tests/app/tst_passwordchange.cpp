@@ -2,7 +2,7 @@
 // and the next login, and the failures that must not pass as success.
 #include "app/EditPass.h"
 #include "app/Lock.h"
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"

@@ -1,4 +1,4 @@
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/ProcessState.h"
 

@@ -1,10 +1,10 @@
 // The unit settings offscreen: what it reads from sys/dwsz.ini, what a save
 // writes, the ending of the program after the save, and a failed write.
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/Main.h"
 #include "app/Register.h"
 #include "app/SysLogin.h"
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/SysDWSZ.h"
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"

@@ -1,10 +1,10 @@
 // User management offscreen: the toolbar and fields by state, adding,
 // editing, deleting and resetting users as they land in table sysuser, the
 // checks before each write, and the failures that must be reported.
-#include "app/ExportGrid.h"
+#include "app/kit/ExportGrid.h"
 #include "app/Main.h"
 #include "app/Register.h"
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
 #include "app/core/SysShare.h"
 #include "app/User.h"

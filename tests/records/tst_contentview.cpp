@@ -4,7 +4,7 @@
 #include "records/core/ContentLines.h"
 #include "records/NRCK.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"

@@ -2,7 +2,7 @@
 // an editor holding unsaved text are open: the list refuses while the editor
 // shows, the editor's own question decides whether its text goes, and only
 // then does the main window ask whether to end.
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/Main.h"
 #include "app/Register.h"
 #include "app/SysLogin.h"

@@ -4,8 +4,8 @@
 #include "records/ListGrid.h"
 #include "records/SearchTHDX.h"
 
-#include "app/AppLife.h"
-#include "app/ExportGrid.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/ExportGrid.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"

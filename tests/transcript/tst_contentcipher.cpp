@@ -2,7 +2,7 @@
 // save, reload, decrypt with the right and the wrong password, the refusals,
 // the password dialog's close box, cipher texts stored without a check value,
 // the read-only placeholder, and the editor's own law lookup window.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"

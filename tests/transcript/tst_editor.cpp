@@ -2,8 +2,8 @@
 // required fields, numbering, insert then update, modify and further-interview
 // loads, texts and byte limits, the remembered look, F1/F2/F5 and the strips,
 // and the close question.
-#include "app/AppLife.h"
-#include "app/PubTool.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"

@@ -3,7 +3,7 @@
 // screen, the tool bar folding, the keys of the editor pack's action list,
 // Tab through the date pickers, a click on the template panel's blank space,
 // and loads that must keep the stored values whole.
-#include "app/AppIcon.h"
+#include "app/kit/AppIcon.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/gui/WrapLayout.h"

@@ -1,7 +1,7 @@
 // The Chinese font sizes and the editor's remembered look: each tool-bar
 // choice reaches the editor, section "docInfo" of the GBK sys/dwsz.ini and
 // the shared value the next editor window starts from.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
 #include "platform/core/Gbk.h"

@@ -1,6 +1,6 @@
 // The transcript text editor: byte-exact text with CR LF, question and answer
 // line starts, dividers, rule colouring, bookmarks, find and replace.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"

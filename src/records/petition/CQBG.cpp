@@ -1,7 +1,7 @@
 #include "records/petition/CQBG.h"
 #include "ui_CQBG.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/core/RecordSetModel.h"

@@ -3,7 +3,7 @@
 // own date rules, the choice of a petition kind, and "确定", which fills the
 // kind's template with the chosen interviewee's particulars. A child window of
 // the main frame, one at a time.
-#include "app/Template.h"
+#include "app/kit/Template.h"
 #include "platform/core/Database.h"
 
 #include <memory>

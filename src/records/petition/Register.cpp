@@ -1,6 +1,6 @@
 #include "records/petition/Register.h"
 
-#include "app/FeatureWindows.h"
+#include "app/kit/FeatureWindows.h"
 #include "records/petition/CQBG.h"
 
 void RegisterPetitionWindow() {

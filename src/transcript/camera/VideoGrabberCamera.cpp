@@ -2,7 +2,7 @@
 
 #include "ui_VideoGrabberCamera.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/video/Capture.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/CameraSettings.h"

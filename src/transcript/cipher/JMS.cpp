@@ -1,10 +1,10 @@
 #include "transcript/cipher/JMS.h"
 #include "ui_JMS.h"
 
-#include "app/Banner.h"
-#include "app/ChildPlacement.h"
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/Banner.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 
 
 TfrmJMS::TfrmJMS(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmJMS) {

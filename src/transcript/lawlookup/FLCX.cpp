@@ -1,8 +1,8 @@
 #include "transcript/lawlookup/FLCX.h"
 #include "ui_FLCX.h"
 
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 #include "transcript/core/LawSearchText.h"
 #include "transcript/core/LawTexts.h"
 #include "transcript/lawlookup/LawView.h"

@@ -1,7 +1,7 @@
 #include "transcript/lawlookup/FLCXN.h"
 
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "transcript/preview/Export.h"
 #include "ui_Export.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"

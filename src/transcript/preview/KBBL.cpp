@@ -1,8 +1,8 @@
 #include "transcript/preview/KBBL.h"
 #include "ui_KBBL.h"
 
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "transcript/preview/Export.h"
 #include "transcript/report/TranscriptReport.h"

@@ -1,7 +1,7 @@
 #include "transcript/preview/SysDYSZ.h"
 #include "ui_SysDYSZ.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
 

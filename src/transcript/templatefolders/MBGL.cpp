@@ -1,8 +1,8 @@
 #include "transcript/templatefolders/MBGL.h"
 #include "ui_MBGL.h"
 
-#include "app/ChildPlacement.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/PubTool.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "transcript/templates/TemplatePanel.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "transcript/core/ContentSeal.h"
 #include "transcript/core/PopupPlace.h"

@@ -6,8 +6,8 @@
 #include "records/petition/RadioGroup.h"
 #include "records/petition/Register.h"
 
-#include "app/AppLife.h"
-#include "app/FeatureWindows.h"
+#include "app/kit/AppLife.h"
+#include "app/kit/FeatureWindows.h"
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
 #include "app/core/Handover.h"

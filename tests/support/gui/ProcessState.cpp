@@ -1,6 +1,6 @@
 #include "support/gui/ProcessState.h"
 
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"

@@ -1,7 +1,7 @@
 // The camera window driven offscreen with GStreamer's generated test picture
 // and tone (real recordings read back by gst-discoverer-1.0), and with the
 // recording fake for failures and for a machine without a camera.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"

@@ -2,7 +2,7 @@
 // article search, one law chosen versus all laws, the highlighted hits, the
 // refusals and reports, and the main window's and the editor's windows open
 // at once, each searching on its own.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"

@@ -1,6 +1,6 @@
 // The blank transcript window: its interview types, the page count's bounds
 // and the blank pages it hands to the preview.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"

@@ -1,7 +1,7 @@
 // The print-format dialog: what it reads from section "printInfo", the
 // defaults of "printInfo_mr", the trimmed writes and untrimmed shared values,
 // cancel, stored values its lists cannot show, and a file it cannot write.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"

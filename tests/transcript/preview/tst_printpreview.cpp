@@ -2,7 +2,7 @@
 // panes, full screen and Esc, exports checked in the files they write, printing
 // to a file printer, the format settings re-running the report with the
 // editor's current values, and the signature statement's save.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"

@@ -1,7 +1,7 @@
 // Template management: the fixed notes, read-only but selectable, and the
 // three buttons handing their folders to the desktop, a missing folder made
 // first and a desktop that cannot open it reported.
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"

@@ -1,4 +1,4 @@
-#include "app/FeatureWindows.h"
+#include "app/kit/FeatureWindows.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "app/ChildPlacement.h"
+#include "app/kit/ChildPlacement.h"
 
 #include "app/core/SysShare.h"
 

@@ -1,4 +1,4 @@
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 
 #include "platform/core/Gbk.h"
 

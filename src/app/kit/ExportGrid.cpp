@@ -1,6 +1,6 @@
-#include "app/ExportGrid.h"
+#include "app/kit/ExportGrid.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "platform/core/XlsWriter.h"
 
 #include <QAbstractItemModel>

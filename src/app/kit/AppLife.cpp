@@ -1,4 +1,4 @@
-#include "app/AppLife.h"
+#include "app/kit/AppLife.h"
 
 #include "platform/gui/MessageGate.h"
 

@@ -1,8 +1,8 @@
-#include "app/Template.h"
+#include "app/kit/Template.h"
 
-#include "app/ChildPlacement.h"
-#include "app/EnterAsTab.h"
-#include "app/PubTool.h"
+#include "app/kit/ChildPlacement.h"
+#include "app/kit/EnterAsTab.h"
+#include "app/kit/PubTool.h"
 #include "ui_Template.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/Banner.h"
+#include "app/kit/Banner.h"
 
 #include <QLinearGradient>
 #include <QPainter>

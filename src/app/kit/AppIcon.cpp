@@ -1,4 +1,4 @@
-#include "app/AppIcon.h"
+#include "app/kit/AppIcon.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/EnterAsTab.h"
+#include "app/kit/EnterAsTab.h"
 
 #include "platform/gui/PickerTab.h"
 
