@@ -27,25 +27,14 @@ void TfrmEditPass::btnOKClick() {
   const QString oldPass = TrimText(ui->edtOldPass->text());
   const QString newPass = TrimText(ui->edtNewPass->text());
   const QString confirm = TrimText(ui->edtConfirmPass->text());
-  if (oldPass.isEmpty()) {
-    ShowMsg(1, QStringLiteral("旧密码"));
-    ui->edtOldPass->setFocus();
-    return;
-  }
+  if (!RequireFilled(oldPass, QStringLiteral("旧密码"), ui->edtOldPass)) return;
   if (!VerifyPassword(oldPass, CurUserPassHash)) {
     ShowHint(QStringLiteral("旧密码不正确!"), QMessageBox::Critical);
     return;
   }
-  if (newPass.isEmpty()) {
-    ShowMsg(1, QStringLiteral("新密码"));
-    ui->edtNewPass->setFocus();
+  if (!RequireFilled(newPass, QStringLiteral("新密码"), ui->edtNewPass) ||
+      !RequireFilled(confirm, QStringLiteral("确认新密码"), ui->edtConfirmPass))
     return;
-  }
-  if (confirm.isEmpty()) {
-    ShowMsg(1, QStringLiteral("确认新密码"));
-    ui->edtConfirmPass->setFocus();
-    return;
-  }
   if (newPass != confirm) {
     ShowHint(QStringLiteral("确认新密码与新密码不一致!"), QMessageBox::Critical);
     return;

@@ -54,11 +54,7 @@ void TfrmLock::FormShow() {
 
 void TfrmLock::btnLoginClick() {
   const QString typed = TrimText(ui->edtPass->text());
-  if (typed.isEmpty()) {
-    ShowMsg(1, QStringLiteral("密码"));
-    ui->edtPass->setFocus();
-    return;
-  }
+  if (!RequireFilled(typed, QStringLiteral("密码"), ui->edtPass)) return;
   if (!VerifyPassword(typed, CurUserPassHash)) {
     ShowHint(QStringLiteral("密码不正确"), QMessageBox::Critical);
     ui->edtPass->setFocus();

@@ -71,16 +71,9 @@ void TfrmLogin::btnLoginClick() {
   const QString typedNo = ui->edtUserNo->text();
   const QString userNo = TrimText(typedNo);
   const QString password = TrimText(ui->edtPass->text());
-  if (userNo.isEmpty()) {
-    ShowMsg(1, QStringLiteral("用户编号"));
-    ui->edtUserNo->setFocus();
+  if (!RequireFilled(userNo, QStringLiteral("用户编号"), ui->edtUserNo) ||
+      !RequireFilled(password, QStringLiteral("用户密码"), ui->edtPass))
     return;
-  }
-  if (password.isEmpty()) {
-    ShowMsg(1, QStringLiteral("用户密码"));
-    ui->edtPass->setFocus();
-    return;
-  }
 
   LoginConnStr = FormatConnStr(LocalDatabasePath(), SystemInfo.DBPassword);
   ConnStr = LoginConnStr;

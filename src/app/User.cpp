@@ -198,16 +198,9 @@ void TfrmUser::TbtnEditClick() {
 void TfrmUser::saveUser() {
   const QString userNo = trimmedUserNo();
   const QString userName = TrimText(ui->edtUserName->text());
-  if (userNo.isEmpty()) {
-    ShowMsg(1, QStringLiteral("用户编号"));
-    ui->edtUserNo->setFocus();
+  if (!RequireFilled(userNo, QStringLiteral("用户编号"), ui->edtUserNo) ||
+      !RequireFilled(userName, QStringLiteral("用户名称"), ui->edtUserName))
     return;
-  }
-  if (userName.isEmpty()) {
-    ShowMsg(1, QStringLiteral("用户名称"));
-    ui->edtUserName->setFocus();
-    return;
-  }
   const bool active = ui->chkActive->isChecked();
   const QString memo = ui->mMemo->toPlainText();
 

@@ -13,7 +13,7 @@ ContentCipher::ContentCipher(TfrmXWBL *editor, QPushButton *button)
 
 void ContentCipher::btnjmClick() {
   if (contentIsEmpty(m_editor->textEditor()->text())) {
-    ShowMsg(1, QStringLiteral("询问内容"));
+    ReportEmptyField(QStringLiteral("询问内容"));
     return;
   }
   if (m_editor->contentCiphered() == 0)

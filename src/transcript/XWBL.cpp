@@ -77,15 +77,6 @@ db::Error unreadable(const QString &what, const QString &text) {
   return db::Error(QStringLiteral("“%1”不是有效的%2").arg(text, what));
 }
 
-// A step of the window's set-up whose failure must not keep the transcript
-// from loading: fonts, colouring rules, settings writes.
-template <class F> void cosmetic(F &&step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 } // namespace
 
 TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
@@ -253,11 +244,11 @@ void TfrmXWBL::FormCreate() {
                                    static_cast<QAbstractSpinBox *>(ui->dtCSRQ)})
     TabLeavesPicker(picker);
 
-  // Each cosmetic step stands alone: a font, a settings write or a rule file
-  // that fails leaves that look as it was and the set-up goes on, so the
+  // These steps throw nothing: a font, a settings write or a rule file that
+  // fails leaves that look as it was and the set-up goes on, so the
   // transcript is always loaded.
-  cosmetic([this] { ui->SynEditor1->loadRuleFile(TranscriptEdit::defaultRuleFile()); });
-  cosmetic([this] { fillFontList(); });
+  ui->SynEditor1->loadRuleFile(TranscriptEdit::defaultRuleFile());
+  fillFontList();
   SelectComboItem(ui->cmbAnswer2, QStringLiteral("是。"));
   ui->cmbfontsize->clear();
   ui->cmbfontsize->addItems(ChineseFontSizeNames());
@@ -281,16 +272,16 @@ void TfrmXWBL::FormCreate() {
   ui->edtTHDD->setText(AskAddress);
   setupGrids();
   m_templates->emptyLists();  // rows an earlier editor left
-  cosmetic([this] { restoreFontSize(); });
+  restoreFontSize();
 
   if (!m_recordId.isEmpty()) LoadTranscript();
   m_cipher->showState();
 
-  cosmetic([this] { m_templates->loadQuestionTemplate(true); });
-  cosmetic([this] { m_templates->loadAnswerList(); });
-  cosmetic([this] { m_readAloud->takeBaseSpeechRate(); });
-  cosmetic([this] { restoreDividers(); });
-  cosmetic([this] { restoreColouring(); });
+  m_templates->loadQuestionTemplate(true);
+  m_templates->loadAnswerList();
+  m_readAloud->takeBaseSpeechRate();
+  restoreDividers();
+  restoreColouring();
 }
 
 void TfrmXWBL::fillFontList() {
@@ -490,18 +481,10 @@ void TfrmXWBL::showParticulars() {
 }
 
 QString TfrmXWBL::SaveTranscript(const QString &mode) {
-  if (TrimText(ui->edtAJMC->text()).isEmpty()) {
-    ShowMsg(1, QStringLiteral("案件名称"));
-    showParticulars();
-    ui->edtAJMC->setFocus();
+  const auto reveal = [this] { showParticulars(); };
+  if (!RequireFilled(ui->edtAJMC->text(), QStringLiteral("案件名称"), ui->edtAJMC, reveal) ||
+      !RequireFilled(ui->edtXM->text(), QStringLiteral("姓名"), ui->edtXM, reveal))
     return {};
-  }
-  if (TrimText(ui->edtXM->text()).isEmpty()) {
-    ShowMsg(1, QStringLiteral("姓名"));
-    showParticulars();
-    ui->edtXM->setFocus();
-    return {};
-  }
   // A transcript that could not be read whole, or a modification that knows
   // no row, must not be written over a stored row nor reported as saved.
   if (m_loadFailed) {

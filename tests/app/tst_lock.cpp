@@ -32,7 +32,8 @@ class TestLock : public QObject {
                              [this, userLetsItClose] {
                                ++m_editorAsked;
                                return userLetsItClose;
-                             }});
+                             },
+                             {}});
   }
 
   static void typeAndLogin(TfrmLock &lock, const QString &typed) {

@@ -108,7 +108,7 @@ void TestMain::statusPanels() {
 void TestMain::exitRefusedWhileEditorShows() {
   TfrmMain w(login.get());
   w.show();
-  applife::setEditorHooks({[] { return true; }, [] { return true; }, [] { return true; }});
+  applife::setEditorHooks({[] { return true; }, [] { return true; }, [] { return true; }, {}});
   w.tbExitClick();
   QCOMPARE(gate::last().text, QString("请先关闭询问笔录窗口！"));
   QCOMPARE(gate::last().icon, QMessageBox::Critical);

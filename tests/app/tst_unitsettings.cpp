@@ -157,7 +157,8 @@ private slots:
                                ++asked;
                                messagesBeforeAsking = int(gate::shown().size());
                                return editorCloses;
-                             }});
+                             },
+                             {}});
     const QString unitBefore = ReadIniString(tf.path("sys/dwsz.ini"), "UnitInfo", "UnitName");
     const QString nameBefore = UnitName;
     TfrmSysDWSZ w;

@@ -2,6 +2,8 @@
 
 #include "platform/gui/MessageGate.h"
 
+#include <QWidget>
+
 namespace {
 
 enum class BoxType { Information, Question, Error, RetryQuestion };
@@ -84,4 +86,17 @@ QMessageBox::StandardButton ShowMsg(int index, const QString &text) {
 QMessageBox::StandardButton ShowHint(const QString &text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons) {
   return gate::show(nullptr, QStringLiteral("提示"), text, icon, buttons);
+}
+
+void ReportEmptyField(const QString &label, QWidget *control, const std::function<void()> &reveal) {
+  ShowMsg(1, label);
+  if (reveal) reveal();
+  if (control) control->setFocus();
+}
+
+bool RequireFilled(const QString &text, const QString &label, QWidget *control,
+                   const std::function<void()> &reveal) {
+  if (!TrimText(text).isEmpty()) return true;
+  ReportEmptyField(label, control, reveal);
+  return false;
 }

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QFileDialog;
 class QTableView;
@@ -26,6 +28,15 @@ QString MsgText(int index, const QString &text);  // the formatted entry
 // A direct box with caption "提示".
 QMessageBox::StandardButton ShowHint(const QString &text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// A field that must not be empty: entry 1 ("<label>不允许为空，请输入!"), then
+// reveal (when given) brings the control into sight and the control (when
+// given) takes the focus.
+void ReportEmptyField(const QString &label, QWidget *control = nullptr,
+                      const std::function<void()> &reveal = {});
+// True when text, trimmed, is not empty; otherwise ReportEmptyField.
+bool RequireFilled(const QString &text, const QString &label, QWidget *control = nullptr,
+                   const std::function<void()> &reveal = {});
 
 // ---- utility routines -------------------------------------------------------
 void SelectComboItem(QComboBox *combo, const QString &text);

@@ -30,16 +30,9 @@ void TfrmJMS::showEvent(QShowEvent *event) {
 void TfrmJMS::btnQuitClick() {
   const QString first = TrimText(ui->edtPass1->text());
   const QString second = TrimText(ui->edtPass->text());
-  if (first.isEmpty()) {
-    ShowMsg(1, QStringLiteral("密码"));
-    ui->edtPass1->setFocus();
+  if (!RequireFilled(first, QStringLiteral("密码"), ui->edtPass1) ||
+      !RequireFilled(second, QStringLiteral("确认密码"), ui->edtPass))
     return;
-  }
-  if (second.isEmpty()) {
-    ShowMsg(1, QStringLiteral("确认密码"));
-    ui->edtPass->setFocus();
-    return;
-  }
   if (first != second) {
     ShowHint(QStringLiteral("两个密码不一样，请重新输入"), QMessageBox::Critical);
     ui->edtPass1->setFocus();
