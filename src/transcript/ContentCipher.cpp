@@ -1,7 +1,7 @@
 #include "transcript/ContentCipher.h"
 
 #include "app/kit/PubTool.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/cipher/JMS.h"
 #include "transcript/core/ContentSeal.h"

@@ -3,7 +3,7 @@
 #include "app/kit/PubTool.h"
 #include "platform/speech/Voice.h"
 #include "app/core/Utils.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include <QAction>
 #include <QCursor>

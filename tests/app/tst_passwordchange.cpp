@@ -9,6 +9,7 @@
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "support/frame/FrameSession.h"
 #include "support/gui/ProcessState.h"
 #include "support/gui/GuiDriver.h"
 

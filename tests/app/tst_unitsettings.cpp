@@ -10,7 +10,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
-#include "support/gui/FrameSession.h"
+#include "support/frame/FrameSession.h"
 #include "support/gui/ProcessState.h"
 
 #include <QDir>

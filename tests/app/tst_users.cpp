@@ -11,7 +11,7 @@
 #include "app/core/PasswordHash.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
-#include "support/gui/FrameSession.h"
+#include "support/frame/FrameSession.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"

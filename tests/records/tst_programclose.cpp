@@ -14,7 +14,7 @@
 #include "support/gui/GuiDriver.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 
 #include <QMdiArea>

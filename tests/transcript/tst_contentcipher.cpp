@@ -10,7 +10,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "transcript/EditorAccess.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/lawlookup/FLCXN.h"
 

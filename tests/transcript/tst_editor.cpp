@@ -13,7 +13,7 @@
 #include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/core/TranscriptStore.h"
 #include "transcript/XWBL.h"
 

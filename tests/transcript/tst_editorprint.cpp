@@ -10,7 +10,7 @@
 #include "transcript/EditorAccess.h"
 #include "app/core/Utils.h"
 #include "transcript/Register.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/preview/Export.h"
 

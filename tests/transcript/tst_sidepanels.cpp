@@ -1,5 +1,5 @@
 // The strips beside the transcript text: each toggle turns its side over.
-#include "transcript/SidePanels.h"
+#include "transcript/core/SidePanels.h"
 
 #include <QtTest>
 

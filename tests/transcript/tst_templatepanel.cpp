@@ -9,7 +9,7 @@
 #include "support/gui/GuiDriver.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/templates/TemplatePanel.h"
 #include "transcript/templates/XWBLDA.h"

@@ -6,8 +6,8 @@
 #include "platform/gui/Fonts.h"
 #include "platform/core/Gbk.h"
 #include "support/TestFolder.h"
-#include "transcript/TextAppearance.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TextAppearance.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include <QDir>
 #include <QFile>

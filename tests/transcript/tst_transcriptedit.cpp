@@ -5,8 +5,8 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/ProcessState.h"
 #include "support/TestFolder.h"
-#include "transcript/RuleLexer.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/RuleLexer.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,20 +9,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace report {
 
 namespace {
-
-QPageLayout layoutOf(const Page &page) {
-  const QPageSize size(page.paper, QPageSize::Millimeter);
-  const QPageLayout::Orientation orientation = page.paper.width() > page.paper.height()
-                                                   ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait;
-  return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 void setError(QString *error, const QString &text) {
   if (error) *error = text;
@@ -46,6 +37,14 @@ bool canWrite(const QString &path, QString *why) {
 
 } // namespace
 
+QPageLayout PageLayoutOf(const Page &page) {
+  const QPageSize size(page.paper, QPageSize::Millimeter);
+  const QPageLayout::Orientation orientation = page.paper.width() > page.paper.height()
+                                                   ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait;
+  return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 bool ExportPdf(const Document &doc, const QString &path, QString *error,
                const PdfOptions &options) {
   QString why;
@@ -61,7 +60,7 @@ bool ExportPdf(const Document &doc, const QString &path, QString *error,
   writer.setResolution(options.resolution);
   writer.setTitle(options.title);
   writer.setCreator(options.creator);
-  writer.setPageLayout(layoutOf(doc.pages.first()));
+  writer.setPageLayout(PageLayoutOf(doc.pages.first()));
   QPainter painter;
   if (!painter.begin(&writer)) {
     setError(error, QStringLiteral("导出PDF文件失败：无法写入文件 %1").arg(nativePath(path)));
@@ -72,7 +71,7 @@ bool ExportPdf(const Document &doc, const QString &path, QString *error,
   for (int i = 0; i < doc.pages.size(); ++i) {
     const Page &page = doc.pages.at(i);
     if (i > 0) {
-      writer.setPageLayout(layoutOf(page));
+      writer.setPageLayout(PageLayoutOf(page));
       writer.newPage();
     }
     const QRectF paper(QPointF(0, 0), writer.pageLayout().fullRectPixels(options.resolution).size());
@@ -113,43 +112,6 @@ bool ExportJpeg(const Document &doc, const QString &path, QString *error, QStrin
       return false;
     }
     if (written) written->append(file);
-  }
-  return true;
-}
-
-bool PrintDocument(const Document &doc, QPrinter &printer, QString *error, int fromPage,
-                   int toPage) {
-  const int count = doc.pages.size();
-  const int first = fromPage > 0 ? fromPage : 1;
-  const int last = toPage > 0 ? qMin(toPage, count) : count;
-  if (count == 0 || first > last) {
-    setError(error, QStringLiteral("打印失败：没有要打印的页面。"));
-    return false;
-  }
-  printer.setFullPage(true);
-  printer.setPageLayout(layoutOf(doc.pages.at(first - 1)));
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    const QString name = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                            : nativePath(printer.outputFileName());
-    setError(error, QStringLiteral("打印失败：无法使用打印机 %1").arg(name.isEmpty() ? QStringLiteral("（未找到打印机）") : name));
-    return false;
-  }
-  for (int n = first; n <= last; ++n) {
-    const Page &page = doc.pages.at(n - 1);
-    if (n > first) {
-      printer.setPageLayout(layoutOf(page));
-      if (!printer.newPage()) {
-        painter.end();
-        setError(error, QStringLiteral("打印失败：第 %1 页没有送到打印机").arg(n));
-        return false;
-      }
-    }
-    PaintPage(painter, page, printer.paperRect(QPrinter::DevicePixel));
-  }
-  if (!painter.end() || printer.printerState() == QPrinter::Error) {
-    setError(error, QStringLiteral("打印失败：打印机报告了错误"));
-    return false;
   }
   return true;
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Exports and printing of a prepared report. Each returns false with a
-// Chinese message in *error (what failed and where) when the file or the
-// printer could not be written; nothing is reported as done that was not.
+// Exports of a prepared report; printing to a printer is the preview's. Each
+// returns false with a Chinese message in *error (what failed and where) when
+// the file could not be written; nothing is reported as done that was not.
 #include "platform/report/ReportModel.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
-
-class QPrinter;
 
 namespace report {
 
@@ -16,6 +15,9 @@ struct PdfOptions {
   QString creator = QStringLiteral("Tarvelon");
   int resolution = 1200;  // the PDF's drawing grid; text stays text
 };
+
+// The page's paper as a page layout without margins (the page draws its own).
+QPageLayout PageLayoutOf(const Page &page);
 
 // PDF through QPdfWriter: selectable text with embedded fonts, without the
 // page backgrounds. An existing file is overwritten.
@@ -28,12 +30,6 @@ bool ExportPdf(const Document &doc, const QString &path, QString *error,
 // the files written.
 bool ExportJpeg(const Document &doc, const QString &path, QString *error,
                 QStringList *written = nullptr, int dpi = 150, int quality = 90);
-
-// Pages [fromPage, toPage] (1-based, 0 for all) on a printer that its caller
-// has set up (a print dialog, or a PDF file printer). Backgrounds are printed
-// at their own size.
-bool PrintDocument(const Document &doc, QPrinter &printer, QString *error,
-                   int fromPage = 0, int toPage = 0);
 
 // RTF of the document's flow view: paragraphs with their fonts, indents and
 // line spacing, page size and margins, and a footer with page number fields.

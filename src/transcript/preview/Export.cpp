@@ -7,6 +7,7 @@
 #include "platform/report/ReportExport.h"
 #include "transcript/preview/PageView.h"
 #include "transcript/preview/PreviewFind.h"
+#include "transcript/preview/PrintDocument.h"
 #include "transcript/preview/SignStatement.h"
 #include "transcript/preview/SysDYSZ.h"
 

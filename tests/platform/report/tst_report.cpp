@@ -1,4 +1,5 @@
-// The report pages: body layout, pagination, ruling, renderer, find and exports.
+// The report pages: body layout, pagination, ruling, renderer, find and exports
+// (printing on a printer is tested with the preview).
 #include "platform/report/BodyLayout.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"
@@ -6,7 +7,6 @@
 #include "platform/report/RulingPicture.h"
 #include "platform/report/TextFind.h"
 
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,7 +62,6 @@ private slots:
   void findCoversWhatIsPainted();
   void pdfHasTextAndNoBackground();
   void jpegOneFilePerPage();
-  void printsOntoAPrinter();
   void failuresAreReported();
   void rtfCarriesFormatAndFields();
 };
@@ -304,26 +303,6 @@ void TstReport::jpegOneFilePerPage() {
   QCOMPARE(written, QStringList{dir.filePath("one.jpg")});
 }
 
-void TstReport::printsOntoAPrinter() {
-  QTemporaryDir dir;
-  TextItem t;
-  t.box = QRectF(0, 0, 170, 10);
-  t.text = QStringLiteral("打印第一页");
-  t.style = {"宋体", 15, false};
-  Document doc;
-  doc.pages << pageWith({t});
-  t.text = QStringLiteral("打印第二页");
-  doc.pages << pageWith({t});
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("printed.pdf"));
-  QString error;
-  QVERIFY2(PrintDocument(doc, printer, &error, 2, 2), qPrintable(error));
-  const QString text = pdfText(dir.filePath("printed.pdf"));
-  QVERIFY(text.contains(QStringLiteral("打印第二页")));
-  QVERIFY(!text.contains(QStringLiteral("打印第一页")));
-}
-
 void TstReport::failuresAreReported() {
   Document doc;
   doc.pages << pageWith({});
@@ -335,11 +314,6 @@ void TstReport::failuresAreReported() {
   QVERIFY(error.startsWith(QStringLiteral("导出JPG图片失败")) && error.contains(missing + ".jpg"));
   QVERIFY(!ExportRtf(doc, missing + ".rtf", &error));
   QVERIFY(error.startsWith(QStringLiteral("导出WORD文件失败")) && error.contains(missing + ".rtf"));
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(missing + ".pdf");
-  QVERIFY(!PrintDocument(doc, printer, &error));
-  QVERIFY(error.startsWith(QStringLiteral("打印失败")));
   QVERIFY(!ExportPdf(Document{}, QDir::temp().filePath("empty.pdf"), &error));
 }
 

@@ -1,7 +1,5 @@
 #include "support/gui/GuiDriver.h"
 
-#include "app/SysLogin.h"
-
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,12 +39,4 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs) {
 
 void clickButton(QWidget *w, const char *name) {
   if (auto b = w->findChild<QAbstractButton *>(name)) b->click();
-}
-
-bool logsIn(const QString &userNo, const QString &password) {
-  TfrmLogin login;
-  login.findChild<QLineEdit *>("edtUserNo")->setText(userNo);
-  login.findChild<QLineEdit *>("edtPass")->setText(password);
-  login.findChild<QPushButton *>("btnLogin")->click();
-  return login.result() == TfrmLogin::LoginOk;
 }

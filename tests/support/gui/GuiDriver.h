@@ -21,6 +21,3 @@ void typeText(QWidget *w, const QString &text);
 
 // Clicks a button found by object name inside w.
 void clickButton(QWidget *w, const char *name);
-
-// Logs in through a login window; true when it accepted the password.
-bool logsIn(const QString &userNo, const QString &password);

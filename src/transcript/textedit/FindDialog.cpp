@@ -1,4 +1,4 @@
-#include "transcript/FindDialog.h"
+#include "transcript/textedit/FindDialog.h"
 
 #include "ui_FindDialog.h"
 

@@ -1,4 +1,4 @@
-#include "transcript/ReplaceDialog.h"
+#include "transcript/textedit/ReplaceDialog.h"
 
 #include "ui_ReplaceDialog.h"
 

@@ -2,7 +2,7 @@
 // The replace dialog of the transcript editor: what to replace by what and
 // how. It ends with Accepted for "替换(&R)" and for "全部替换(&A)";
 // replaceAllChosen() tells which. The replacing itself is TranscriptEdit's.
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include <QDialog>
 #include <QStringList>

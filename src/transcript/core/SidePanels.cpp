@@ -1,4 +1,4 @@
-#include "transcript/SidePanels.h"
+#include "transcript/core/SidePanels.h"
 
 #include <QtGlobal>
 

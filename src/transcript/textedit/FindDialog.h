@@ -1,7 +1,7 @@
 #pragma once
 // The find dialog of the transcript editor: what to look for and how. The
 // search itself is TranscriptEdit's; the dialog only collects the choices.
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "transcript/RuleLexer.h"
+#include "transcript/textedit/RuleLexer.h"
 
 #include "platform/core/Gbk.h"
 

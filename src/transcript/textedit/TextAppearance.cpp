@@ -1,9 +1,9 @@
-#include "transcript/TextAppearance.h"
+#include "transcript/textedit/TextAppearance.h"
 
 #include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/core/FontSizes.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "transcript/TranscriptEdit.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
 #include "app/kit/PubTool.h"
 #include "platform/core/Utf8Text.h"
 #include "platform/gui/Fonts.h"
-#include "transcript/FindDialog.h"
-#include "transcript/ReplaceDialog.h"
-#include "transcript/RuleLexer.h"
+#include "transcript/textedit/FindDialog.h"
+#include "transcript/textedit/ReplaceDialog.h"
+#include "transcript/textedit/RuleLexer.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,7 @@
 #pragma once
-// The administrator in the main frame: a fresh program folder, logged in, the
-// program's windows registered and the frame shown, all gone with the object.
+// Logging in through the login window, and the administrator in the main
+// frame: a fresh program folder, logged in, the program's windows registered
+// and the frame shown, all gone with the object.
 #include "app/Main.h"
 #include "app/SysLogin.h"
 #include "support/TestFolder.h"
@@ -23,3 +24,6 @@ private:
 public:
   TfrmMain frame;
 };
+
+// Logs in through a login window; true when it accepted the password.
+bool logsIn(const QString &userNo, const QString &password);
