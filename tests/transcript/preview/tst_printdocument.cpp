@@ -1,10 +1,11 @@
 // Printing report pages on a printer (a PDF file printer, read back with
 // pdftotext): the chosen range only, and failures said as such.
+#include "../report/ReportProbe.h"
+
 #include "platform/report/ReportModel.h"
 #include "transcript/preview/PrintDocument.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,13 +18,6 @@ Page pageWith(const QVector<Item> &items) {
   page.margins = QMarginsF(20, 20, 20, 20);
   page.items = items;
   return page;
-}
-
-QString pdfText(const QString &pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace
@@ -51,7 +45,7 @@ void TstPrintDocument::printsOntoAPrinter() {
   printer.setOutputFileName(dir.filePath("printed.pdf"));
   QString error;
   QVERIFY2(PrintDocument(doc, printer, &error, 2, 2), qPrintable(error));
-  const QString text = pdfText(dir.filePath("printed.pdf"));
+  const QString text = PdfText(dir.filePath("printed.pdf"));
   QVERIFY(text.contains(QStringLiteral("打印第二页")));
   QVERIFY(!text.contains(QStringLiteral("打印第一页")));
 }
