@@ -67,6 +67,8 @@ private slots:
   void hangingIndent();
   void bodyFontAndSize();
   void bracketsPrintLiterally();
+  void anyStoredFaceReadsBackAsTyped_data();
+  void anyStoredFaceReadsBackAsTyped();
   void shrinkToFit_data();
   void shrinkToFit();
   void laterPagesHaveHeaderRuleNotTitle();
@@ -314,6 +316,31 @@ void TstTranscriptReport::bracketsPrintLiterally() {
   QVERIFY(text.contains(QStringLiteral("答：金额[100]元")));
   QVERIFY(text.contains(QStringLiteral("被询问人: [thdx]")));
   QCOMPARE(FindText(doc, "[DWQC]").size(), 1);
+}
+
+// Whatever face the settings name, an installed one whose PDF text would
+// read as radicals included, the PDF's text reads back as typed.
+void TstTranscriptReport::anyStoredFaceReadsBackAsTyped_data() {
+  QTest::addColumn<QString>("face");
+  for (const char *face : {"Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Sans Mono CJK SC",
+                           "Droid Sans Fallback", "AR PL UMing CN", "宋体", "仿宋", "楷体", "黑体",
+                           "方正小标宋简体", ""})
+    QTest::newRow(face) << QString::fromUtf8(face);
+}
+
+void TstTranscriptReport::anyStoredFaceReadsBackAsTyped() {
+  QFETCH(QString, face);
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.PrintBodyFontName = face;
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("问：安全生产执法人员示意长门见走了吗？") << QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。");
+  const QString pdf = dir.filePath("face.pdf");
+  QString error;
+  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString text = PdfText(pdf);
+  QVERIFY2(text.contains(QStringLiteral("问：安全生产执法人员示意长门见走了吗？")), qPrintable(text));
+  QVERIFY(text.contains(QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。")));
 }
 
 void TstTranscriptReport::shrinkToFit_data() {
