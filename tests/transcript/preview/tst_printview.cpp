@@ -317,7 +317,7 @@ private slots:
     whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
     click("ToolButton20");
     QCOMPARE(pages()->pageCount(), n);
-    QVERIFY(!m_view->document().pages.first().background.picture.isNull());
+    QVERIFY(!m_view->document().pages.first().background.isEmpty());
   }
 
   void formatSettingsRerunWithCurrentValues() {
@@ -334,7 +334,7 @@ private slots:
     QCOMPARE(PrintRuling, QStringLiteral("不带线"));
     QCOMPARE(pages()->pageCount(), 1);
     QCOMPARE(pageBoxText(), QStringLiteral("1"));
-    QVERIFY(m_view->document().pages.first().background.picture.isNull());
+    QVERIFY(m_view->document().pages.first().background.isEmpty());
   }
 
   void signatureStatement() {

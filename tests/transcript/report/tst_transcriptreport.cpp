@@ -59,6 +59,7 @@ private slots:
   void settingsTable();
   void rulingRowsAndMasks_data();
   void rulingRowsAndMasks();
+  void everyTextLineHasItsRule();
   void printedCount_data();
   void printedCount();
   void printedTime();
@@ -149,9 +150,13 @@ void TstTranscriptReport::settingsTable() {
     if (const TextItem *t = textItem(page, label)) QVERIFY(t->box.top() > 240);
   }
 
-  const Ruling expected = ruling == "带虚线" ? Ruling::Dashed : ruling == "带实线" ? Ruling::Solid : Ruling::None;
-  for (const Page &page : doc.pages)
-    QCOMPARE(page.background.picture, RulingPicture(expected));
+  // The ruling lies behind the page: one style of line, or none at all.
+  for (const Page &page : doc.pages) {
+    QVERIFY(page.background.picture.isNull());
+    QCOMPARE(page.background.rules.isEmpty(), ruling == "不带线");
+    for (const LineItem &rule : page.background.rules)
+      QCOMPARE(rule.style, ruling == "带虚线" ? LineStyle::Dashed : LineStyle::Solid);
+  }
 }
 
 void TstTranscriptReport::rulingRowsAndMasks_data() {
@@ -181,19 +186,44 @@ void TstTranscriptReport::rulingRowsAndMasks() {
   const Document doc = BuildTranscriptReport(emptyLines(40), s);
   QVERIFY(doc.pages.size() >= 2);
 
-  // Page 1: the title block's fills and masks hide lines 0 to 9; the nine
-  // lines below it show.
+  // Page 1: no ruling shows through the title block; below it the ten
+  // writing lines of 34 pt each have their rule, 1 mm under the line.
   const QImage first = ProbeImage(doc.pages.at(0));
   for (int k = 0; k < 10; ++k) {
     const RowKind row = RulingRow(first, doc.pages.at(0), k);
     QVERIFY2(row != RowKind::Dashed && row != RowKind::Solid, qPrintable(QString("page 1 line %1").arg(k)));
   }
-  for (int k = 10; k < 19; ++k)
-    QVERIFY2(RulingRow(first, doc.pages.at(0), k) == kind, qPrintable(QString("page 1 line %1").arg(k)));
-  // Later pages: all nineteen.
+  for (int n = 1; n <= 10; ++n)
+    QVERIFY2(RuleAt(first, doc.pages.at(0), 124.7646 + n * 11.9944) == kind,
+             qPrintable(QString("page 1 line %1").arg(n)));
+  // Later pages: twenty writing lines under the top rule.
   const QImage second = ProbeImage(doc.pages.at(1));
-  for (int k = 0; k < 19; ++k)
-    QVERIFY2(RulingRow(second, doc.pages.at(1), k) == kind, qPrintable(QString("page 2 line %1").arg(k)));
+  for (int n = 1; n <= 20; ++n)
+    QVERIFY2(RuleAt(second, doc.pages.at(1), 4.7646 + n * 11.9944) == kind,
+             qPrintable(QString("page 2 line %1").arg(n)));
+}
+
+// Text lines and ruling keep one pitch: every line of a full later page,
+// the last one included, sits on a clean rule of its own, with its ink in
+// the space between that rule and the one above.
+void TstTranscriptReport::everyTextLineHasItsRule() {
+  const Document doc = BuildTranscriptReport(SampleRecord(20), SampleSettings());
+  QVERIFY(doc.pages.size() >= 3);
+  for (int p = 1; p < doc.pages.size() - 1; ++p) {
+    const Page &page = doc.pages.at(p);
+    QCOMPARE(bodyOf(page)->lineCount, 20);
+    const QImage image = ProbeImage(page);
+    const qreal px = PixelsPerMm(192);
+    for (int n = 1; n <= 20; ++n) {
+      const qreal rule = 4.7646 + n * 11.9944;
+      QVERIFY2(RuleAt(image, page, rule) == RowKind::Dashed, qPrintable(QString("page %1 line %2").arg(p + 1).arg(n)));
+      int ink = 0;
+      for (int y = int((page.margins.top() + rule - 11.9944) * px) + 3; y < int((page.margins.top() + rule) * px) - 1; ++y)
+        for (int x = int(page.margins.left() * px); x < int((page.margins.left() + 150) * px); ++x)
+          ink += qGray(image.pixel(x, y)) < 128;
+      QVERIFY2(ink > 200, qPrintable(QString("page %1 line %2: no text above its rule").arg(p + 1).arg(n)));
+    }
+  }
 }
 
 void TstTranscriptReport::printedCount_data() {
