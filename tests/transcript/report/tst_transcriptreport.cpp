@@ -70,6 +70,8 @@ private slots:
   void bracketsPrintLiterally();
   void anyStoredFaceReadsBackAsTyped_data();
   void anyStoredFaceReadsBackAsTyped();
+  void multiLineParticularPrintsOnOneLine_data();
+  void multiLineParticularPrintsOnOneLine();
   void shrinkToFit_data();
   void shrinkToFit();
   void laterPagesHaveHeaderRuleNotTitle();
@@ -371,6 +373,50 @@ void TstTranscriptReport::anyStoredFaceReadsBackAsTyped() {
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(QStringLiteral("问：安全生产执法人员示意长门见走了吗？")), qPrintable(text));
   QVERIFY(text.contains(QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。")));
+}
+
+// A particular typed on several lines prints on the row of its label, the
+// line breaks as blanks, shrunk until the whole of it fits its box.
+void TstTranscriptReport::multiLineParticularPrintsOnOneLine_data() {
+  QTest::addColumn<QString>("longDatetime");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("printed");
+  QTest::addColumn<QString>("label");
+  const QString twoLines = QStringLiteral("郑州市某贸易有限公司\n销售经理");
+  QTest::newRow("date and time, LF") << "1" << twoLines << "郑州市某贸易有限公司 销售经理" << "工作单位及职务:";
+  QTest::newRow("date only, CR LF") << "0" << QStringLiteral("郑州市某贸易有限公司\r\n销售经理")
+                                    << "郑州市某贸易有限公司 销售经理" << "工作单位、职务:";
+  QTest::newRow("three long lines") << "1"
+                                    << QStringLiteral("河南省郑州市某某贸易有限公司\n华中区销售部\n副经理兼区域主管")
+                                    << "河南省郑州市某某贸易有限公司 华中区销售部 副经理兼区域主管" << "工作单位及职务:";
+}
+
+void TstTranscriptReport::multiLineParticularPrintsOnOneLine() {
+  QFETCH(QString, longDatetime);
+  QFETCH(QString, typed);
+  QFETCH(QString, printed);
+  QFETCH(QString, label);
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.longDatetime = longDatetime;
+  TranscriptPrintRecord r = SampleRecord(1);
+  r.mZW = typed;
+  const Document doc = BuildTranscriptReport(r, s);
+  const TextItem *value = textItem(doc.pages.first(), printed);
+  QVERIFY(value);
+  QVERIFY(value->style.pointSize <= 15);
+  QVERIFY(TextWidthMm(printed, value->style) <= value->box.width());
+
+  const QString pdf = dir.filePath("zw.pdf");
+  QString error;
+  QVERIFY2(ExportPdf(doc, pdf, &error), qPrintable(error));
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY(p.waitForFinished(30000));
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+  QStringList row = lines.filter(label);
+  QCOMPARE(row.size(), 1);
+  QCOMPARE(row.first().simplified(), (label + " " + printed).simplified());
 }
 
 void TstTranscriptReport::shrinkToFit_data() {
