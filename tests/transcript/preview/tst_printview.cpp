@@ -13,6 +13,7 @@
 #include "transcript/preview/PageView.h"
 #include "transcript/report/TranscriptSample.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -189,6 +190,50 @@ private slots:
     QCOMPARE(pages()->currentPage(), pages()->pageCount());
     QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
     QVERIFY(gate::shown().isEmpty());
+  }
+
+  // A word wrapped across a line end is found, and both parts are marked
+  // on the painted page.
+  void findAcrossALineEnd() {
+    // 15 pt in 170.8 mm: 32 characters to a line.
+    PrintBodyFontSize = QStringLiteral("小三");
+    PrintIndent = QStringLiteral("无");
+    m_record = SampleRecord(0);
+    m_record.lines << QStringLiteral("答：") + QString(27, QChar(0x6D4B)) + QStringLiteral("安全平网兜住了坠落的工人。")
+                   << QStringLiteral("问：后来呢？");
+    open();
+    const report::Document &doc = m_view->document();
+    const report::BodyItem *body = nullptr;
+    for (const report::Item &item : doc.pages.first().items)
+      if (const auto *b = std::get_if<report::BodyItem>(&item)) body = b;
+    QVERIFY(body);
+    int wrapped = -1;
+    for (int l = 0; l + 1 < body->body->lineCount(); ++l)
+      if (body->body->lineText(l).endsWith(QStringLiteral("安全平")) && body->body->lineText(l + 1).startsWith(QStringLiteral("网")))
+        wrapped = l;
+    QVERIFY2(wrapped >= 0, qPrintable(body->body->lineText(0)));
+
+    QVERIFY(m_view->findText(QStringLiteral("安全平网")));
+    QVERIFY(gate::shown().isEmpty());
+    // The marks: the highlight over white paper, in two bands one line apart.
+    QApplication::processEvents();
+    const QImage shot = pages()->viewport()->grab().toImage();
+    QVector<int> rows;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 240 && c.green() > 215 && c.green() < 245 && c.blue() > 115 && c.blue() < 175) {
+          rows << y;
+          break;
+        }
+      }
+    QVERIFY(!rows.isEmpty());
+    int bands = 1;
+    for (int i = 1; i < rows.size(); ++i)
+      if (rows.at(i) - rows.at(i - 1) > 5) ++bands;
+    QCOMPARE(bands, 2);
+    // Words that only meet across a paragraph's end are not one word.
+    QVERIFY(!m_view->findText(QStringLiteral("工人。问")));
   }
 
   void findNothingSaysSo() {
