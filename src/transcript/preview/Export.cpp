@@ -136,6 +136,9 @@ void TfrmPrintview::connectHandlers() {
   connect(ui->cmbpage, &QLineEdit::returnPressed, this, &TfrmPrintview::cmbpageEnter);
   connect(ui->frxPreview1, &PageView::pageChanged, this, &TfrmPrintview::RefreshPageDisplay);
   connect(ui->frxPreview1, &PageView::clicked, this, &TfrmPrintview::RefreshPageDisplay);
+  // Page width and whole page refit when the panes open or close: the list
+  // shows the zoom in use.
+  connect(ui->frxPreview1, &PageView::zoomChanged, this, &TfrmPrintview::UpdateZoomText);
   connect(ui->Thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) ui->frxPreview1->setPage(row + 1);
   });

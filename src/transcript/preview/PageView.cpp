@@ -65,6 +65,7 @@ void PageView::applyZoom(qreal zoom) {
   relayout();
   if (page > 0) setPage(page);
   viewport()->update();
+  emit zoomChanged(m_zoom);
 }
 
 void PageView::setZoomMode(ZoomMode mode) {

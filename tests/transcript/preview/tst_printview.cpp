@@ -180,6 +180,31 @@ private slots:
     QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
   }
 
+  // In page width (or whole page) the zoom follows the view: opening and
+  // closing a pane refits the page, and the list shows the zoom in use.
+  void zoomListFollowsARefit_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("页宽, thumbnails") << 6 << "ToolButton9";
+    QTest::newRow("页宽, outline") << 6 << "ToolButton13";
+    QTest::newRow("整页, thumbnails") << 7 << "ToolButton9";
+  }
+  void zoomListFollowsARefit() {
+    QFETCH(int, mode);
+    QFETCH(QString, pane);
+    open();
+    m_view->resize(1366, 768);
+    QComboBox *zoom = child<QComboBox>(m_view.get(), "ZoomCB");
+    emit zoom->activated(mode);
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+    const QString before = zoomText();
+    click(pane.toLatin1());
+    QTRY_VERIFY(zoomText() != before);
+    QCOMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+    click(pane.toLatin1());  // closed again: refitted, and shown
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+  }
+
   void findGoesToTheHit() {
     open();
     whenModal([](QWidget *w) {
