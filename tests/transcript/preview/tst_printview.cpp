@@ -14,6 +14,11 @@
 #include "transcript/report/TranscriptSample.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -203,6 +208,82 @@ private slots:
     QCOMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
     click(pane.toLatin1());  // closed again: refitted, and shown
     QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+  }
+
+  // Page setup: a page the form fits is applied, the report laid out on it
+  // again and printed on it; one it does not fit is refused with a message
+  // and changes nothing; cancel changes nothing.
+  void pageSetup_data() {
+    QTest::addColumn<QString>("paper");       // an entry of the size list, or "" to keep A4
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<double>("leftMargin");   // mm, < 0 to keep
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QSizeF>("applied");      // the pages' paper afterwards, mm
+    QTest::addColumn<QString>("message");     // the start of what is said, "" for nothing
+    const QSizeF a4(210, 297);
+    QTest::newRow("A4 landscape") << "" << true << -1.0 << true << QSizeF(297, 210) << "";
+    QTest::newRow("Letter") << "Letter" << false << -1.0 << true << QSizeF(215.9, 279.4) << "";
+    QTest::newRow("A5: too small") << "A5" << false << -1.0 << true << a4 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+    QTest::newRow("wide left margin") << "" << false << 40.0 << true << a4 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+    QTest::newRow("A5 landscape: too low") << "A5" << true << -1.0 << true << a4 << "页面设置未能应用";
+    QTest::newRow("cancel") << "" << true << -1.0 << false << a4 << "";
+  }
+  void pageSetup() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(double, leftMargin);
+    QFETCH(bool, confirm);
+    QFETCH(QSizeF, applied);
+    QFETCH(QString, message);
+    open();
+    const int before = pages()->pageCount();
+    whenModal([&](QWidget *w) {
+      QVERIFY(child<QRadioButton>(w, "portrait")->isChecked());  // the report's own page
+      if (!paper.isEmpty()) {
+        QComboBox *sizes = child<QComboBox>(w, "pageSizeCombo");
+        const int i = sizes->findText(paper, Qt::MatchStartsWith);
+        QVERIFY(i >= 0);
+        sizes->setCurrentIndex(i);
+      }
+      if (landscape) child<QRadioButton>(w, "landscape")->click();
+      if (leftMargin >= 0) {
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(0);  // millimetres
+        child<QDoubleSpinBox>(w, "leftMargin")->setValue(leftMargin);
+      }
+      QDialogButtonBox *box = w->findChild<QDialogButtonBox *>();
+      box->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    click("ToolButton10");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (message.isEmpty()) {
+      QVERIFY(gate::shown().isEmpty());
+    } else {
+      QCOMPARE(gate::shown().size(), 1);
+      QVERIFY2(gate::last().text.startsWith(message), qPrintable(gate::last().text));
+    }
+    const report::Page &first = m_view->document().pages.first();
+    QVERIFY2(qAbs(first.paper.width() - applied.width()) < 0.5 && qAbs(first.paper.height() - applied.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(first.paper.width()).arg(first.paper.height())));
+    const bool changed = applied != QSizeF(210, 297);
+    if (applied.height() < 250) QVERIFY(pages()->pageCount() > before);  // far less height, more pages
+    if (!changed) QCOMPARE(pages()->pageCount(), before);
+    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(pages()->pageCount()));
+
+    // Printed on the page the report is on, its footer counting its pages.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_folder->path("printed.pdf"));
+    QVERIFY(m_view->printOn(printer, 1, 1));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {m_folder->path("printed.pdf")});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    QVERIFY2(size.hasMatch(), qPrintable(out));
+    QVERIFY(qAbs(size.captured(1).toDouble() - applied.width() * 72 / 25.4) < 2);
+    QVERIFY(qAbs(size.captured(2).toDouble() - applied.height() * 72 / 25.4) < 2);
+    const QString printed = pdfText(m_folder->path("printed.pdf")).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("第 1 页 共 %1 页").arg(pages()->pageCount())), qPrintable(printed));
   }
 
   void findGoesToTheHit() {
