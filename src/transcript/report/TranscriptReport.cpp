@@ -251,7 +251,14 @@ report::Document BuildBlankTranscript(const QString &unitName, const QString &pr
   Document doc;
   for (int i = 0; i < pages; ++i) {
     Page page = NewPage(layout);
-    page.background.picture = RulingPicture(ruling);
+    // The ruled sheet's lines, 45 px apart from 65 px down, as far as the
+    // footer leaves room; the title block masks those it covers.
+    QVector<qreal> ys;
+    for (int k = 0; k < RulingLineCount; ++k) {
+      const qreal y = (RulingFirstLinePx + RulingPitchPx * k) * Pixel;
+      if (y < FooterTop(page) - BodyGapY) ys << y;
+    }
+    AddRuling(page, ruling, ys);
     if (i == 0)
       AddTitleBand(page, v, title);
     else
