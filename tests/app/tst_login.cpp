@@ -92,7 +92,7 @@ void TestLogin::successWritesIniLogAndValues() {
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
   QCOMPARE(CurUserNo, QString("admin"));
-  QCOMPARE(CurUserPass, QString("907381"));
+  QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QVERIFY(!CurUserName.isEmpty());
   QVERIFY(ADOConn && ADOConn->isOpen());
   QCOMPARE(ConnStr, LoginConnStr);
@@ -189,7 +189,7 @@ void TestLogin::oldCipherRowLogsInOnceAndIsRewritten() {
   press(w, "old", " 旧密码1 ");
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
-  QCOMPARE(CurUserPass, QString("旧密码1"));  // as typed, trimmed
+  QVERIFY(VerifyPassword("旧密码1", CurUserPassHash));  // as typed, trimmed
   const QString hash = storedNow();
   QVERIFY(IsPasswordHash(hash));
   QVERIFY(VerifyPassword("旧密码1", hash));
@@ -213,7 +213,7 @@ void TestLogin::failedPressKeepsCurrentLogin() {
   press(w, "o'brien", "pw'1");
   QCOMPARE(gate::last().text, QString("意外错误,请确定数据库用户表存在!"));
   QCOMPARE(CurUserNo, QString("admin"));
-  QCOMPARE(CurUserPass, QString("907381"));
+  QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QCOMPARE(ADOConn->query("select * from sysLog").count(), 1);
 
   ADOConn->exec("create table sysParam(skqsrq text)");
