@@ -6,6 +6,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
 #include "app/core/SystemInfo.h"
+#include "platform/core/Database.h"
 
 #include <QDir>
 
