@@ -8,7 +8,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
 #include "app/core/SystemInfo.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 
@@ -85,8 +85,8 @@ private slots:
     LoadSystemInfo();
     bool result;
     {
-      std::unique_ptr<ReadOnlyFolder> readOnly;
-      if (folder == "read-only") readOnly = std::make_unique<ReadOnlyFolder>(tf.path());
+      std::unique_ptr<ReadOnlyPath> readOnly;
+      if (folder == "read-only") readOnly = std::make_unique<ReadOnlyPath>(tf.path());
       result = PrepareThisInstallation();
     }
     QCOMPARE(result, goesOn);

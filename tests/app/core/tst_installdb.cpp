@@ -6,7 +6,7 @@
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Database.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -287,7 +287,7 @@ private slots:
     QFETCH(QString, file);
     TestFolder kit(false);
     {
-      const ReadOnlyFolder readOnly(kit.path(folder));
+      const ReadOnlyPath readOnly(kit.path(folder));
       try {
         PrepareInstallation();
         QFAIL("made in a read-only folder");

@@ -1,6 +1,6 @@
 #pragma once
-// While it lives, a folder is read-only (r-x) for this thread, also when the
-// tests run as root: root's right to write anywhere (CAP_DAC_OVERRIDE) is
+// While it lives, a folder or a file is read-only (its write bits cleared)
+// for this thread, also when the tests run as root: root's right to write anywhere (CAP_DAC_OVERRIDE) is
 // taken out of the thread's effective set and given back afterwards, so the
 // kernel refuses writes by the mode bits as it does for an ordinary user.
 #include <QFile>
@@ -10,20 +10,20 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-class ReadOnlyFolder {
+class ReadOnlyPath {
 public:
-  explicit ReadOnlyFolder(const QString &folder) : m_folder(folder) {
-    m_saved = QFile::permissions(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  explicit ReadOnlyPath(const QString &path) : m_path(path) {
+    m_saved = QFile::permissions(path);
+    QFile::setPermissions(path, m_saved & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
+                                            QFile::WriteOther));
     setOverride(false);
   }
-  ~ReadOnlyFolder() {
+  ~ReadOnlyPath() {
     setOverride(true);
-    QFile::setPermissions(m_folder, m_saved);
+    QFile::setPermissions(m_path, m_saved);
   }
-  ReadOnlyFolder(const ReadOnlyFolder &) = delete;
-  ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+  ReadOnlyPath(const ReadOnlyPath &) = delete;
+  ReadOnlyPath &operator=(const ReadOnlyPath &) = delete;
 
 private:
   static void setOverride(bool on) {
@@ -37,6 +37,6 @@ private:
     syscall(SYS_capset, &header, data);
   }
 
-  QString m_folder;
+  QString m_path;
   QFile::Permissions m_saved;
 };
