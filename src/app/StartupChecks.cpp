@@ -31,9 +31,12 @@ bool PrepareThisInstallation() {
   InstallState state;
   try {
     state = PrepareInstallation();
-  } catch (const db::Error &e) {
+  } catch (const FolderNotWritable &e) {
     ShowHint(QStringLiteral("无法为本程序建立数据库：%1。\n\n").arg(e.message()) + ProgramFolderWriteAdvice(),
              QMessageBox::Critical);
+    return false;
+  } catch (const db::Error &e) {
+    ShowHint(QStringLiteral("无法为本程序建立数据库：%1").arg(e.message()), QMessageBox::Critical);
     return false;
   }
   switch (state) {

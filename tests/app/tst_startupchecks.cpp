@@ -37,7 +37,7 @@ private slots:
   }
 
   void installationTold_data() {
-    QTest::addColumn<QString>("folder");  // "new", "ready", "no ini", "no key", "read-only"
+    QTest::addColumn<QString>("folder");  // "new", "ready", "no ini", "no key", "read-only", "no schema"
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QString>("message");  // {p} stands for the program folder
     QTest::addColumn<int>("icon");
@@ -67,6 +67,10 @@ private slots:
                           "本程序需要在程序文件夹 {p} 中写入设置和数据，请取消该文件夹的只读属性"
                           "（或把程序放在可以写入的文件夹中）后重新启动程序。")
         << int(QMessageBox::Critical);
+    QTest::newRow("kit without its schema")
+        << "no schema" << false
+        << QStringLiteral("无法为本程序建立数据库：无法读取数据库结构文件“{p}/data/schema.sql”：No such file or directory")
+        << int(QMessageBox::Critical);
   }
 
   void installationTold() {
@@ -74,7 +78,8 @@ private slots:
     QFETCH(bool, goesOn);
     QFETCH(QString, message);
     QFETCH(int, icon);
-    TestFolder tf(folder != "new" && folder != "read-only");
+    TestFolder tf(folder != "new" && folder != "read-only" && folder != "no schema");
+    if (folder == "no schema") QVERIFY(QFile::remove(tf.path("data/schema.sql")));
     message.replace("{p}", tf.path());
     if (folder == "no ini") QVERIFY(QFile::remove(SystemInfo.IniFile));
     if (folder == "no key") {

@@ -60,7 +60,7 @@ const QString KeyName = QStringLiteral("DBPassword");
 
 void writeEnciphered(const QString &section, const QString &key, const QString &plain) {
   if (WriteIniString(SystemInfo.IniFile, section, key, EncryptStr(plain, QLatin1String(CipherKey)))) return;
-  throw db::Error(FileWriteFailure(SystemInfo.IniFile));
+  throw FolderNotWritable(FileWriteFailure(SystemInfo.IniFile));
 }
 
 // An installation from before keyed its database with the built-in default,
@@ -90,13 +90,13 @@ InstallState PrepareInstallation() {
   // Told before anything is made: a folder the program may not write in.
   for (const QString &path : {dbPath, SystemInfo.IniFile}) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) continue;  // made with the database
-    if (!fsys::writeRefusal(path).isEmpty()) throw db::Error(FileWriteFailure(path));
+    if (!fsys::writeRefusal(path).isEmpty()) throw FolderNotWritable(FileWriteFailure(path));
   }
   const QString key = newDatabaseKey();
   CreateDatabaseIfMissing(dbPath, key, ProgramPath(QStringLiteral("data/schema.sql")));
   try {
     writeEnciphered(KeySection, KeyName, key);
-  } catch (const db::Error &) {
+  } catch (const FolderNotWritable &) {
     removeDatabaseFiles(dbPath);  // a database nobody holds the key of
     throw;
   }
@@ -105,7 +105,7 @@ InstallState PrepareInstallation() {
   const QString builtInUser = QStringLiteral("admin");
   try {
     writeEnciphered(QStringLiteral("Login"), QStringLiteral("UserNo"), builtInUser);
-  } catch (const db::Error &) {
+  } catch (const FolderNotWritable &) {
     // The key is stored; the user number only saves typing.
   }
   SystemInfo.UserNo = builtInUser;

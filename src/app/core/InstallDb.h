@@ -1,12 +1,21 @@
 #pragma once
 // Creates the program's database from the installation schema with the
 // built-in administrator. An existing database is never touched.
+#include "platform/core/Database.h"
+
 #include <QString>
 
 // Returns true when a new database was created, false when one existed.
 // Throws db::Error when it cannot be created.
 bool CreateDatabaseIfMissing(const QString &dbPath, const QString &key,
                              const QString &schemaPath);
+
+// A first start in a folder the program may not write in; the message names
+// the file and what stands in the way.
+class FolderNotWritable : public db::Error {
+public:
+  using db::Error::Error;
+};
 
 // What the first look at the program folder found.
 enum class InstallState {
@@ -22,6 +31,7 @@ enum class InstallState {
 // database is made from data/schema.sql under that key, and the built-in user
 // is recorded as the last user; SystemInfo takes both. A key without a
 // database is left for the login to report; a database without a key is
-// told by the result. Throws db::Error, saying what could not be written
-// where; a failed first start leaves neither key nor database behind.
+// told by the result. Throws FolderNotWritable, or db::Error when the
+// database cannot be made; a failed first start leaves neither key nor
+// database behind.
 InstallState PrepareInstallation();
