@@ -433,7 +433,7 @@ void TfrmPrintview::ToolButton10Click() {
   QString why;
   if (!m_report.fits(chosen, &why)) {
     m_printer->setPageLayout(m_pageLayout);
-    ShowHint(why, QMessageBox::Warning);
+    ShowHint(why, QMessageBox::Critical);
     return;
   }
   m_pageLayout = chosen;

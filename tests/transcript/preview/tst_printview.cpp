@@ -260,6 +260,7 @@ private slots:
     } else {
       QCOMPARE(gate::shown().size(), 1);
       QVERIFY2(gate::last().text.startsWith(message), qPrintable(gate::last().text));
+      QCOMPARE(gate::last().icon, QMessageBox::Critical);
     }
     const report::Page &first = m_view->document().pages.first();
     QVERIFY2(qAbs(first.paper.width() - applied.width()) < 0.5 && qAbs(first.paper.height() - applied.height()) < 0.5,
