@@ -37,12 +37,13 @@ bool canWrite(const QString &path, QString *why) {
 
 } // namespace
 
+// A landscape page is its paper size turned, so a printer is asked for A4
+// landscape rather than for a custom size.
 QPageLayout PageLayoutOf(const Page &page) {
-  const QPageSize size(page.paper, QPageSize::Millimeter);
-  const QPageLayout::Orientation orientation = page.paper.width() > page.paper.height()
-                                                   ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait;
-  return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  const bool landscape = page.paper.width() > page.paper.height();
+  const QPageSize size(landscape ? page.paper.transposed() : page.paper, QPageSize::Millimeter);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 bool ExportPdf(const Document &doc, const QString &path, QString *error,
