@@ -430,6 +430,40 @@ private slots:
     commitText(combo.lineEdit(), QStringLiteral("询问笔录"));
     QCOMPARE(combo.currentText(), QStringLiteral("询问"));
   }
+
+  // ---- required fields --------------------------------------------------
+  void requiredField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks and a tab") << " \t " << false;
+    QTest::newRow("a name") << QStringLiteral("张三") << true;
+    QTest::newRow("a name between blanks") << QStringLiteral(" 张三 ") << true;
+  }
+  void requiredField() {
+    QFETCH(QString, text);
+    QFETCH(bool, filled);
+    QWidget form;
+    auto *other = new QLineEdit(&form);
+    auto *name = new QLineEdit(&form);
+    form.show();
+    other->setFocus();
+    QWidget *focusAtReveal = nullptr;
+    const bool passed = RequireFilled(text, QStringLiteral("姓名"), name,
+                                      [&] { focusAtReveal = form.focusWidget(); });
+    QCOMPARE(passed, filled);
+    if (filled) {
+      QVERIFY(gate::shown().isEmpty());
+      QVERIFY(!focusAtReveal);
+      QCOMPARE(form.focusWidget(), other);
+      return;
+    }
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QStringLiteral("姓名不允许为空，请输入!"));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QCOMPARE(focusAtReveal, other);  // revealed first, then the field takes the focus
+    QCOMPARE(form.focusWidget(), name);
+  }
 };
 
 QTEST_MAIN(TestPubTool)
