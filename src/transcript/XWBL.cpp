@@ -12,6 +12,7 @@
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
+#include "transcript/core/ContentSeal.h"
 #include "transcript/core/TranscriptStore.h"
 #include "transcript/lawlookup/FLCXN.h"
 #include "transcript/templates/TemplatePanel.h"
@@ -98,7 +99,8 @@ TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::Tfrm
   createActions();
   connectHandlers();
   m_templates = new TemplatePanel({ui->dbgrid, ui->dbgridans, ui->btnAsk, ui->btnslt, ui->cmbTHLX, ui->SynEditor1},
-                                  [this] { return interviewee(); }, this);
+                                  [this] { return interviewee(); }, [this] { return refuseWhileEncrypted(); },
+                                  this);
   FormCreate();
 }
 
@@ -616,12 +618,20 @@ void TfrmXWBL::restoreColouring() {
 
 void TfrmXWBL::Action1Execute() {
   CloseAnswerPopup();
-  ui->SynEditor1->startAnswerLine();
+  if (!refuseWhileEncrypted()) ui->SynEditor1->startAnswerLine();
 }
 
 void TfrmXWBL::Action2Execute() {
   CloseAnswerPopup();
-  ui->SynEditor1->startQuestionLine();
+  if (!refuseWhileEncrypted()) ui->SynEditor1->startQuestionLine();
+}
+
+// The placeholder of an encrypted text takes nothing: what a command wrote
+// there would be lost at the next save and printed meanwhile.
+bool TfrmXWBL::refuseWhileEncrypted() {
+  if (m_contentCiphered == 0) return false;
+  ShowHint(EncryptedTextRefusal(), QMessageBox::Critical);
+  return true;
 }
 
 void TfrmXWBL::Action3Execute() {

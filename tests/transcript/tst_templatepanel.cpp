@@ -289,6 +289,52 @@ private slots:
     QCOMPARE(popup(w)->geometry(), QRect(340 - 400, nextLine.y(), 400, 100));
   }
 
+  // Escape in the text or a click into the text closes the popup and
+  // writes nothing.
+  void popupClosedByTheUser_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("click in the text") << false;
+  }
+  void popupClosedByTheUser() {
+    QFETCH(bool, escape);
+    TfrmXWBL *w = open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    chooseType(w, "测试类");
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    TranscriptEdit *ed = w->textEditor();
+    if (escape)
+      QTest::keyClick(ed, Qt::Key_Escape);
+    else
+      QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, QPoint(ed->viewport()->width() / 2, 3));
+    QVERIFY(!popup(w));
+    QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：");
+  }
+
+  // On the text's last visible line the popup opens right above that line,
+  // so it covers neither the answer being typed nor the buttons below.
+  void popupAboveTheLineNearTheBottom() {
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    TranscriptEdit *ed = w->textEditor();
+    ed->setText(QString("\r\n").repeated(300));
+    ed->setCursorPosition(300, 0);
+    ed->ensureCursorVisible();
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const int lineTop = ed->viewport()
+                            ->mapToGlobal(QPoint(0, int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION,
+                                                                          0UL, pos))))
+                            .y();
+    const int textBottom = ed->viewport()->mapToGlobal(QPoint(0, ed->viewport()->height())).y();
+    QVERIFY(lineTop + 100 > textBottom);  // no room under the line
+    QCOMPARE(popup(w)->geometry().top(), lineTop - 100);
+    QCOMPARE(popup(w)->geometry().height(), 100);
+  }
+
   void commonAnswerAtTheCaret() {
     TfrmXWBL *w = open();
     TranscriptEdit *ed = w->textEditor();
