@@ -4,6 +4,7 @@
 // file chosen, and templates that cannot be read.
 #include "app/core/SysShare.h"
 #include "app/core/Handover.h"
+#include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
@@ -167,6 +168,36 @@ private slots:
     QVERIFY(gate::last().text.contains(message));
     QVERIFY(gate::last().text.contains("证人询问类.txt"));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  }
+
+  // Templates and common answers written with this system's text editor
+  // (UTF-8, with or without a byte-order mark) show as written, and their
+  // answers are offered; the office's GBK files as before.
+  void filesInEitherEncoding_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("GBK") << QByteArray() << false;
+    QTest::newRow("UTF-8") << QByteArray() << true;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") << true;
+  }
+  void filesInEitherEncoding() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, utf8);
+    const auto write = [&](const QString &path, const QString &text) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(head + (utf8 ? text.toUtf8() : gbk::encode(text)));
+    };
+    write(templatePath("测试类"), "你叫什么名字？\n~D我叫王五。\n你住哪里？\n");
+    write(m_folder->path("提问模板/回答.txt"), "不知道。\n记不清了。\n");
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    QCOMPARE(gridRows(questions(w)), (QStringList{"你叫什么名字？", "你住哪里？"}));
+    QCOMPARE(gridRows(child<QTableView>(w, "dbgridans")), (QStringList{"不知道。", "记不清了。"}));
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    QCOMPARE(popup(w)->entries(), QStringList{"我叫王五。"});
+    QVERIFY(gate::shown().isEmpty());
   }
 
   // The question goes on a line of its own, "DW" replaced, followed by "答：".

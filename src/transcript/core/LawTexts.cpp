@@ -53,7 +53,7 @@ LawText readLawText(const QString &path) {
   if (!isRichText(bytes)) {
     law.kind = LawText::Plain;
     // Line breaks as the text view counts them (CR LF is one break).
-    law.text = gbk::decode(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    law.text = gbk::decodeTextFile(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return law;
   }
   QString problem;
