@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -163,6 +164,40 @@ private slots:
     QCOMPARE(marked(pageView(set, 1)).size(), 2);
     // The listed law without a file is reported, not silently passed over.
     QVERIFY(gate::last().text.contains("缺失法.txt"));
+  }
+
+  // Long laws searched all at once: whichever page the user brings to the
+  // front by clicking its tab, it shows its first hit, not the law's end.
+  void everyPageOpensAtItsFirstHit() {
+    const QString laws = m_folder->path("法律法规");
+    QString list = "[法规类别]\r\n";
+    const QStringList names{"一法", "二法", "三法", "四法"};
+    for (int n = 0; n < names.size(); ++n) {
+      list += QString("%1=%2\r\n").arg(n + 1).arg(names[n]);
+      QString text;
+      for (int i = 1; i <= 300; ++i)
+        text += (i == 105 ? QString("第一百零五条") : QString("第%1款").arg(i)) +
+                QString("　本条文字较长，") .repeated(n + 3) + "\r\n";
+      writeGbkFile(laws + "/" + names[n] + ".txt", text);
+    }
+    writeGbkFile(laws + "/zdxx.ini", list);
+    TfrmFLCX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    search(w, "", "", "105");
+    QTabWidget *set = w.pageSet();
+    QCOMPARE(captions(set), names);
+    QTabBar *tabs = set->tabBar();
+    for (int i : {3, 0, 1, 2}) {
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+      QTest::qWait(50);
+      QTextEdit *view = pageView(set, i);
+      QCOMPARE(set->currentWidget(), view);
+      QTextCursor hit(view->document());
+      hit.setPosition(int(view->toPlainText().indexOf("第一百零五条")));
+      const QRect at = view->cursorRect(hit);
+      QVERIFY2(view->viewport()->rect().contains(at), qPrintable(names[i]));
+    }
   }
 
   void articleSearch() {
