@@ -36,7 +36,7 @@ bool isRichText(const QByteArray &bytes) {
   return head.trimmed().startsWith("{\\rtf");
 }
 
-LawText readLawText(const QString &path) {
+LawText readLawText(const QString &path, const std::function<void()> &converting) {
   LawText law;
   const QString shown = QDir::toNativeSeparators(path);
   if (!QFileInfo::exists(path)) {
@@ -57,7 +57,7 @@ LawText readLawText(const QString &path) {
     return law;
   }
   QString problem;
-  law.text = rtfToHtml(path, &problem);
+  law.text = rtfToHtml(path, &problem, converting);
   law.kind = problem.isEmpty() ? LawText::Rich : LawText::Failed;
   law.problem = problem;
   return law;

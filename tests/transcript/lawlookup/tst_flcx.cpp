@@ -6,6 +6,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
+#include "platform/core/Gbk.h"
+#include "transcript/core/RtfToHtml.h"
 #include "transcript/lawlookup/FLCX.h"
 #include "transcript/lawlookup/FLCXN.h"
 
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -198,6 +202,79 @@ private slots:
       const QRect at = view->cursorRect(hit);
       QVERIFY2(view->viewport()->rect().contains(at), qPrintable(names[i]));
     }
+  }
+
+  // A rich-text law is converted by the real LibreOffice, which takes
+  // seconds: meanwhile the window goes on painting, shows the wait cursor and
+  // says what it does; afterwards the law is shown and the cursor is back.
+  void richLawShowsTheStateWhileConverting() {
+    QByteArray gb;
+    for (char c : gbk::encode("第一条 丙法的目的")) gb += QByteArray("\\'") + QByteArray::number(uchar(c), 16);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 " + gb + "\\par}");
+    rtf.close();
+    TfrmFLCX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList states;
+    bool waitCursor = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &w, [&] {
+      auto *label = child<QLabel>(&w, "Label6");
+      if (label->isVisible()) states << label->text();
+      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+        waitCursor = true;
+    });
+    watch.start(50);
+    search(w, "乙法", "目的");
+    watch.stop();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(captions(w.pageSet()), QStringList({"乙法"}));
+    QVERIFY(pageView(w.pageSet(), 0)->toPlainText().contains("丙法的目的"));
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states.last(), QString("正在查询。。。正在用LibreOffice转换RTF格式的法规“乙法”，请稍候。"));
+    QVERIFY(waitCursor);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
+  }
+
+  // An office that fails or hangs: the search ends with a message naming the
+  // law file and what happened, and the window is usable again.
+  void officeFailureIsReported_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fails") << "exit 1" << "LibreOffice未能转换该文件。";
+    QTest::newRow("hangs") << "exec sleep 30"
+                           << "LibreOffice在1秒内未完成转换，已停止。请确认LibreOffice能正常运行，或将该文件另存为纯文本。";
+  }
+  void officeFailureIsReported() {
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    const QString office = m_folder->path("office.sh");
+    QFile program(office);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi plain\\par}");
+    rtf.close();
+    setOfficeProgram(office);
+    setOfficeTimeout(1);
+    TfrmFLCX w;
+    w.show();
+    QElapsedTimer took;
+    took.start();
+    search(w, "乙法", "plain");
+    setOfficeProgram("soffice");
+    setOfficeTimeout(120);
+    QVERIFY(took.elapsed() < 10000);
+    QCOMPARE(gate::last().text, "无法显示RTF格式的法规文件“" + QDir::toNativeSeparators(rtf.fileName()) + "”：" + message);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
+    QVERIFY(child<QPushButton>(&w, "btnOK")->isEnabled());
   }
 
   void articleSearch() {
