@@ -446,13 +446,23 @@ private slots:
     QTest::addColumn<QString>("where");
     QTest::newRow("empty space") << "empty";
     QTest::newRow("titles") << "titles";
+    QTest::newRow("row indicator") << "indicator";
   }
   void doubleClickOffTheRowsShowsTheCurrentRow() {
     QFETCH(QString, where);
     auto *grid = child<ListGrid>(w, "DBGrid");
+    // Where the window system sends the clicks: the viewports of the titles,
+    // the row indicator and the grid.
     auto dclick = [&] {
-      QWidget *target = where == "titles" ? static_cast<QWidget *>(grid->horizontalHeader()) : grid->viewport();
-      const QPoint at = where == "titles" ? QPoint(5, target->height() / 2) : QPoint(5, target->height() - 3);
+      QWidget *target = where == "titles"      ? grid->horizontalHeader()->viewport()
+                        : where == "indicator" ? grid->verticalHeader()->viewport()
+                                               : grid->viewport();
+      // On the row indicator: beside the current row (the third), when there is one.
+      QHeaderView *rows = grid->verticalHeader();
+      const QPoint at = where == "empty"                         ? QPoint(5, target->height() - 3)
+                        : where == "indicator" && rows->count() > 2 ? QPoint(5, rows->sectionViewportPosition(2) + 3)
+                                                                   : QPoint(5, 5);
+      QTest::mouseClick(target, Qt::LeftButton, {}, at);  // the press a double-click follows
       QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     };
     dclick();  // before a search there is no current row: nothing
