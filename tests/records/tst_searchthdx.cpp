@@ -423,6 +423,24 @@ private slots:
     QCOMPARE(SelectedRecordId, QString::number(idOf("20240105001")));
   }
 
+  // The interview times and birth dates show whole in the list's fixed
+  // width (the text's width, plus the cell's margins, fits its column).
+  void datesAndTimesShowWhole() {
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    search(w);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    const QFontMetrics metrics(grid->font());
+    for (int column : {1, 6}) {
+      const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+      for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QString text = grid->model()->index(row, column).data().toString();
+        QVERIFY2(metrics.horizontalAdvance(text) + 8 <= grid->columnWidth(column),
+                 qPrintable(QString("%1 %2 in %3 px").arg(title, text).arg(grid->columnWidth(column))));
+      }
+    }
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("2024-01-08 10:00"));
+  }
+
   void doubleClickShowsContent() {
     child<ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
     QVERIFY(!frmNRCK);  // no row before a search
