@@ -340,12 +340,18 @@ void TfrmXWBL::setupGrids() {
     auto *model = new QStandardItemModel(0, 1, g.grid);
     model->setHorizontalHeaderLabels({QString::fromUtf8(g.title) + pad});
     g.grid->setModel(model);
-    g.grid->setColumnWidth(0, 265);
+    // The one column follows the panel, which narrows on small screens; a
+    // long question wraps onto further lines of its row instead of being cut.
+    g.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    g.grid->horizontalHeader()->setMinimumSectionSize(0);
+    g.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g.grid->setWordWrap(true);
     g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     g.grid->verticalHeader()->hide();
   }
   ui->dbgrid->verticalHeader()->setDefaultSectionSize(14);
   ui->dbgrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ui->dbgridans->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 // ---- loading ------------------------------------------------------------------

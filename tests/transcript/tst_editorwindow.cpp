@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -162,6 +163,22 @@ private slots:
     // The bottom bar keeps its 54 pixels; the hint wraps instead of pushing.
     QCOMPARE(child<QWidget>(w, "Panel3")->height(), 54);
     QVERIFY2(wholeOnWindow(child<QWidget>(w, "lblHint"), w, &why), qPrintable(why));
+    // The questions and common answers show whole within the template panel:
+    // the column follows the panel, and a long question wraps onto its rows.
+    for (const char *name : {"dbgrid", "dbgridans"}) {
+      auto *grid = child<QTableView>(w, name);
+      QTRY_VERIFY(grid->columnWidth(0) > 0);
+      QVERIFY2(grid->columnViewportPosition(0) + grid->columnWidth(0) <= grid->viewport()->width(),
+               qPrintable(QString("%1: column %2 px in %3 px").arg(name).arg(grid->columnWidth(0)).arg(grid->viewport()->width())));
+      QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    }
+    auto *questions = child<QTableView>(w, "dbgrid");
+    for (int row = 0; row < questions->model()->rowCount(); ++row) {
+      const QString text = questions->model()->index(row, 0).data().toString();
+      const QRect needed = questions->fontMetrics().boundingRect(
+          QRect(0, 0, questions->columnWidth(0) - 8, 10000), Qt::TextWordWrap, text);
+      QVERIFY2(questions->rowHeight(row) >= needed.height(), qPrintable(text));
+    }
 
     // Full-screen writing and back keep everything in place at this size.
     activate(w);
