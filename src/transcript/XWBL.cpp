@@ -346,7 +346,9 @@ void TfrmXWBL::setupGrids() {
     g.grid->horizontalHeader()->setMinimumSectionSize(0);
     g.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g.grid->setWordWrap(true);
-    g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The padded title starts at the left edge, so a narrow panel cuts only
+    // the blanks after it.
+    g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     g.grid->verticalHeader()->hide();
   }
   ui->dbgrid->verticalHeader()->setDefaultSectionSize(14);
