@@ -278,25 +278,32 @@ private slots:
     QVERIFY(w->textEditor()->text().endsWith("问：" + Q3 + "\r\n答："));
   }
 
-  // F1 and F2 close the popup first and start their line after the answer line.
+  // F1 and F2 close the popup first and start their line after the answer
+  // line; Escape in the text or a click into the text close it and write nothing.
   void keysAfterAPopup_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("F1") << int(Qt::Key_F1) << "问：";
-    QTest::newRow("F2") << int(Qt::Key_F2) << "答：";
+    QTest::addColumn<int>("key");  // 0: a click into the text
+    QTest::addColumn<QString>("added");
+    QTest::newRow("F1") << int(Qt::Key_F1) << "\r\n问：";
+    QTest::newRow("F2") << int(Qt::Key_F2) << "\r\n答：";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "";
+    QTest::newRow("click in the text") << 0 << "";
   }
   void keysAfterAPopup() {
     QFETCH(int, key);
-    QFETCH(QString, prefix);
+    QFETCH(QString, added);
     TfrmXWBL *w = open();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     chooseType(w, "测试类");
     doubleClickRow(questions(w), 0);
     QVERIFY(popup(w));
-    QTest::keyClick(w->textEditor(), Qt::Key(key));
+    TranscriptEdit *ed = w->textEditor();
+    if (key)
+      QTest::keyClick(ed, Qt::Key(key));
+    else
+      QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, QPoint(ed->viewport()->width() / 2, 3));
     QVERIFY(!popup(w));
-    QCOMPARE(w->textEditor()->text(), "问：" + written(Q1) + "\r\n答：\r\n" + prefix);
+    QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：" + added);
   }
 
   // The popup opens right under the caret's line, inside the main window's
@@ -318,30 +325,6 @@ private slots:
         QPoint(0, int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL,
                                         ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)))));
     QCOMPARE(popup(w)->geometry(), QRect(340 - 400, nextLine.y(), 400, 100));
-  }
-
-  // Escape in the text or a click into the text closes the popup and
-  // writes nothing.
-  void popupClosedByTheUser_data() {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Escape") << true;
-    QTest::newRow("click in the text") << false;
-  }
-  void popupClosedByTheUser() {
-    QFETCH(bool, escape);
-    TfrmXWBL *w = open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    chooseType(w, "测试类");
-    doubleClickRow(questions(w), 0);
-    QVERIFY(popup(w));
-    TranscriptEdit *ed = w->textEditor();
-    if (escape)
-      QTest::keyClick(ed, Qt::Key_Escape);
-    else
-      QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, QPoint(ed->viewport()->width() / 2, 3));
-    QVERIFY(!popup(w));
-    QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：");
   }
 
   // On the text's last visible line the popup opens right above that line,
