@@ -1,9 +1,10 @@
 // GStreamer capture with the generated test picture and tone: recordings are
-// ASF files with one picture and one sound stream that GStreamer reads back,
-// snapshots are JPEG pictures, and a capture that goes away mid-recording
-// still leaves a complete file.
+// ASF files decoded back to every picture and the whole sound, snapshots are
+// JPEG pictures, and a capture that goes away mid-recording still leaves a
+// complete file.
 #include "platform/video/GstCapture.h"
-#include "support/MediaStreams.h"
+#include "support/DecodedMedia.h"
+#include "support/FrameClock.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,21 +31,53 @@ private slots:
     QVERIFY(capture.controls().empty());  // a generated picture has no camera controls
   }
 
-  void recordingIsAnAsfWithPictureAndSound() {
+  // Recordings of different lengths decoded to the end: every picture of the
+  // test source's 25 a second from the start to the stop, the sound as long
+  // as the picture and in step with it, and the picture handed to the window
+  // all the while at the source's rate.
+  void recordingHoldsTheWholeInterview_data() {
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("2 s") << 2000;
+    QTest::newRow("5 s") << 5000;
+  }
+  void recordingHoldsTheWholeInterview() {
+    QFETCH(int, milliseconds);
     GstCapture capture;
+    FrameClock shown;
+    capture.setFrameSink([&](const QImage &) { shown.tick(); });
     capture.setOverlayText(QStringLiteral("张三"));
-    const QString path = m_dir.filePath(QStringLiteral("20261212150000张三.asf"));
+    const QString path = m_dir.filePath(QStringLiteral("20261212150000张三-%1.asf").arg(milliseconds));
     QString error;
+    QVERIFY2(capture.startPreview(&error), qPrintable(error));
+    QTest::qWait(300);
+    QElapsedTimer length;
+    length.start();
     QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+    shown.restart();
     QVERIFY(capture.recording());
-    QTest::qWait(2000);
+    QTest::qWait(milliseconds);
+    const QVector<int> perSecond = shown.perSecond();
     QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+    const double seconds = length.elapsed() / 1000.0;
     QVERIFY(!capture.recording());
+    QVERIFY(capture.previewing());
 
-    const MediaStreams d = discoverMedia(path);
-    QVERIFY2(d.container.contains(QLatin1String("ASF")), qPrintable(d.report));
-    QCOMPARE(d.streams, QStringList({"audio", "video"}));
-    QVERIFY2(d.seconds > 1.5 && d.seconds < 5, qPrintable(d.report));
+    const DecodedMedia m = decodeMedia(path);
+    const QString why = m.summary() + QStringLiteral("; recorded for %1 s").arg(seconds);
+    QVERIFY2(m.error.isEmpty(), qPrintable(why));
+    QVERIFY2(m.container == QLatin1String("video/x-ms-asf"), qPrintable(why));
+    QVERIFY2(m.pictureWidth == 640 && m.pictureHeight == 480, qPrintable(why));
+    QVERIFY2(m.pictures() >= (seconds - 0.6) * 25 && m.pictures() <= (seconds + 0.2) * 25, qPrintable(why));
+    QVERIFY2(m.firstPicture() >= 0 && m.firstPicture() < 0.5, qPrintable(why));
+    QVERIFY2(m.soundStart >= 0 && m.soundStart < 0.5, qPrintable(why));
+    QVERIFY2(qAbs(m.soundSeconds - seconds) < 0.6, qPrintable(why));
+    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(why));
+    QVERIFY2(m.soundPeak > 0.05, qPrintable(why));  // the test tone, not silence
+    for (int second = 0; second < perSecond.size(); ++second)
+      QVERIFY2(perSecond[second] >= 20, qPrintable(QStringLiteral("second %1 showed %2 pictures")
+                                                        .arg(second)
+                                                        .arg(perSecond[second])));
+    QCOMPARE(perSecond.size(), milliseconds / 1000);
   }
 
   void snapshotIsAJpegPicture() {
@@ -82,11 +115,11 @@ private slots:
       GstCapture capture;
       QVERIFY(capture.startPreview(nullptr));
       QVERIFY(capture.startRecording(path, nullptr));
-      QTest::qWait(1200);
+      QTest::qWait(2000);
     }
-    const MediaStreams d = discoverMedia(path);
-    QCOMPARE(d.streams, QStringList({"audio", "video"}));
-    QVERIFY2(d.seconds > 0.5, qPrintable(d.report));
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.pictures() >= 25 && m.soundSeconds > 1, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(m.summary()));
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {
