@@ -64,6 +64,7 @@ private slots:
 
     const DecodedMedia m = decodeMedia(path);
     const QString why = m.summary() + QStringLiteral("; recorded for %1 s").arg(seconds);
+    qInfo("%s", qPrintable(why));
     QVERIFY2(m.error.isEmpty(), qPrintable(why));
     QVERIFY2(m.container == QLatin1String("video/x-ms-asf"), qPrintable(why));
     QVERIFY2(m.pictureWidth == 640 && m.pictureHeight == 480, qPrintable(why));
