@@ -1,5 +1,7 @@
 #include "support/DecodedMedia.h"
 
+#include <QStringList>
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
@@ -137,4 +139,20 @@ DecodedMedia decodeMedia(const QString &path) {
   gst_object_unref(d.pipeline);
   if (d.soundRate > 0) d.media.soundSeconds = double(d.soundSamples) / d.soundRate;
   return d.media;
+}
+
+QString recordingFault(const DecodedMedia &m, double seconds, int rate) {
+  QStringList faults;
+  if (!m.error.isEmpty()) faults << QStringLiteral("does not decode to the end");
+  if (m.container != QLatin1String("video/x-ms-asf")) faults << QStringLiteral("not ASF");
+  if (m.pictures() < (seconds - 0.6) * rate || m.pictures() > (seconds + 0.2) * rate)
+    faults << QStringLiteral("%1 pictures where about %2 belong").arg(m.pictures()).arg(seconds * rate);
+  if (m.firstPicture() < 0 || m.firstPicture() >= 0.5) faults << QStringLiteral("late first picture");
+  if (m.soundStart < 0 || m.soundStart >= 0.5) faults << QStringLiteral("late or no sound");
+  if (qAbs(m.soundSeconds - seconds) >= 0.6) faults << QStringLiteral("sound of the wrong length");
+  if (m.soundPeak < 0.05) faults << QStringLiteral("silent");
+  if (qAbs(m.lastPicture() - m.soundEnd()) >= 0.5) faults << QStringLiteral("picture and sound end apart");
+  if (faults.isEmpty()) return {};
+  return faults.join(QStringLiteral(", ")) + QStringLiteral(" (recorded for %1 s; ").arg(seconds) + m.summary() +
+         QLatin1Char(')');
 }

@@ -22,3 +22,10 @@ struct DecodedMedia {
 };
 
 DecodedMedia decodeMedia(const QString &path);
+
+// What keeps the file from being a whole recording of `seconds` (measured
+// from the start to the stop) at `rate` pictures a second: an ASF file that
+// decodes to the end, about seconds x rate pictures, picture and sound both
+// from under 0.5 s, the sound about as long as the recording and not silent,
+// the last picture within 0.5 s of the sound's end. Empty when whole.
+QString recordingFault(const DecodedMedia &m, double seconds, int rate);

@@ -92,17 +92,9 @@ private slots:
     QVERIFY(capture.previewing());
 
     const DecodedMedia m = decodeMedia(path);
-    const QString why = m.summary() + QStringLiteral("; recorded for %1 s").arg(seconds);
-    qInfo("%s", qPrintable(why));
-    QVERIFY2(m.error.isEmpty(), qPrintable(why));
-    QVERIFY2(m.container == QLatin1String("video/x-ms-asf"), qPrintable(why));
-    QVERIFY2(m.pictureWidth == 640 && m.pictureHeight == 480, qPrintable(why));
-    QVERIFY2(m.pictures() >= (seconds - 0.6) * 25 && m.pictures() <= (seconds + 0.2) * 25, qPrintable(why));
-    QVERIFY2(m.firstPicture() >= 0 && m.firstPicture() < 0.5, qPrintable(why));
-    QVERIFY2(m.soundStart >= 0 && m.soundStart < 0.5, qPrintable(why));
-    QVERIFY2(qAbs(m.soundSeconds - seconds) < 0.6, qPrintable(why));
-    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(why));
-    QVERIFY2(m.soundPeak > 0.05, qPrintable(why));  // the test tone, not silence
+    const QString fault = recordingFault(m, seconds, 25);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(QSize(m.pictureWidth, m.pictureHeight), QSize(640, 480));
     for (int second = 0; second < perSecond.size(); ++second)
       QVERIFY2(perSecond[second] >= 20, qPrintable(QStringLiteral("second %1 showed %2 pictures")
                                                         .arg(second)
