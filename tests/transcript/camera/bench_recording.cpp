@@ -6,7 +6,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/BenchFigure.h"
 #include "support/DecodedMedia.h"
-#include "support/FrameClock.h"
+#include "support/gui/PaintCounter.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
 #include "transcript/camera/VideoGrabbeCamcaer.h"
@@ -31,18 +31,6 @@ double cpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget *view) { view->installEventFilter(this); }
-  FrameClock clock;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) clock.tick();
-    return false;
-  }
-};
 
 } // namespace
 

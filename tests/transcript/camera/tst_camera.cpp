@@ -6,7 +6,7 @@
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
-#include "support/FrameClock.h"
+#include "support/gui/PaintCounter.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabbeCamcaer.h"
@@ -26,18 +26,6 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
   return recordingFault(decodeMedia(path), recorded.elapsed() / 1000.0, 25);
 }
 
-// Counts the pictures the video area paints.
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget *view) { view->installEventFilter(this); }
-  FrameClock clock;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) clock.tick();
-    return false;
-  }
-};
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
