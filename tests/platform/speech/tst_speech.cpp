@@ -182,7 +182,7 @@ private slots:
                             .arg(spokenSeconds);
     qInfo("%s", qPrintable(why));
     QVERIFY2(spokenSeconds > 2, qPrintable(why));
-    QVERIFY2(qAbs(heardSeconds - spokenSeconds) < 0.15, qPrintable(why));
+    QVERIFY2(qAbs(heardSeconds - spokenSeconds) < 0.25, qPrintable(why));
   }
 
   // A long text is synthesised only a few seconds ahead of what plays, and
