@@ -83,7 +83,9 @@ private slots:
     wordproc::OfficeSettings s;
     s.headless = true;
     s.profileDir = profile.path();
-    wordproc::LibreOfficeWriter office(s);
+    s.pluginDir = TARVELON_PLUGIN_DIR;
+    auto owned = wordproc::LoadLibreOfficeWriter(s);
+    wordproc::LibreOfficeWriter &office = *owned;
     wordproc::SetOffice(&office);
 
     searchAndChooseFirst();

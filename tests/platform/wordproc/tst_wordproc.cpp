@@ -63,7 +63,8 @@ void TestWordProc::initTestCase() {
   OfficeSettings s;
   s.headless = true;
   s.profileDir = path("profile");
-  m_office = std::make_unique<LibreOfficeWriter>(s);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  m_office = LoadLibreOfficeWriter(s);
   m_office->start();
   QVERIFY(m_office->running());
 }
@@ -199,12 +200,13 @@ void TestWordProc::missingOffice() {
   OfficeSettings s;
   s.programDir = path("no-office");
   s.headless = true;
-  LibreOfficeWriter none(s);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> none = LoadLibreOfficeWriter(s);
   writeTemplate(path("t2.fodt"), {"x"});
   QElapsedTimer clock;
   clock.start();
   try {
-    none.produce({path("t2.fodt"), path("y.doc"), QString(), {}});
+    none->produce({path("t2.fodt"), path("y.doc"), QString(), {}});
     QFAIL("producing without an office succeeded");
   } catch (const Error &e) {
     QVERIFY2(e.message().contains(QStringLiteral("libreoffice-writer")), qPrintable(e.message()));
