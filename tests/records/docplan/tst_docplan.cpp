@@ -199,7 +199,7 @@ void TestDocPlan::body_data() {
   QTest::newRow("cipher text") << "8F3A00C1D2" << QVector<Paragraph>{{"8F3A00C1D2", false}};
   // A pasted form feed: what follows it begins a new page as its own line.
   QTest::newRow("form feed inside a line")
-      << "问：a\f答：b\r\n    c"
+      << "问：a\f答：b\r\nc"
       << QVector<Paragraph>{{"问：a", true}, {"答：b", true, true}, {"    c", false}};
   QTest::newRow("form feed alone on a line")
       << "问：a\r\n\f\r\n答：b"
