@@ -19,8 +19,7 @@ struct OfficeSettings {
   QString programDir = QStringLiteral("/usr/lib/libreoffice/program");
   QString profileDir;     // the office's own user profile (created when missing)
   QString pluginDir;      // where the plugin lies; empty: the program's folder
-  bool headless = false;  // no display: documents are closed once written,
-  bool keepOpen = false;  // unless they stay open (hidden) as a shown office keeps them
+  bool headless = false;  // no display: documents are closed once written
   int startTimeoutMs = 30000;
 };
 

@@ -1,6 +1,7 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/PrivateDisplay.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -280,7 +281,7 @@ void TestWordProc::controlCharacters() {
   job.targetPath = path("ctl.doc");
   job.content.replacements = {{"#XM", "张" + control + "三"}};
   job.content.body = {{"问：甲" + control + "乙", true}, {"答：好", true}, {"    以上属实", false}};
-  m_office->produce(job);
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
   const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
   QCOMPARE(textsOf(doc), QStringList({"姓名：张" + shown + "三", "问：甲" + shown + "乙", "答：好", "    以上属实"}));
   QVERIFY(doc.at(1).firstBold && !doc.at(1).secondBold);
@@ -293,7 +294,7 @@ void TestWordProc::formFeedBeginsNewPage() {
   job.templatePath = path("page.fodt");
   job.targetPath = path("page.doc");
   job.content.body = {{"问：一", true}, {"答：二", true, true}, {"    三", false}};
-  m_office->produce(job);
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
   const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
   QCOMPARE(textsOf(doc), QStringList({"标题", "问：一", "答：二", "    三"}));
   QVERIFY(!doc.at(1).newPage);
@@ -338,21 +339,23 @@ void TestWordProc::damagedTemplateRefused() {
 // An office that shows the documents it writes refuses to write over one it
 // holds open: the open copy is closed first, and the new document written.
 void TestWordProc::rewritesDocumentItHoldsOpen() {
+  PrivateDisplay display;
+  QVERIFY(display.ok());
   OfficeSettings s;
-  s.headless = true;
-  s.keepOpen = true;
   s.profileDir = path("profile-open");
   s.pluginDir = TARVELON_PLUGIN_DIR;
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  const auto end = qScopeGuard([&office] { office->shutdown(false); });
   writeTemplate(path("again.fodt"), {"#XM"});
   const QString target = path("某公司事故案.doc");
-  office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第一次"}}, {}}});
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第一次"}}, {}}}));
   QCOMPARE(office->openCopy(target), OpenCopy::Saved);
   QCOMPARE(office->openCopy(path("other.doc")), OpenCopy::None);
-  office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第二次"}}, {}}});
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第二次"}}, {}}}));
   QCOMPARE(office->openCopy(target), OpenCopy::Saved);
   QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"第二次"});
   office->shutdown(false);
+  QCOMPARE(officesWithProfile(s.profileDir), 0);
 }
 
 void TestWordProc::pluginNotFound() {

@@ -607,10 +607,10 @@ void UnoWriter::produce(const DocumentJob &job) {
     step = QStringLiteral("保存文件");
     storeAs(doc, target);
     step = QStringLiteral("显示文档");
-    if (!m_settings.headless)
-      show(doc, job.caption);
-    else if (!m_settings.keepOpen)
+    if (m_settings.headless)
       closeQuietly(doc);
+    else
+      show(doc, job.caption);
   } catch (const Error &) {
     undo();
     throw;
