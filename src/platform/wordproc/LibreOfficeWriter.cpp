@@ -31,7 +31,7 @@ std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &s
 }
 
 QString OfficeProfileFor(const QString &programFolder) {
-  const QByteArray folder = QFileInfo(programFolder).absoluteFilePath().toUtf8();
+  const QByteArray folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath()).toUtf8();
   const QString key = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
   return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/office-profile-") + key;
 }

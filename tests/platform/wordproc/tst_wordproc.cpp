@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -83,6 +84,7 @@ private slots:
   void officeCannotStart_data();
   void officeCannotStart();
   void programLinksNoOfficeLibrary();
+  void profilePerProgramFolder();
 
 private:
   QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -429,6 +431,17 @@ void TestWordProc::programLinksNoOfficeLibrary() {
   ldd.start("ldd", {WriterPluginFile(TARVELON_PLUGIN_DIR)});
   QVERIFY(ldd.waitForFinished());
   QVERIFY(ldd.readAllStandardOutput().contains("libuno_cppu"));
+}
+
+// Two copies of the program in different folders never share an office (the
+// second would hand its documents to the first); one folder keeps its own.
+void TestWordProc::profilePerProgramFolder() {
+  const QString a = OfficeProfileFor("/opt/tarvelon");
+  QCOMPARE(OfficeProfileFor("/opt/tarvelon/"), a);
+  QCOMPARE(OfficeProfileFor("/opt/tarvelon/sys/.."), a);
+  QVERIFY(OfficeProfileFor("/home/user/tarvelon") != a);
+  QVERIFY(OfficeProfileFor("/opt/tarvelon2") != a);
+  QVERIFY(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/office-profile-"));
 }
 
 QTEST_GUILESS_MAIN(TestWordProc)
