@@ -46,6 +46,7 @@ int main(int argc, char **argv) {
     ShowHint(e.message(), QMessageBox::Critical);
     return 1;
   }
+  if (!PrepareThisInstallation()) return 1;
   DataModuleCreate();
   // An office of this program folder's own: another copy of the program in
   // another folder never receives this copy's documents.
