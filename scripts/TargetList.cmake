@@ -3,7 +3,10 @@
 # and what it passes on to those that link it. One entry a line:
 #   T <target>   K <type>   D <folder>   S <source>   L <linked>   I <passed on>
 # A private link of a static library is passed on as $<LINK_ONLY:...>: it is
-# linked, but its headers are not the user's to include.
+# linked, but its headers are not the user's to include. A target whose
+# property TARVELON_HEADERS_OF names libraries uses their headers without
+# linking them (a plugin implementing its loader's interface): they count as
+# linked.
 function(_tarvelon_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -26,6 +29,13 @@ function(tarvelon_write_target_list file)
     get_target_property(sources ${t} SOURCES)
     get_target_property(linked ${t} LINK_LIBRARIES)
     get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+    get_target_property(headers_of ${t} TARVELON_HEADERS_OF)
+    if(NOT linked)
+      set(linked "")
+    endif()
+    if(headers_of)
+      list(APPEND linked ${headers_of})
+    endif()
     string(APPEND text "T ${t}\nK ${type}\nD ${dir}\n")
     foreach(s ${sources})
       string(APPEND text "S ${s}\n")
