@@ -12,8 +12,6 @@
 #include <QMdiSubWindow>
 #include <QShowEvent>
 
-int LockState = -1;
-
 TfrmLock::TfrmLock(QMdiArea *children, QWidget *parent)
     : QDialog(parent), ui(new Ui::TfrmLock), m_children(children) {
   ui->setupUi(this);

@@ -9,9 +9,6 @@ class QMdiArea;
 class QMdiSubWindow;
 namespace Ui { class TfrmLock; }
 
-// -1 while the screen is locked, 0 once the right password has been typed.
-extern int LockState;
-
 class TfrmLock : public QDialog {
   Q_OBJECT
 public:

@@ -11,6 +11,7 @@ db::ConnectionSettings LoginConnStr;
 QString CurUserNo, CurUserName, CurDeptNo, CurLoginIP, ServerDate;
 QString CurUserPassHash;
 QString VersionText;
+int LockState = -1;
 int MainClientWidth = 0, MainClientHeight = 0;
 int MainClientLeft = 0, MainClientTop = 0;
 

@@ -16,6 +16,8 @@ extern QString CurUserNo, CurUserName, CurDeptNo, CurLoginIP, ServerDate;
 // password change check what is typed against it.
 extern QString CurUserPassHash;
 extern QString VersionText;
+// The lock screen: -1 while it is locked, 0 once the right password has been typed.
+extern int LockState;
 extern int MainClientWidth, MainClientHeight;
 // Where that area lies on the screen (its top-left corner), stored with it.
 extern int MainClientLeft, MainClientTop;
