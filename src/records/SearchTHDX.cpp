@@ -95,7 +95,7 @@ void TfrmSearchTHDX::btnSearchClick() {
     return;
   }
   try {
-    m_result->take(records::runSearch(st), ui->lblResult);
+    m_result->take(records::runSearch(SharedConnection(), st), ui->lblResult);
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
   }
@@ -170,7 +170,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
-    records::deleteTranscriptRow(m_result->rows().value(row, QStringLiteral("id")).toLongLong());
+    deleteTranscript(SharedConnection(), m_result->rows().value(row, QStringLiteral("id")).toLongLong());
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
     return;

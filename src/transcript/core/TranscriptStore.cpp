@@ -9,6 +9,9 @@ TranscriptNumbersExhausted::TranscriptNumbersExhausted(const QDate &day)
     : db::Error(QStringLiteral("%1的询问笔录编号已用完（每天最多999份），本次未保存。")
                     .arg(day.toString(QStringLiteral("yyyy-MM-dd")))) {}
 
+TranscriptFlagUnreadable::TranscriptFlagUnreadable(const QString &ajbh, const QString &flag)
+    : db::Error(QStringLiteral("询问笔录（编号%1）中保存的加密标记“%2”不是有效的整数").arg(ajbh, flag)) {}
+
 QString TranscriptTimeText(const QDateTime &when, bool withClock) {
   return when.toString(withClock ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
 }
@@ -95,8 +98,7 @@ bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &o
     bool flagOk = false;
     r.sfjm = flag.toInt(&flagOk);
     if (!flagOk)
-      throw db::Error(QStringLiteral("询问笔录（编号%1）中保存的加密标记“%2”不是有效的整数")
-                          .arg(TrimText(r.ajbh), flag));
+      throw TranscriptFlagUnreadable(TrimText(r.ajbh), flag);
   }
   out = r;
   return true;
@@ -151,4 +153,9 @@ bool updateTranscript(db::Connection &conn, const QString &ajbh, const Transcrip
              rec.thdx_zw, rec.thdx_jtzz, rec.thdx_lxfs, rec.thnr, QString::number(rec.sfjm),
              rec.thdx_rddb, rec.thdx_ay, ajbh});
   return conn.changes() > 0;
+}
+
+int deleteTranscript(db::Connection &conn, qint64 id) {
+  conn.exec(QStringLiteral("DELETE FROM THXX WHERE id = ?"), {id});
+  return conn.changes();
 }

@@ -29,6 +29,12 @@ public:
   explicit TranscriptNumbersExhausted(const QDate &day);
 };
 
+// Thrown by loadTranscript when the stored cipher flag is not a whole number.
+class TranscriptFlagUnreadable : public db::Error {
+public:
+  TranscriptFlagUnreadable(const QString &ajbh, const QString &flag);
+};
+
 // Interview times are stored as text that sorts and compares like the times:
 // "yyyy-MM-dd HH:mm" (one blank) with the clock time, else "yyyy-MM-dd".
 QString TranscriptTimeText(const QDateTime &when, bool withClock);
@@ -45,7 +51,8 @@ QDate ParseBirthDate(const QString &text);
 QString RaisedInterviewCount(const QString &storedCount);
 
 // Reads the row whose id is the given decimal text. False when there is no
-// such row (an id that is not a number names no row). Throws db::Error.
+// such row (an id that is not a number names no row). Throws db::Error, and
+// TranscriptFlagUnreadable for a cipher flag that is not a whole number.
 bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &out);
 
 // The next free number of the day: yyyyMMdd followed by the day's next
@@ -61,3 +68,7 @@ QString insertTranscript(db::Connection &conn, const TranscriptRecord &rec,
 // Writes every value but AJBH, cuserno and id into the row with that number.
 // False when no row carries the number (nothing was written).
 bool updateTranscript(db::Connection &conn, const QString &ajbh, const TranscriptRecord &rec);
+
+// Removes the row with this id. Returns the number of rows removed (0 when the
+// row had already gone).
+int deleteTranscript(db::Connection &conn, qint64 id);
