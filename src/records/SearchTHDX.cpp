@@ -14,7 +14,6 @@
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 
 TfrmSearchTHDX *frmSearchTHDX = nullptr;
@@ -127,24 +126,17 @@ bool TfrmSearchTHDX::FormCloseQuery() {
 // The close rule (FormCloseQuery) refuses while the editor is showing.
 void TfrmSearchTHDX::Button3Click() { closeWindow(); }
 
-void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
-  if (FormCloseQuery())
-    event->accept();
-  else
-    event->ignore();
-}
-
 // ---- record actions ------------------------------------------------------------
 
 int TfrmSearchTHDX::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmSearchTHDX::btnNewClick() {
   SelectedRecordId.clear();
-  EditorOpenMode = QStringLiteral("0");
+  EditorOpenMode = OpenMode::New;
   applife::showEditor(this);
 }
 
-void TfrmSearchTHDX::openInEditor(const QString &mode) {
+void TfrmSearchTHDX::openInEditor(OpenMode mode) {
   const int row = chosenRow();
   if (row < 0) {
     ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
@@ -155,9 +147,9 @@ void TfrmSearchTHDX::openInEditor(const QString &mode) {
   applife::showEditor(this);
 }
 
-void TfrmSearchTHDX::btnViewVehClick() { openInEditor(QStringLiteral("2")); }
+void TfrmSearchTHDX::btnViewVehClick() { openInEditor(OpenMode::FurtherInterview); }
 
-void TfrmSearchTHDX::Button2Click() { openInEditor(QStringLiteral("1")); }
+void TfrmSearchTHDX::Button2Click() { openInEditor(OpenMode::Modify); }
 
 void TfrmSearchTHDX::btnDeleteClick() {
   if (applife::editorShowing()) {

@@ -365,7 +365,7 @@ void TfrmXWBL::LoadTranscript() {
 void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
   // Every value is read first, so a value that cannot be read leaves the
   // controls as the set-up filled them.
-  const bool modify = m_openMode == QLatin1String("1");
+  const bool modify = m_openMode == OpenMode::Modify;
   // A further interview counts on from the stored count; a count that is not
   // a whole number ("第二次") stays as stored for the user to set, and the
   // rest of the transcript loads as usual.
@@ -508,7 +508,7 @@ QString TfrmXWBL::SaveTranscript(const QString &mode) {
     ShowHint(QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"), QMessageBox::Critical);
     return QStringLiteral("0");
   }
-  const bool update = m_openMode == QLatin1String("1") || !m_currentCaseNumber.isEmpty();
+  const bool update = m_openMode == OpenMode::Modify || !m_currentCaseNumber.isEmpty();
   if (update && m_currentCaseNumber.isEmpty()) {
     ShowHint(QStringLiteral("未找到要修改的询问笔录，本次未保存。"), QMessageBox::Critical);
     return QStringLiteral("0");

@@ -4,6 +4,8 @@
 // the right and the command buttons below. At most one exists (EditorAccess.h);
 // it reads the hand-over values SelectedRecordId and EditorOpenMode only while
 // it is created, and that open mode governs all its saves.
+#include "app/core/Handover.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -46,7 +48,7 @@ public:
 
   // Editor state of this transcript.
   QString currentCaseNumber() const { return m_currentCaseNumber; }  // AJBH of its row, "" while none
-  QString openMode() const { return m_openMode; }
+  OpenMode openMode() const { return m_openMode; }
   bool loadFailed() const { return m_loadFailed; }
   int contentCiphered() const { return m_contentCiphered; }
   QString cipheredContent() const { return m_cipheredContent; }
@@ -114,7 +116,7 @@ private:
   ContentCipher *m_cipher = nullptr;
   TemplatePanel *m_templates = nullptr;  // question templates, common answers, answer popup
   QString m_recordId;   // SelectedRecordId at creation
-  QString m_openMode;   // EditorOpenMode at creation
+  OpenMode m_openMode = OpenMode::New;  // EditorOpenMode at creation
   QString m_currentCaseNumber;
   int m_contentCiphered = 0;
   QString m_cipheredContent;

@@ -206,9 +206,9 @@ private slots:
   void openedFromTheFrame() {
     FrameSession session(QSize(1024, 768));
     TfrmMain &frame = session.frame;
-    QWidget *w = frame.openFeature("TfrmSysDWSZ");
+    QWidget *w = frame.openFeature(features::Window::UnitSettings);
     QVERIFY(qobject_cast<TfrmSysDWSZ *>(w));
-    QCOMPARE(frame.openFeature("TfrmSysDWSZ"), w);
+    QCOMPARE(frame.openFeature(features::Window::UnitSettings), w);
     auto sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QVERIFY(sub);
     QCOMPARE(w->size(), QSize(490, 361));
@@ -224,7 +224,7 @@ private slots:
     FrameSession session(QSize(1024, 768));
     TfrmMain &frame = session.frame;
     for (int round = 0; round < 2; ++round) {
-      QPointer<QWidget> w = frame.openFeature("TfrmSysDWSZ");
+      QPointer<QWidget> w = frame.openFeature(features::Window::UnitSettings);
       QVERIFY(w);
       QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
       QVERIFY(sub);

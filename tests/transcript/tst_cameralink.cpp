@@ -32,7 +32,7 @@ private slots:
     m_folder->loginAdmin();
     m_capture = std::make_shared<video::RecordingCapture::Log>();
     video::useRecordingCapture(m_capture);
-    EditorOpenMode = QStringLiteral("0");
+    EditorOpenMode = OpenMode::New;
     m_editor = ShowEditor(nullptr);
   }
   void cleanup() {

@@ -52,13 +52,13 @@ class TstContentCipher : public QObject {
                 {ajbh, "张三盗窃案", "张三", "1", thnr, sfjm});
     return QString::number(conn().lastInsertId());
   }
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
+  TfrmXWBL *open(OpenMode mode, const QString &id = {}) {
     EditorOpenMode = mode;
     SelectedRecordId = id;
     return ShowEditor(nullptr);
   }
   TfrmXWBL *newWithText(const QString &text) {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
     child<QLineEdit>(w, "edtXM")->setText("李四");
     w->textEditor()->setText(text);
@@ -104,7 +104,7 @@ private slots:
 
     const QString id = conn().query("select id from THXX where AJBH=?", {ajbh}).value(0, 0).toString();
     closeEditor();
-    w = open("1", id);
+    w = open(OpenMode::Modify, id);
     expectEncrypted(w);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
     expectEncrypted(w);
@@ -188,7 +188,7 @@ private slots:
   // A new transcript without a case name: the save after encrypting reports
   // the required field; the editor stays encrypted, and a later save stores it.
   void encryptBeforeTheRequiredFields() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     w->textEditor()->setText(Text);
     answerPassword("pw", "pw");
     clickButton(w, "btnjm");
@@ -207,7 +207,7 @@ private slots:
   void uncheckedCipherAsksForConfirmation() {
     const QString legacy = EncryptStr(Text, "old1");
     const QString id = storeRow("20200101001", legacy, "1");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     expectEncrypted(w);
 
     gate::queueAnswer(QMessageBox::Cancel);
@@ -229,7 +229,7 @@ private slots:
 
   void damagedCipherIsReported() {
     const QString id = storeRow("20200101002", "问：这不是密文", "1");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     expectEncrypted(w);
     answerPassword("pw", "pw");
     clickButton(w, "btnjm");
@@ -241,7 +241,7 @@ private slots:
   // The editor's law button opens its own top-level lookup, once, and the
   // lookup outlives the editor.
   void lawButtonOpensTheEditorsLookup() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     clickButton(w, "btnfgcx");
     TfrmFLCXN *lookup = TfrmFLCXN::window();
     QVERIFY(lookup);

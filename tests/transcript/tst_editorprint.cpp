@@ -35,7 +35,7 @@ class TstEditorPrint : public QObject {
   std::unique_ptr<TestFolder> m_folder;
 
   TfrmXWBL *openEditor() {
-    EditorOpenMode = "0";
+    EditorOpenMode = OpenMode::New;
     SelectedRecordId.clear();
     TfrmXWBL *w = ShowEditor(nullptr);
     if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");

@@ -56,7 +56,7 @@ private slots:
     m_folder->loginAdmin();
     m_voice = std::make_shared<speech::RecordingVoice::Log>();
     speech::useRecordingVoice(m_voice);
-    EditorOpenMode = QStringLiteral("0");
+    EditorOpenMode = OpenMode::New;
     m_editor = ShowEditor(nullptr);
   }
   void cleanup() {

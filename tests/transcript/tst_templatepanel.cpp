@@ -73,7 +73,7 @@ private:
   std::unique_ptr<TestFolder> m_folder;
 
   TfrmXWBL *open() {
-    EditorOpenMode = "0";
+    EditorOpenMode = OpenMode::New;
     SelectedRecordId.clear();
     TfrmXWBL *w = ShowEditor(nullptr);
     if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");

@@ -128,9 +128,9 @@ private slots:
     QVERIFY(grid->isColumnHidden(6));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("谈话开始时间"));
     QVERIFY(child<QPushButton>(w, "Button3"));
-    // The main window's "呈请文书" reaches this window by its class name.
+    // The main window's "呈请文书" reaches this window through its registration.
     RegisterPetitionWindow();
-    QVERIFY(features::isRegistered("TfrmCQBG"));
+    QVERIFY(features::isRegistered(features::Window::Petition));
   }
 
   void searchDateRules_data() {

@@ -10,7 +10,7 @@ void resetProcessState() {
   gate::clear();
   applife::resetTerminated();
   SelectedRecordId.clear();
-  EditorOpenMode.clear();
+  EditorOpenMode = OpenMode::New;
   ClearLoginValues();
   ServerDate.clear();
   MainClientWidth = 0;
