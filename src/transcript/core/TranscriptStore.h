@@ -1,27 +1,14 @@
 #pragma once
-// One transcript as a row of table THXX, and the few statements that read,
-// number and write it. No widgets here: the editor window fills a
-// TranscriptRecord from its controls and hands it over.
+// The few statements that read, number, write and remove a transcript. No
+// widgets here: the editor window fills a TranscriptRecord from its controls
+// and hands it over.
 #include "app/core/Utils.h"
 #include "platform/core/Database.h"
+#include "transcript/core/TranscriptRecord.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
-// The values of one THXX row, as texts in their stored form.
-struct TranscriptRecord {
-  QString id;    // row key as decimal text; empty before the row exists
-  QString ajbh;  // transcript number, yyyyMMdd + three digits
-  QString ajmc, thlx, rylx, thcs;
-  QString thkssj, thjssj;  // canonical time texts (TranscriptTimeText)
-  QString thdd, thr, jlr;
-  QString thdx_xm, thdx_cym, thdx_xb, thdx_xl, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, thdx_jg,
-      thdx_gj, thdx_sfzm, thdx_zw, thdx_jtzz, thdx_lxfs, thdx_ay, thdx_rddb;
-  QString thnr;  // the text exactly as typed (CR LF kept), or its cipher text
-  int sfjm = 0;  // 1 while thnr holds cipher text
-  QString cuserno;
-};
 
 // Thrown when a day has used all its 999 transcript numbers.
 class TranscriptNumbersExhausted : public db::Error {

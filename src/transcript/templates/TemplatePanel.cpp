@@ -67,7 +67,7 @@ void reportUnread(const TemplateFile &file, const QString &path) {
 } // namespace
 
 TemplatePanel::TemplatePanel(const TemplateControls &controls,
-                             std::function<PersonalParticulars()> particulars, QObject *parent)
+                             std::function<TranscriptRecord()> particulars, QObject *parent)
     : QObject(parent), m_c(controls), m_particulars(std::move(particulars)) {
   connect(m_c.chooseButton, &QPushButton::clicked, this, &TemplatePanel::btnAskClick);
   connect(m_c.applyButton, &QPushButton::clicked, this, &TemplatePanel::btnsltClick);

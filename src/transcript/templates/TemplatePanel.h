@@ -29,9 +29,9 @@ struct TemplateControls {
 class TemplatePanel : public QObject {
   Q_OBJECT
 public:
-  // particulars: the interviewee's fields as they stand, for the sentence
+  // particulars: the transcript as the editor's controls show it now, for the sentence
   // offered under a particulars question.
-  TemplatePanel(const TemplateControls &controls, std::function<PersonalParticulars()> particulars,
+  TemplatePanel(const TemplateControls &controls, std::function<TranscriptRecord()> particulars,
                 QObject *parent);
   ~TemplatePanel() override;
 
@@ -65,7 +65,7 @@ private:
   QRect popupArea() const;
 
   TemplateControls m_c;
-  std::function<PersonalParticulars()> m_particulars;
+  std::function<TranscriptRecord()> m_particulars;
   QStringList m_templateLines;      // every line of the loaded template
   QStringList m_answerSuggestions;  // the entries of the last popup
   QPointer<TfrmXWBLDA> m_popup;
