@@ -9,7 +9,7 @@
 #include "app/core/UserStore.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/gui/GuiDriver.h"
 
 #include <QLineEdit>
@@ -37,11 +37,10 @@ void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, con
 
 } // namespace
 
-class TestEditPass : public QObject {
+class TestEditPass : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   void checksInOrder_data() {
     QTest::addColumn<QString>("oldPass");

@@ -11,7 +11,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -29,12 +29,14 @@ public:
 };
 bool RefusingChild::refuse = false;
 
-class TestMain : public QObject {
+class TestMain : public GuiTestCase {
   Q_OBJECT
+protected:
+  void setUp() override;
+  void tearDown() override;
+
 private slots:
   void initTestCase();
-  void init();
-  void cleanup();
   void featureWindowsAreOneOfAKind();
   void statusPanels();
   void exitRefusedWhileEditorShows();
@@ -56,16 +58,14 @@ void TestMain::initTestCase() {
   features::registerWindow(features::Window::TranscriptList, [](QWidget *) { return new RefusingChild; });
 }
 
-void TestMain::init() {
-  resetProcessState();
-  applife::clearEditorHooks();
+void TestMain::setUp() {
   RefusingChild::refuse = false;
   tf = std::make_unique<TestFolder>();
   tf->loginAdmin();
   login = std::make_unique<TfrmLogin>();
 }
 
-void TestMain::cleanup() {
+void TestMain::tearDown() {
   login.reset();
   tf.reset();
 }

@@ -4,7 +4,7 @@
 #include "records/petition/Register.h"
 #include "support/gui/FrameSession.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/Register.h"
 
 #include <QDialog>
@@ -43,11 +43,9 @@ void clickCommand(TfrmMain &frame, QAction *action) {
 
 } // namespace
 
-class TestMainCommands : public QObject {
+class TestMainCommands : public GuiTestCase {
   Q_OBJECT
 private slots:
-  void init() { resetProcessState(); }
-
   void commandOpensItsWindow_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");

@@ -11,7 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/FrameSession.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,18 +42,10 @@ QString rawLine(const QString &file, const QString &key) {
 
 } // namespace
 
-class TestSysDWSZ : public QObject {
+class TestSysDWSZ : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() {
-    resetProcessState();
-    applife::clearEditorHooks();
-  }
-  void cleanup() {
-    applife::clearEditorHooks();
-    applife::resetTerminated();
-  }
 
   void readsUnitInfo() {
     TestFolder tf;

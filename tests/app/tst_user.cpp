@@ -13,7 +13,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/gui/FrameSession.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
@@ -78,11 +78,10 @@ struct Window {
 
 } // namespace
 
-class TestUser : public QObject {
+class TestUser : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   void opensWithTheList() {
     TestFolder tf;

@@ -8,7 +8,7 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/core/TranscriptStore.h"
 
@@ -77,9 +77,14 @@ QStringList memoLines(TfrmNRCK *v) {
 
 } // namespace
 
-class TestNRCK : public QObject {
+class TestNRCK : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
+
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+  }
 
 private slots:
   void initTestCase() {
@@ -89,10 +94,6 @@ private slots:
     m_tf->loginAdmin();
   }
   void cleanupTestCase() { delete m_tf; }
-  void init() {
-    resetProcessState();
-    m_tf->loginAdmin();
-  }
 
   void lines_data() {
     QTest::addColumn<QVariantMap>("row");
@@ -171,7 +172,7 @@ private slots:
     QVERIFY(view.memo()->isReadOnly());
     QCOMPARE(gate::shown().size(), message ? 1 : 0);
     if (message) {
-      QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
+      QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
       QVERIFY2(gate::last().text.contains(names), qPrintable(gate::last().text));
       // Chinese, and without the stored text ("x", "not a date").
       QVERIFY2(!gate::last().text.contains(QRegularExpression("[a-z]")), qPrintable(gate::last().text));
@@ -199,8 +200,8 @@ private slots:
       TfrmNRCK view;
       QVERIFY(view.memo()->toPlainText().isEmpty());
       QCOMPARE(gate::shown().size(), 1);
-      QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
-      QVERIFY(gate::last().text.size() > MsgText(26, QString()).size());
+      QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
+      QVERIFY(gate::last().text.size() > QString("连接服务器失败，错误原因：").size());
     }
     ADOConn->exec("ALTER TABLE THXX_away RENAME TO THXX");
   }

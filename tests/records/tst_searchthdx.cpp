@@ -18,7 +18,7 @@
 #include "platform/gui/GridFind.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -103,7 +103,7 @@ void closeEditor() {
 
 } // namespace
 
-class TestSearchTHDX : public QObject {
+class TestSearchTHDX : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmSearchTHDX> w;
@@ -114,10 +114,23 @@ class TestSearchTHDX : public QObject {
     return w;
   }
 
+protected:
+  void setUp() override {
+    RegisterTranscriptWindows();  // the list reaches the editor through its hooks
+    m_tf->loginAdmin();
+    insertRows();
+    openList();
+  }
+  void tearDown() override {
+    closeEditor();
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmSearchTHDX);
+  }
+
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
-    RegisterTranscriptWindows();  // the list reaches the editor through its hooks
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
     m_tf->loginAdmin();
@@ -131,19 +144,6 @@ private slots:
     writeGbkFile(zdxx, ini);
   }
   void cleanupTestCase() { delete m_tf; }
-
-  void init() {
-    resetProcessState();
-    m_tf->loginAdmin();
-    insertRows();
-    openList();
-  }
-  void cleanup() {
-    closeEditor();
-    delete frmNRCK;
-    delete w;
-    QVERIFY(!frmSearchTHDX);
-  }
 
   void controlsAtCreation() {
     QCOMPARE(w->windowTitle(), QString("询问笔录"));
@@ -609,7 +609,7 @@ private slots:
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
     QCOMPARE(gate::shown().size(), 1);
-    const QString prefix = MsgText(26, QString());
+    const QString prefix = QString("连接服务器失败，错误原因：");
     QVERIFY(gate::last().text.startsWith(prefix));
     QVERIFY(gate::last().text.size() > prefix.size());
     QTRY_VERIFY(w.isNull());
@@ -623,7 +623,7 @@ private slots:
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
     QCOMPARE(gate::shown().size(), 2);
-    QVERIFY(gate::shown().at(0).text.startsWith(MsgText(26, QString())));
+    QVERIFY(gate::shown().at(0).text.startsWith(QString("连接服务器失败，错误原因：")));
     QCOMPARE(gate::shown().at(1).text, kCloseEditorFirst);
     QCoreApplication::processEvents();
     QVERIFY(w && w->isVisible());

@@ -11,7 +11,9 @@
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
 #include "support/TestFolder.h"
+#include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -33,7 +35,7 @@ void insertTranscript(const QString &ajbh, const QString &ajmc, const QString &t
 
 } // namespace
 
-class TestWordExport : public QObject {
+class TestWordExport : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmSearchTHDX> w;
@@ -47,6 +49,21 @@ class TestWordExport : public QObject {
     auto *grid = child<records::ListGrid>(w, "DBGrid");
     grid->setCurrentIndex(grid->model()->index(0, 0));
   }
+
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+    SharedConnection().exec("DELETE FROM THXX");
+    insertTranscript("20260309001", "某公司事故案", "问：有何事？\r\n答：没有。\r\n以上属实。");
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    m_dialogFiles.clear();
+    m_answer = m_tf->path("导出文件/out.doc");
+    UseOffice(&m_fake);
+    w = new TfrmSearchTHDX;
+    w->show();
+  }
+  void tearDown() override { delete w; }
 
 private slots:
   void initTestCase() {
@@ -64,19 +81,6 @@ private slots:
     wordproc::SetOffice(nullptr);
     delete m_tf;
   }
-  void init() {
-    SharedConnection().exec("DELETE FROM THXX");
-    insertTranscript("20260309001", "某公司事故案", "问：有何事？\r\n答：没有。\r\n以上属实。");
-    gate::clear();
-    m_fake.jobs.clear();
-    m_fake.failWith.clear();
-    m_dialogFiles.clear();
-    m_answer = m_tf->path("导出文件/out.doc");
-    wordproc::SetOffice(&m_fake);
-    w = new TfrmSearchTHDX;
-    w->show();
-  }
-  void cleanup() { delete w; }
 
   void exportsThroughRealOffice() {
     QTemporaryDir profile;
@@ -84,7 +88,7 @@ private slots:
     s.headless = true;
     s.profileDir = profile.path();
     wordproc::LibreOfficeWriter office(s);
-    wordproc::SetOffice(&office);
+    UseOffice(&office);
 
     searchAndChooseFirst();
     clickExport();

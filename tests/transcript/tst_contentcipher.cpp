@@ -8,7 +8,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/TranscriptEdit.h"
 #include "transcript/XWBL.h"
@@ -38,7 +39,10 @@ std::shared_ptr<bool> answerPassword(const QString &first, const QString &second
 
 } // namespace
 
-class TstContentCipher : public QObject {
+// What the editor shows in place of an encrypted text.
+const QString Placeholder = QStringLiteral("********************************内容已加密**********************************************");
+
+class TstContentCipher : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
@@ -52,11 +56,7 @@ class TstContentCipher : public QObject {
                 {ajbh, "张三盗窃案", "张三", "1", thnr, sfjm});
     return QString::number(conn().lastInsertId());
   }
-  TfrmXWBL *open(OpenMode mode, const QString &id = {}) {
-    EditorOpenMode = mode;
-    SelectedRecordId = id;
-    return ShowEditor(nullptr);
-  }
+  TfrmXWBL *open(OpenMode mode, const QString &id = {}) { return OpenEditor(mode, id); }
   TfrmXWBL *newWithText(const QString &text) {
     TfrmXWBL *w = open(OpenMode::New);
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
@@ -64,31 +64,26 @@ class TstContentCipher : public QObject {
     w->textEditor()->setText(text);
     return w;
   }
-  void closeEditor() {
-    delete EditorWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   void expectEncrypted(TfrmXWBL *w) {
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     QVERIFY(w->textEditor()->isReadOnly());
     QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
     QCOMPARE(w->contentCiphered(), 1);
   }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
   }
-  void cleanup() {
-    closeEditor();
+  void tearDown() override {
+    CloseEditors();
     delete TfrmFLCXN::window();
-    resetProcessState();
     m_folder.reset();
   }
 
+private slots:
   void encryptSaveReloadDecrypt() {
     TfrmXWBL *w = newWithText(Text);
     auto asked = answerPassword("ab12", " ab12 ");
@@ -103,7 +98,7 @@ private slots:
     QVERIFY(gate::shown().isEmpty());  // a silent save
 
     const QString id = conn().query("select id from THXX where AJBH=?", {ajbh}).value(0, 0).toString();
-    closeEditor();
+    CloseEditors();
     w = open(OpenMode::Modify, id);
     expectEncrypted(w);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
@@ -178,9 +173,9 @@ private slots:
     w->show();
     w->textEditor()->setFocus();
     QTest::keyClicks(w->textEditor(), "abc");
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
     QCOMPARE(stored(ajbh, "thnr"), cipher);
   }
@@ -249,7 +244,7 @@ private slots:
     QVERIFY(lookup->isWindow());
     clickButton(w, "btnfgcx");
     QCOMPARE(TfrmFLCXN::window(), lookup);
-    closeEditor();
+    CloseEditors();
     QCOMPARE(TfrmFLCXN::window(), lookup);
     QVERIFY(lookup->isVisible());
   }

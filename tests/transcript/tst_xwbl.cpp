@@ -8,7 +8,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "EditorSession.h"
 #include "transcript/EditorAccess.h"
@@ -44,7 +44,7 @@ QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 
 } // namespace
 
-class TstXWBL : public QObject {
+class TstXWBL : public GuiTestCase {
   Q_OBJECT
 
 private:
@@ -95,25 +95,20 @@ private:
     child<QLineEdit>(w, "edtXM")->setText(name);
   }
 
-private slots:
-  void initTestCase() {
-    gate::setTestMode(true);
+protected:
+  void setUp() override {
     RegisterTranscriptWindows();
-  }
-
-  void init() {
-    resetProcessState();
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
     writeGbkFile(m_folder->path("sys/zdxx.ini"), Dictionaries);
   }
-
-  void cleanup() {
+  void tearDown() override {
     closeAll();
     m_folder.reset();
   }
 
+private slots:
   // ---- creation -----------------------------------------------------------------
 
   void newTranscriptDefaults() {
@@ -449,8 +444,8 @@ private slots:
     const QString id = storeRow("20180126001", {{"ajmc", "案"}, {"thdx_xm", "人"}, {"thcs", "1"},
                                                 {"thnr", "0A1B2C3D"}, {"sfjm", "1"}});
     TfrmXWBL *w = open(OpenMode::Modify, id);
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
-    QCOMPARE(TfrmXWBL::cipherPlaceholder().size(), 32 + 5 + 46);
+    QCOMPARE(w->textEditor()->text(),
+             QStringLiteral("********************************内容已加密**********************************************"));
     QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
     w->textEditor()->append("typed over the placeholder");
     QCOMPARE(w->SaveTranscript("0"), QString("1"));

@@ -18,7 +18,9 @@
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
 #include "support/TestFolder.h"
+#include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -57,7 +59,7 @@ void insertRows() {
 
 } // namespace
 
-class TestCQBG : public QObject {
+class TestCQBG : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmCQBG> w;
@@ -78,6 +80,22 @@ class TestCQBG : public QObject {
     return out;
   }
 
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+    insertRows();
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    UseOffice(&m_fake);
+    w = new TfrmCQBG;
+    w->show();
+  }
+  void tearDown() override {
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmCQBG);
+  }
+
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
@@ -93,21 +111,6 @@ private slots:
     wordproc::SetOffice(nullptr);
     m_office->shutdown(false);
     delete m_tf;
-  }
-  void init() {
-    insertRows();
-    gate::clear();
-    m_fake.jobs.clear();
-    m_fake.failWith.clear();
-    wordproc::SetOffice(&m_fake);
-    SelectedRecordId.clear();
-    w = new TfrmCQBG;
-    w->show();
-  }
-  void cleanup() {
-    delete frmNRCK;
-    delete w;
-    QVERIFY(!frmCQBG);
   }
 
   void controlsAtCreation() {
@@ -194,7 +197,7 @@ private slots:
   }
 
   void generatesThroughRealOffice() {
-    wordproc::SetOffice(m_office.get());
+    UseOffice(m_office.get());
     longDatetime = "0";
     search();
     chooseRow(3);  // 甲
