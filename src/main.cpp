@@ -45,6 +45,7 @@ int main(int argc, char **argv) {
     ShowHint(e.message(), QMessageBox::Critical);
     return 1;
   }
+  if (!PrepareThisInstallation()) return 1;
   DataModuleCreate();
   ReportMissingSettings();
   RegisterAppWindows();

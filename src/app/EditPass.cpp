@@ -71,7 +71,6 @@ void TfrmEditPass::btnOKClick() {
   }
   if (changed) {
     ShowMsg(24, QStringLiteral("密码修改成功!"));
-    CurUserPass = newPass;
     CurUserPassHash = newHash;
     accept();
   } else {

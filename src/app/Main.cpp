@@ -7,6 +7,8 @@
 #include "app/SysLogin.h"
 #include "app/Template.h"
 #include "app/core/BackupCheck.h"
+#include "app/core/BackupKey.h"
+#include "app/core/SystemInfo.h"
 #include "app/core/SysShare.h"
 
 #include <QCloseEvent>
@@ -268,10 +270,16 @@ void TfrmMain::A_SJBFExecute() {
     return;
   }
   const QString folder = ProgramPath(QStringLiteral("backup"));
-  const QString target = folder + QLatin1Char('/') +
-                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("local.db");
+  const QString shownFolder = QDir::toNativeSeparators(folder);
+  const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  const QString target = folder + QLatin1Char('/') + day + QStringLiteral("local.db");
+  // The key goes along, so the backup opens on its own when it is put back.
+  const QFileInfo keyFile(SystemInfo.IniFile);
+  const QString keyTarget = folder + QLatin1Char('/') + day + keyFile.fileName();
+  const qint64 bytes = QFileInfo(source).size() + (keyFile.isFile() ? keyFile.size() : 0);
   // The backup folder is not created: a missing one is reported.
-  QString reason = BackupFolderProblem(folder, QFileInfo(source).size());
+  QString reason = BackupFolderProblem(folder, bytes);
+  if (reason.isEmpty() && keyFile.isFile()) reason = CopyKeyFileForBackup(SystemInfo.IniFile, keyTarget);
   if (reason.isEmpty()) {
     try {
       SharedConnection().backupTo(target);
@@ -279,13 +287,20 @@ void TfrmMain::A_SJBFExecute() {
       // The copy step says what stopped it (a full disk, a refused write);
       // the folder is looked at again only when it could not tell.
       reason = e.message();
-      if (reason.isEmpty()) reason = BackupFolderProblem(folder, QFileInfo(source).size());
+      if (reason.isEmpty()) reason = BackupFolderProblem(folder, bytes);
       if (reason.isEmpty()) reason = QStringLiteral("写入备份文件“%1”时出错").arg(QDir::toNativeSeparators(target));
+      else reason = QStringLiteral("向备份文件夹“%1”复制数据库时出错：%2").arg(shownFolder, reason);
     }
   }
   if (!reason.isEmpty()) {
     ShowHint(QStringLiteral("数据文件备份失败：%1。").arg(reason), QMessageBox::Critical);
     return;
   }
-  ShowHint(QStringLiteral("数据文件备份成功!"), QMessageBox::Information);
+  QString done = QStringLiteral("数据文件备份成功!\n\n备份文件夹：%1\n数据库：%2").arg(shownFolder, QFileInfo(target).fileName());
+  if (keyFile.isFile())
+    done += QStringLiteral("\n数据库密码文件：%1\n\n这份备份只能用同一天的密码文件打开。恢复时把两个文件一起放回程序文件夹，"
+                           "分别改名为 %2 和 %3。")
+                .arg(QFileInfo(keyTarget).fileName(), QDir::toNativeSeparators(QStringLiteral("data/local.db")),
+                     keyFile.fileName());
+  ShowHint(done, QMessageBox::Information);
 }

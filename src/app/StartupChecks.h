@@ -1,6 +1,7 @@
 #pragma once
 // What the program checks before its login window: that no other copy runs
-// on the same program folder, and that its settings files are there.
+// on the same program folder, that the database and its key are there (made
+// at an installation's first start), and that its settings files are there.
 class InstanceLock;
 
 // False, after telling the user, when another copy holds the folder's lock:
@@ -10,3 +11,8 @@ bool AllowThisCopy(const InstanceLock &lock);
 // Names the settings files that are missing, if any, before the program goes
 // on with its defaults.
 void ReportMissingSettings();
+
+// Makes the database and its key at an installation's first start and says
+// so once. False, after telling the user, when they cannot be made or when a
+// database's key is gone: the program then ends.
+bool PrepareThisInstallation();

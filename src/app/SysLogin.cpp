@@ -5,6 +5,7 @@
 #include "app/EnterAsTab.h"
 #include "app/PubTool.h"
 #include "app/core/DbFailureText.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/SysDb.h"
 #include "app/core/SysShare.h"
 #include "app/core/UserStore.h"
@@ -130,13 +131,13 @@ void TfrmLogin::btnLoginClick() {
   const QString key = QString::fromLatin1(CipherKey);
   if (!WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr(userNo, key)) ||
       !WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr(TrimText(VersionText), key))) {
-    ShowHint(QStringLiteral("无法写入文件") + SystemInfo.IniFile, QMessageBox::Critical);
+    ShowHint(FileWriteFailure(SystemInfo.IniFile) + QStringLiteral("。\n\n") + ProgramFolderWriteAdvice(),
+             QMessageBox::Critical);
     return;
   }
 
   CurUserNo = TrimText(user.YHBH);
   CurUserName = TrimText(user.YHMC);
-  CurUserPass = password;
   CurUserPassHash = passHash;
   CurDeptNo = TrimText(user.BMBH);
   CurLoginIP = GetLocalIP();

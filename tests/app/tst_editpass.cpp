@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(dlg.focusWidget()->objectName(), focus.isEmpty() ? QStringLiteral("btnOK") : focus);
     QVERIFY(dlg.isVisible());
     QCOMPARE(storedCipher(tf, "admin"), before);
-    QCOMPARE(CurUserPass, QStringLiteral("907381"));
+    QVERIFY(VerifyPassword(QStringLiteral("907381"), CurUserPassHash));
   }
 
   void changeWorksAtTheNextLoginAndLock() {
@@ -98,7 +98,7 @@ private slots:
     QCOMPARE(int(gate::last().icon), int(QMessageBox::Information));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(CurUserPass, QStringLiteral("新密码ab"));
+    QVERIFY(VerifyPassword(QStringLiteral("新密码ab"), CurUserPassHash));
     QVERIFY(storedPasswordIs(tf, "admin", "新密码ab"));
 
     // The lock screen now wants the new password.
@@ -130,8 +130,7 @@ private slots:
     tf.loginAdmin();
     insertUser(*ADOConn, "o'k", "O'Brien", "", true);
     CurUserNo = "o'k";
-    CurUserPass = InitialPassword;
-    CurUserPassHash = HashPassword(CurUserPass);
+    CurUserPassHash = HashPassword(InitialPassword);
     TfrmEditPass dlg;
     fill(dlg, "907381", "pw'1", "pw'1");
     dlg.findChild<QPushButton *>("btnOK")->click();
@@ -171,7 +170,7 @@ private slots:
     QCOMPARE(int(gate::last().icon), icon);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
-    QCOMPARE(CurUserPass, QStringLiteral("907381"));
+    QVERIFY(VerifyPassword(QStringLiteral("907381"), CurUserPassHash));
     QCOMPARE(storedCipher(tf, "admin"), before);
   }
 
@@ -204,7 +203,7 @@ private slots:
     QVERIFY(!dlg.isVisible());
     QVERIFY(gate::shown().isEmpty());
     QCOMPARE(storedCipher(tf, "admin"), before);
-    QCOMPARE(CurUserPass, QStringLiteral("907381"));
+    QVERIFY(VerifyPassword(QStringLiteral("907381"), CurUserPassHash));
   }
 };
 

@@ -77,8 +77,7 @@ private slots:
     QFETCH(int, icon);
     TestFolder tf;
     tf.loginAdmin();
-    CurUserPass = "Pa55Word";
-    CurUserPassHash = HashPassword(CurUserPass);
+    CurUserPassHash = HashPassword("Pa55Word");
     TfrmLock lock;
     lock.show();
     typeAndLogin(lock, typed);

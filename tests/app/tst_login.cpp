@@ -4,6 +4,7 @@
 #include "app/core/PasswordHash.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiTestCase.h"
 
@@ -16,6 +17,7 @@ class TestLogin : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
+  void startsWithLastUserAndVersionLabel_data();
   void startsWithLastUserAndVersionLabel();
   void refusals_data();
   void refusals();
@@ -23,6 +25,7 @@ private slots:
   void databaseFailuresSayWhatAndWhere_data();
   void databaseFailuresSayWhatAndWhere();
   void oldCipherRowLogsInOnceAndIsRewritten();
+  void readOnlyProgramFolder();
   void failedPressKeepsCurrentLogin();
   void everyPressReplacesTheConnection();
   void keyboardPath();
@@ -40,11 +43,22 @@ private:
   }
 };
 
+void TestLogin::startsWithLastUserAndVersionLabel_data() {
+  QTest::addColumn<bool>("firstStart");
+  QTest::addColumn<QString>("offered");
+  // A new installation offers the one account it has.
+  QTest::newRow("new installation") << true << "admin";
+  QTest::newRow("ini without a last user") << false << "wyrm";
+}
+
 void TestLogin::startsWithLastUserAndVersionLabel() {
-  TestFolder tf;
+  QFETCH(bool, firstStart);
+  QFETCH(QString, offered);
+  TestFolder tf(firstStart);
+  LoadSystemInfo();  // as the next start reads the folder
   TfrmLogin w;
   QCOMPARE(w.windowTitle(), QString("系统登录"));
-  QCOMPARE(w.findChild<QLineEdit *>("edtUserNo")->text(), QString("wyrm"));
+  QCOMPARE(w.findChild<QLineEdit *>("edtUserNo")->text(), offered);
   QCOMPARE(VersionText, QString("单机版v20180126"));
 }
 
@@ -91,7 +105,7 @@ void TestLogin::successWritesIniLogAndValues() {
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
   QCOMPARE(CurUserNo, QString("admin"));
-  QCOMPARE(CurUserPass, QString("907381"));
+  QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QVERIFY(!CurUserName.isEmpty());
   QVERIFY(ADOConn && ADOConn->isOpen());
   QCOMPARE(ConnStr, LoginConnStr);
@@ -151,6 +165,7 @@ void TestLogin::databaseFailuresSayWhatAndWhere() {
   QByteArray before;
   if (db.open(QIODevice::ReadOnly)) before = db.readAll();
   db.close();
+  const QString lastUser = ReadIniString(SystemInfo.IniFile, "Login", "UserNo");
 
   TfrmLogin w;
   press(w, "admin", "907381");
@@ -159,9 +174,10 @@ void TestLogin::databaseFailuresSayWhatAndWhere() {
   QVERIFY2(text.contains(reason), qPrintable(text));
   QVERIFY(text.contains(tf.dbPath()));
   QVERIFY(text.contains(tf.path("backup/")));
+  QVERIFY(text.contains(QStringLiteral("同一日期加 tst_login.ini 的是打开它的密码文件")));
   QCOMPARE(gate::last().icon, QMessageBox::Critical);
   QVERIFY(w.result() != TfrmLogin::LoginOk);
-  QVERIFY(ReadIniString(SystemInfo.IniFile, "Login", "UserNo").isEmpty());
+  QCOMPARE(ReadIniString(SystemInfo.IniFile, "Login", "UserNo"), lastUser);
   QByteArray after;
   if (db.open(QIODevice::ReadOnly)) after = db.readAll();
   QCOMPARE(after, before);
@@ -188,7 +204,7 @@ void TestLogin::oldCipherRowLogsInOnceAndIsRewritten() {
   press(w, "old", " 旧密码1 ");
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
-  QCOMPARE(CurUserPass, QString("旧密码1"));  // as typed, trimmed
+  QVERIFY(VerifyPassword("旧密码1", CurUserPassHash));  // as typed, trimmed
   const QString hash = storedNow();
   QVERIFY(IsPasswordHash(hash));
   QVERIFY(VerifyPassword("旧密码1", hash));
@@ -199,6 +215,34 @@ void TestLogin::oldCipherRowLogsInOnceAndIsRewritten() {
   press(again, "old", "旧密码1");
   QCOMPARE(again.result(), int(TfrmLogin::LoginOk));
   QCOMPARE(storedNow(), hash);
+}
+
+// The login must write the program's ini file: a folder it may not write in
+// is named with the reason, and the login does not complete.
+void TestLogin::readOnlyProgramFolder() {
+  TestFolder tf;
+  const QByteArray iniBefore = [&] {
+    QFile f(SystemInfo.IniFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  TfrmLogin w;
+  {
+    // A folder copied read-only: its files are read-only as well.
+    const ReadOnlyPath iniFile(SystemInfo.IniFile);
+    const ReadOnlyPath folder(tf.path());
+    press(w, "admin", "907381");
+  }
+  QCOMPARE(gate::last().text,
+           QStringLiteral("无法写入文件 %1/tst_login.ini：文件夹“%1”是只读的（没有写入权限）。\n\n"
+                          "本程序需要在程序文件夹 %1 中写入设置和数据，"
+                          "请取消该文件夹的只读属性（或把程序放在可以写入的文件夹中）后重新启动程序。")
+               .arg(tf.path()));
+  QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  QVERIFY(w.result() != TfrmLogin::LoginOk);
+  QVERIFY(CurUserNo.isEmpty());
+  QFile ini(SystemInfo.IniFile);
+  QVERIFY(ini.open(QIODevice::ReadOnly));
+  QCOMPARE(ini.readAll(), iniBefore);
 }
 
 void TestLogin::failedPressKeepsCurrentLogin() {
@@ -212,7 +256,7 @@ void TestLogin::failedPressKeepsCurrentLogin() {
   press(w, "o'brien", "pw'1");
   QCOMPARE(gate::last().text, QString("意外错误,请确定数据库用户表存在!"));
   QCOMPARE(CurUserNo, QString("admin"));
-  QCOMPARE(CurUserPass, QString("907381"));
+  QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QCOMPARE(ADOConn->query("select * from sysLog").count(), 1);
 
   ADOConn->exec("create table sysParam(skqsrq text)");

@@ -6,6 +6,7 @@
 #include "app/core/BackupCheck.h"
 #include "support/FileSizeLimit.h"
 #include "app/PubTool.h"
+#include "app/StartupChecks.h"
 #include "app/SysLogin.h"
 #include "app/Template.h"
 #include "app/core/SysShare.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -44,6 +46,9 @@ private slots:
   void logoutAsAnotherUser();
   void logoutClosedByCloseBoxChangesNothing();
   void backupOncePerDay();
+  void backupRestoredElsewhereLogsIn();
+  void backupSizesExplainTheRefusal_data();
+  void backupSizesExplainTheRefusal();
   void backupFailures();
   void backupRefusedWhileCopying();
   void helpPrefersChm();
@@ -177,19 +182,82 @@ void TestMain::logoutClosedByCloseBoxChangesNothing() {
 
 void TestMain::backupOncePerDay() {
   TfrmMain w(login.get());
-  const QString target =
-      tf->path("backup/" + QDate::currentDate().toString("yyyyMMdd") + "local.db");
+  const QString day = QDate::currentDate().toString("yyyyMMdd");
+  const QString target = tf->path("backup/" + day + "local.db");
   w.A_SJBFExecute();
-  QCOMPARE(gate::last().text, QString("数据文件备份成功!"));
+  QCOMPARE(gate::last().text,
+           QStringLiteral("数据文件备份成功!\n\n备份文件夹：%1\n数据库：%2local.db\n数据库密码文件：%2tst_main.ini\n\n"
+                          "这份备份只能用同一天的密码文件打开。恢复时把两个文件一起放回程序文件夹，"
+                          "分别改名为 data/local.db 和 tst_main.ini。")
+               .arg(tf->path("backup"), day));
   QCOMPARE(gate::last().icon, QMessageBox::Information);
   SharedConnection().exec("insert into sysLog(YHBH, YHMC, DLIP) values('x', 'y', 'z')");
   w.A_SJBFExecute();
-  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden),
+           (QStringList{day + "local.db", day + "tst_main.ini"}));
+
+  // The key file goes along as it is, enciphered.
+  QFile ini(SystemInfo.IniFile), copied(tf->path("backup/" + day + "tst_main.ini"));
+  QVERIFY(ini.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+  QCOMPARE(copied.readAll(), ini.readAll());
+  QVERIFY(!ReadIniString(copied.fileName(), "LocalParams", "DBPassword").contains(SystemInfo.DBPassword));
 
   // The copy is a database of its own, keyed like the original, with the later row.
   db::Connection copy;
   copy.open({target, SystemInfo.DBPassword});
   QCOMPARE(copy.query("select * from sysLog where YHBH = 'x'").count(), 1);
+}
+
+// A day's backup and its key file, put back into a fresh program folder, open
+// there and let the user log in.
+void TestMain::backupRestoredElsewhereLogsIn() {
+  const QString day = QDate::currentDate().toString("yyyyMMdd");
+  QTemporaryDir kept;
+  {
+    TfrmMain w(login.get());
+    SharedConnection().exec("insert into sysLog(YHBH, YHMC, DLIP) values('before', 'backup', 'z')");
+    w.A_SJBFExecute();
+    QVERIFY(gate::last().text.startsWith(QStringLiteral("数据文件备份成功!")));
+    for (const QString &name : {day + "local.db", day + "tst_main.ini"})
+      QVERIFY(QFile::copy(tf->path("backup/" + name), kept.filePath(name)));
+  }
+  login.reset();
+  tf.reset();
+  resetProcessState();
+
+  TestFolder fresh(false);  // laid from the kit: no database, no key
+  QVERIFY(QFile::copy(kept.filePath(day + "local.db"), fresh.dbPath()));
+  QVERIFY(QFile::copy(kept.filePath(day + "tst_main.ini"), fresh.path("tst_main.ini")));
+  LoadSystemInfo();
+  QVERIFY(PrepareThisInstallation());
+  QVERIFY(gate::shown().isEmpty());
+  TfrmLogin again;
+  again.findChild<QLineEdit *>("edtUserNo")->setText("admin");
+  again.findChild<QLineEdit *>("edtPass")->setText("907381");
+  again.findChild<QPushButton *>("btnLogin")->click();
+  QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::shown().isEmpty() ? QString() : gate::last().text));
+  QCOMPARE(again.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(ADOConn->query("select * from sysLog where YHBH = 'before'").count(), 1);
+}
+
+void TestMain::backupSizesExplainTheRefusal_data() {
+  QTest::addColumn<qint64>("bytes");
+  QTest::addColumn<bool>("needed");  // a need rounds up, the room left down
+  QTest::addColumn<QString>("text");
+  QTest::newRow("nothing left") << qint64(0) << false << "0 KB";
+  QTest::newRow("a few bytes needed") << qint64(100) << true << "1 KB";
+  QTest::newRow("KB needed") << qint64(600 * 1024 + 1) << true << "601 KB";
+  QTest::newRow("KB left") << qint64(600 * 1024 - 1) << false << "599 KB";
+  QTest::newRow("MB needed") << qint64(1100000) << true << "1.1 MB";
+  QTest::newRow("MB left") << qint64(1090000) << false << "1.0 MB";
+  QTest::newRow("large") << qint64(5) * 1024 * 1024 * 1024 << true << "5120.0 MB";
+}
+
+void TestMain::backupSizesExplainTheRefusal() {
+  QFETCH(qint64, bytes);
+  QFETCH(bool, needed);
+  QFETCH(QString, text);
+  QCOMPARE(BackupSizeText(bytes, needed), text);
 }
 
 void TestMain::backupFailures() {
@@ -212,8 +280,17 @@ void TestMain::backupFailures() {
   QVERIFY(QDir().mkpath(folder));
   // Too little room on the disk is told with the sizes.
   const QString full = BackupFolderProblem(folder, qint64(1) << 60);
-  QVERIFY(full.startsWith(QStringLiteral("备份文件夹“%1”所在的磁盘空间不足").arg(folder)));
+  QVERIFY(full.startsWith(QStringLiteral("备份文件夹“%1”所在的磁盘空间不足（需要约1099511627776.0 MB，只剩").arg(folder)));
   QVERIFY(BackupFolderProblem(folder, 1024).isEmpty());
+
+  // The key file cannot be laid beside the backup: no backup is made.
+  const QString day = QDate::currentDate().toString("yyyyMMdd");
+  QVERIFY(QDir().mkpath(folder + "/" + day + "tst_main.ini"));
+  w.A_SJBFExecute();
+  QCOMPARE(gate::last().text,
+           QStringLiteral("数据文件备份失败：无法把数据库密码文件“%1”复制到“%2/%3tst_main.ini”：无法写入文件“%2/%3tst_main.ini”（Is a directory）。")
+               .arg(SystemInfo.IniFile, folder, day));
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 
   ADOConn.reset();
   QFile::remove(tf->dbPath());
@@ -222,21 +299,24 @@ void TestMain::backupFailures() {
   QVERIFY(applife::terminated());
 }
 
-// A write refused during the copy is told as the copy step found it; no
-// partial file is left and the day's earlier backup stays.
+// A write refused during the copy is told as the copy step found it, with the
+// folder; no partial file is left and the day's earlier backup stays.
 void TestMain::backupRefusedWhileCopying() {
   TfrmMain w(login.get());
   for (int i = 0; i < 100; ++i)
     SharedConnection().exec("insert into sysLog(YHBH, YHMC, DLIP) values(?, ?, ?)",
                             {"u", QString(300, QChar(0x4E00 + i)), "z"});
-  const QString target = tf->path("backup/" + QDate::currentDate().toString("yyyyMMdd") + "local.db");
+  const QString day = QDate::currentDate().toString("yyyyMMdd");
+  const QString target = tf->path("backup/" + day + "local.db");
   writeGbkFile(target, "earlier");
   {
     const FileSizeLimit full(32 * 1024 + 100);
     w.A_SJBFExecute();
   }
-  QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：备份文件超出了系统允许的文件大小。"));
-  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+  QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：向备份文件夹“%1”复制数据库时出错："
+                                             "备份文件超出了系统允许的文件大小。").arg(tf->path("backup")));
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden),
+           (QStringList{day + "local.db", day + "tst_main.ini"}));
   QCOMPARE(readGbkFile(target), QString("earlier"));
 }
 

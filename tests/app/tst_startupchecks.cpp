@@ -1,9 +1,14 @@
 // What the user hears before the login: another copy already running on the
-// folder, and settings files that are missing.
+// folder, a new installation's database and key, a database whose key is
+// gone, and settings files that are missing.
 #include "app/StartupChecks.h"
+#include "app/core/Cipher.h"
+#include "app/core/InstallDb.h"
 #include "app/core/InstanceLock.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
+#include "app/core/SystemInfo.h"
+#include "support/ReadOnlyPath.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 
@@ -29,6 +34,83 @@ private slots:
     QVERIFY(gate::last().text.contains(QStringLiteral("本程序已在运行中")));
     QVERIFY(gate::last().text.contains(tf.path()));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  }
+
+  void installationTold_data() {
+    QTest::addColumn<QString>("folder");  // "new", "ready", "no ini", "no key", "read-only", "no schema"
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QString>("message");  // {p} stands for the program folder
+    QTest::addColumn<int>("icon");
+    const QString keyAdvice = QStringLiteral(
+        "没有这个数据库密码，数据库 {p}/data/local.db 及其备份都无法打开。请把该文件的完好副本放回原处"
+        "（文件夹 {p}/backup 中每份备份旁边的“日期tst_startupchecks.ini”就是一份，放回时改名为 "
+        "tst_startupchecks.ini），然后重新启动程序。");
+    QTest::newRow("first start")
+        << "new" << true
+        << QStringLiteral("本程序第一次在此文件夹中启动，已新建数据库：\n{p}/data/local.db\n\n"
+                          "数据库的密码是为本机新生成的，加密保存在文件 {p}/tst_startupchecks.ini 中。"
+                          "请妥善保管这个文件：没有它，数据库及其备份都无法打开。\n\n请用内置用户 admin 登录。")
+        << int(QMessageBox::Information);
+    QTest::newRow("database and key") << "ready" << true << QString() << 0;
+    QTest::newRow("key file gone")
+        << "no ini" << false
+        << QStringLiteral("找不到保存数据库密码的文件 {p}/tst_startupchecks.ini。\n\n") + keyAdvice
+        << int(QMessageBox::Critical);
+    QTest::newRow("key gone from the file")
+        << "no key" << false
+        << QStringLiteral("程序设置文件 {p}/tst_startupchecks.ini 中缺少数据库密码（节[LocalParams]中的“DBPassword”）。\n\n") +
+               keyAdvice
+        << int(QMessageBox::Critical);
+    QTest::newRow("read-only program folder")
+        << "read-only" << false
+        << QStringLiteral("无法为本程序建立数据库：无法写入文件 {p}/tst_startupchecks.ini：文件夹“{p}”是只读的（没有写入权限）。\n\n"
+                          "本程序需要在程序文件夹 {p} 中写入设置和数据，请取消该文件夹的只读属性"
+                          "（或把程序放在可以写入的文件夹中）后重新启动程序。")
+        << int(QMessageBox::Critical);
+    QTest::newRow("kit without its schema")
+        << "no schema" << false
+        << QStringLiteral("无法为本程序建立数据库：无法读取数据库结构文件“{p}/data/schema.sql”：No such file or directory")
+        << int(QMessageBox::Critical);
+  }
+
+  void installationTold() {
+    QFETCH(QString, folder);
+    QFETCH(bool, goesOn);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    TestFolder tf(folder != "new" && folder != "read-only" && folder != "no schema");
+    if (folder == "no schema") QVERIFY(QFile::remove(tf.path("data/schema.sql")));
+    message.replace("{p}", tf.path());
+    if (folder == "no ini") QVERIFY(QFile::remove(SystemInfo.IniFile));
+    if (folder == "no key") {
+      // The user followed the old advice and deleted the damaged key's line.
+      QVERIFY(QFile::remove(SystemInfo.IniFile));
+      WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr("admin", CipherKey));
+    }
+    LoadSystemInfo();
+    bool result;
+    {
+      std::unique_ptr<ReadOnlyPath> readOnly;
+      if (folder == "read-only") readOnly = std::make_unique<ReadOnlyPath>(tf.path());
+      result = PrepareThisInstallation();
+    }
+    QCOMPARE(result, goesOn);
+    if (message.isEmpty()) {
+      QVERIFY(gate::shown().isEmpty());
+      return;
+    }
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, message);
+    QCOMPARE(int(gate::last().icon), icon);
+    QCOMPARE(gate::last().caption, QStringLiteral("提示"));
+    // Said once: the next start finds the database and its key.
+    gate::clear();
+    LoadSystemInfo();
+    const bool again = PrepareThisInstallation();
+    if (folder == "new") {
+      QVERIFY(again);
+      QVERIFY(gate::shown().isEmpty());
+    }
   }
 
   void missingSettingsNamed_data() {

@@ -14,6 +14,7 @@
 #include "support/gui/FrameSession.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
@@ -553,6 +554,27 @@ private slots:
     QVERIFY(u.exists);
     QCOMPARE(u.name, QStringLiteral("张三"));
     QVERIFY(VerifyPassword("pw", u.passwordHash));
+    QVERIFY(!stored("u07").exists);
+  }
+
+  // A read-only data folder: the save says so in Chinese, with the file and
+  // the folder, before SQLite's English text.
+  void saveInReadOnlyDataFolder() {
+    TestFolder tf;
+    tf.loginAdmin();
+    Window win;
+    win.click("TbtnAdd");
+    win.edit("edtUserNo")->setText("u07");
+    win.edit("edtUserName")->setText("新人");
+    {
+      const ReadOnlyPath readOnly(tf.path("data"));
+      win.click("TbtnEdit");
+    }
+    const QString head = QStringLiteral("用户保存失败，错误原因：无法写入数据库文件“%1”：文件夹“%2”是只读的（没有写入权限）。")
+                             .arg(tf.dbPath(), tf.path("data"));
+    QVERIFY2(gate::last().text.startsWith(head), qPrintable(gate::last().text));
+    QVERIFY(gate::last().text.size() > head.size());
+    QCOMPARE(win.tb("TbtnEdit")->text(), QStringLiteral("保存&S"));
     QVERIFY(!stored("u07").exists);
   }
 

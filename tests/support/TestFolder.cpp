@@ -33,7 +33,7 @@ TestFolder::TestFolder(bool withDatabase) {
   SetProgramFolder(m_dir.path());
   LoadSystemInfo();
   DataModuleCreate();
-  if (withDatabase) InstallDatabase(SystemInfo.IniFile);
+  if (withDatabase) PrepareInstallation();
   m_ok = true;
 }
 
@@ -53,7 +53,6 @@ void TestFolder::loginAdmin() {
   ADOConn->open(ConnStr);
   CurUserNo = "admin";
   CurUserName = "系统管理员";
-  CurUserPass = "907381";
   // One hash per test run: each costs a deliberate tenth of a second.
   static const QString initialHash = HashPassword(QStringLiteral("907381"));
   CurUserPassHash = initialHash;

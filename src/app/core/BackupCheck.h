@@ -5,3 +5,7 @@
 // Why a copy of `bytes` bytes cannot be written into folder (missing, not a
 // folder, not writable, too little free space), or "" when nothing is seen.
 QString BackupFolderProblem(const QString &folder, qint64 bytes);
+
+// A size for the user: KB below 1 MB, else MB with one decimal; a size that
+// is needed is rounded up, one that is left is rounded down.
+QString BackupSizeText(qint64 bytes, bool roundUp);

@@ -3,6 +3,7 @@
 #include "app/core/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 const char *const ConnectFailureText = "连接数据库服务器:出错，确认服务器上是否正确安装了数据库！";
 
@@ -33,5 +34,7 @@ QString DatabaseFailureText(db::FileProblem problem) {
   const QString backup = QDir::toNativeSeparators(ProgramPath(QStringLiteral("backup"))) + QDir::separator();
   return QString::fromUtf8(ConnectFailureText) + QStringLiteral("\n\n原因：") + reason(problem) +
          QStringLiteral("\n数据库文件：") + dbPath +
-         QStringLiteral("\n当天的数据可能有一份备份在文件夹 %1 中（文件名为日期加 local.db）。").arg(backup);
+         QStringLiteral("\n当天的数据可能有一份备份在文件夹 %1 中（文件名为日期加 local.db，"
+                        "同一日期加 %2 的是打开它的密码文件，两者须一起放回）。")
+             .arg(backup, QFileInfo(ProgramIniFile()).fileName());
 }

@@ -6,6 +6,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SystemInfo.h"
 #include "platform/core/Database.h"
+#include "platform/core/WriteAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,22 +55,59 @@ QString newDatabaseKey() {
   return QString::fromLatin1(bytes.toHex());
 }
 
+const QString KeySection = QStringLiteral("LocalParams");
+const QString KeyName = QStringLiteral("DBPassword");
+
+void writeEnciphered(const QString &section, const QString &key, const QString &plain) {
+  if (WriteIniString(SystemInfo.IniFile, section, key, EncryptStr(plain, QLatin1String(CipherKey)))) return;
+  throw FolderNotWritable(FileWriteFailure(SystemInfo.IniFile));
+}
+
+// An installation from before keyed its database with the built-in default,
+// which SystemInfo holds when the ini gives no key.
+bool opensWithoutStoredKey(const QString &dbPath) {
+  try {
+    db::Connection c;
+    c.open({dbPath, SystemInfo.DBPassword});
+    return true;
+  } catch (const db::Error &) {
+    return false;
+  }
+}
+
 } // namespace
 
-bool InstallDatabase(const QString &programIni) {
+InstallState PrepareInstallation() {
   const QString dbPath = LocalDatabasePath();
-  if (QFileInfo::exists(dbPath)) return false;
-  // A key already in the ini is kept: a backup made under it must stay
-  // usable if it is ever put back in place of a lost database.
-  QString key = ReadIniString(programIni, QStringLiteral("LocalParams"), QStringLiteral("DBPassword"));
-  if (key.isEmpty()) {
-    key = newDatabaseKey();
-    if (!WriteIniString(programIni, QStringLiteral("LocalParams"), QStringLiteral("DBPassword"),
-                        EncryptStr(key, QLatin1String(CipherKey))))
-      throw db::Error(QStringLiteral("无法把数据库密码写入文件“%1”").arg(programIni));
-  } else {
-    key = DecryptStr(key, QLatin1String(CipherKey));
+  const bool hasKey = !ReadIniString(SystemInfo.IniFile, KeySection, KeyName).isEmpty();
+  if (QFileInfo::exists(dbPath)) {
+    if (hasKey || opensWithoutStoredKey(dbPath)) return InstallState::Ready;
+    return QFileInfo::exists(SystemInfo.IniFile) ? InstallState::KeyMissing : InstallState::KeyFileMissing;
+  }
+  // A key without its database: a lost database, never replaced by an empty one.
+  if (hasKey) return InstallState::Ready;
+
+  // Told before anything is made: a folder the program may not write in.
+  for (const QString &path : {dbPath, SystemInfo.IniFile}) {
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) continue;  // made with the database
+    if (!fsys::writeRefusal(path).isEmpty()) throw FolderNotWritable(FileWriteFailure(path));
+  }
+  const QString key = newDatabaseKey();
+  CreateDatabaseIfMissing(dbPath, key, ProgramPath(QStringLiteral("data/schema.sql")));
+  try {
+    writeEnciphered(KeySection, KeyName, key);
+  } catch (const FolderNotWritable &) {
+    removeDatabaseFiles(dbPath);  // a database nobody holds the key of
+    throw;
   }
   SystemInfo.DBPassword = key;
-  return CreateDatabaseIfMissing(dbPath, key, ProgramPath(QStringLiteral("data/schema.sql")));
+  // The login then offers the one account a new installation has.
+  const QString builtInUser = QStringLiteral("admin");
+  try {
+    writeEnciphered(QStringLiteral("Login"), QStringLiteral("UserNo"), builtInUser);
+  } catch (const FolderNotWritable &) {
+    // The key is stored; the user number only saves typing.
+  }
+  SystemInfo.UserNo = builtInUser;
+  return InstallState::Created;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Creates the program's database from the installation schema with the
 // built-in administrator. An existing database is never touched.
+#include "platform/core/Database.h"
+
 #include <QString>
 
 // Returns true when a new database was created, false when one existed.
@@ -8,11 +10,28 @@
 bool CreateDatabaseIfMissing(const QString &dbPath, const QString &key,
                              const QString &schemaPath);
 
-// The installation's database, data/local.db of the program folder, made
-// from data/schema.sql when there is none. It is keyed with the database
-// password of the program's ini file programIni ("LocalParams"/"DBPassword");
-// when that gives none, a new random key is made for this installation and
-// stored there, enciphered, before the database is made, so no two
-// installations share a key. SystemInfo.DBPassword takes the key in use.
-// Returns true when a database was made. Throws db::Error.
-bool InstallDatabase(const QString &programIni);
+// A first start in a folder the program may not write in; the message names
+// the file and what stands in the way.
+class FolderNotWritable : public db::Error {
+public:
+  using db::Error::Error;
+};
+
+// What the first look at the program folder found.
+enum class InstallState {
+  Ready,           // a database with its key (or an older database that opens without one)
+  Created,         // first start: the key and the database were made just now
+  KeyFileMissing,  // a database, but the program's ini file with its key is gone
+  KeyMissing,      // a database, and an ini file without the database key
+};
+
+// Run once at start, after LoadSystemInfo. A folder with neither
+// data/local.db nor a database key in the program's ini file is a new
+// installation: a random 256-bit key is made and stored there, enciphered, the
+// database is made from data/schema.sql under that key, and the built-in user
+// is recorded as the last user; SystemInfo takes both. A key without a
+// database is left for the login to report; a database without a key is
+// told by the result. Throws FolderNotWritable, or db::Error when the
+// database cannot be made; a failed first start leaves neither key nor
+// database behind.
+InstallState PrepareInstallation();

@@ -11,3 +11,10 @@ QString ProgramPath(const QString &relative);
 QString ProgramIniFile();
 // The program's database file, data/local.db of its folder.
 QString LocalDatabasePath();
+
+// "无法写入文件 PATH：" and what the system says stands in the way (a
+// read-only folder or disk, a full disk), for a file of the program's folder.
+QString FileWriteFailure(const QString &path);
+// That the program writes its settings and data into its own folder, and
+// what the user can do about a folder it may not write in.
+QString ProgramFolderWriteAdvice();

@@ -8,7 +8,7 @@ db::ConnectionPtr ADOConn;
 db::ConnectionSettings ConnStr;
 db::ConnectionSettings LoginConnStr;
 
-QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
+QString CurUserNo, CurUserName, CurDeptNo, CurLoginIP, ServerDate;
 QString CurUserPassHash;
 QString VersionText;
 int MainClientWidth = 0, MainClientHeight = 0;
@@ -32,7 +32,6 @@ QString DwszIni() { return ProgramPath("sys/dwsz.ini"); }
 void ClearLoginValues() {
   CurUserNo.clear();
   CurUserName.clear();
-  CurUserPass.clear();
   CurUserPassHash.clear();
   CurDeptNo.clear();
   CurLoginIP.clear();

@@ -11,7 +11,7 @@ extern db::ConnectionPtr ADOConn;
 extern db::ConnectionSettings ConnStr;
 extern db::ConnectionSettings LoginConnStr;
 
-extern QString CurUserNo, CurUserName, CurUserPass, CurDeptNo, CurLoginIP, ServerDate;
+extern QString CurUserNo, CurUserName, CurDeptNo, CurLoginIP, ServerDate;
 // The stored hash of the logged-in user's password: the unlock and the
 // password change check what is typed against it.
 extern QString CurUserPassHash;

@@ -30,11 +30,30 @@ QStringList ReadDictList(const QString &path, const QString &section) {
   return ini::sectionValues(path, section);
 }
 
+namespace {
+
+bool isDatabaseKey(const QString &section, const QString &key) {
+  return section.compare(QLatin1String("LocalParams"), Qt::CaseInsensitive) == 0 &&
+         key.compare(QLatin1String("DBPassword"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString DatabaseKeyAdvice() {
+  const QString ini = QFileInfo(ProgramIniFile()).fileName();
+  return QStringLiteral("没有这个数据库密码，数据库 %1 及其备份都无法打开。"
+                        "请把该文件的完好副本放回原处（文件夹 %2 中每份备份旁边的“日期%3”就是一份，"
+                        "放回时改名为 %3），然后重新启动程序。")
+      .arg(QDir::toNativeSeparators(LocalDatabasePath()),
+           QDir::toNativeSeparators(ProgramPath(QStringLiteral("backup"))), ini);
+}
+
 DamagedSetting::DamagedSetting(const QString &file, const QString &section, const QString &key)
-    : std::runtime_error(QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值。"
-                                        "请删除该项或整个文件后重新启动程序。")
-                             .arg(file, section, key)
-                             .toStdString()) {}
+    : std::runtime_error(
+          (QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值。").arg(file, section, key) +
+           (isDatabaseKey(section, key) ? DatabaseKeyAdvice()
+                                        : QStringLiteral("请删除该项或整个文件后重新启动程序。")))
+              .toStdString()) {}
 
 namespace {
 

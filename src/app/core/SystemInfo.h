@@ -28,6 +28,10 @@ public:
   QString message() const { return QString::fromUtf8(what()); }
 };
 void LoadSystemInfo();  // throws DamagedSetting
+// What to do when the database key of the program's ini file is lost or
+// damaged: the database and every backup open with that key only, so the
+// file is put back from an intact copy (one lies beside each backup).
+QString DatabaseKeyAdvice();
 QString GetLocalIP();
 
 QString ReadIniString(const QString &path, const QString &section, const QString &key);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/Utf8Text.h"
+#include "platform/core/WriteAccess.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,8 +29,32 @@ QString sqliteMessage(sqlite3 *h) {
 
 int primaryCode(sqlite3 *h) { return h ? (sqlite3_extended_errcode(h) & 0xff) : SQLITE_NOMEM; }
 
+// A write the database file or its folder refused, said in Chinese before
+// SQLite's own text: which file, and what stands in the way.
+QString writeFailureText(sqlite3 *h, int code, const QString &sqliteText) {
+  const char *file = sqlite3_db_filename(h, "main");
+  if (!file || !*file) return sqliteText;
+  const QString path = QString::fromUtf8(file);
+  QString why = code == SQLITE_FULL ? QStringLiteral("磁盘空间不足") : fsys::writeRefusal(path);
+  QString text = QStringLiteral("无法写入数据库文件“%1”").arg(path);
+  if (!why.isEmpty()) text += QStringLiteral("：") + why;
+  return text + QStringLiteral("。") + sqliteText;
+}
+
 // The handle's last failure as an Error that keeps SQLite's code.
-Error sqliteError(sqlite3 *h) { return Error(sqliteMessage(h), primaryCode(h)); }
+Error sqliteError(sqlite3 *h) {
+  const int code = primaryCode(h);
+  const QString text = sqliteMessage(h);
+  switch (h ? code : SQLITE_OK) {
+  case SQLITE_READONLY:
+  case SQLITE_CANTOPEN:
+  case SQLITE_PERM:
+  case SQLITE_FULL:
+    return Error(writeFailureText(h, code, text), code);
+  default:
+    return Error(text, code);
+  }
+}
 
 // Finalizes a prepared statement however the scope is left.
 struct Statement {

@@ -6,9 +6,12 @@
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Database.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,32 +216,89 @@ private slots:
     }
   }
 
-  // An installation from before keeps its database keyed with the default,
-  // and nothing is written that would lock it out.
-  void databaseKeyedWithTheDefaultStillOpens() {
-    TestFolder old(false);
-    QVERIFY(CreateDatabaseIfMissing(old.dbPath(), "wyrm", schema()));
-    const QByteArray before = fileBytes(old.dbPath());
-    QCOMPARE(InstallDatabase(SystemInfo.IniFile), false);
-    QVERIFY(ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword").isEmpty());
-    LoadSystemInfo();
-    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("wyrm"));
-    db::Connection c;
-    c.open({old.dbPath(), SystemInfo.DBPassword});
-    QCOMPARE(fileBytes(old.dbPath()), before);
+  // What the first look at a program folder finds and does. Only a folder
+  // with neither database nor key gets new ones; nothing else is written.
+  void firstLookAtTheFolder_data() {
+    QTest::addColumn<QString>("db");   // "": none, else the key it was made with
+    QTest::addColumn<QString>("ini");  // "none": no file, "nokey": a file without the key, else the key stored
+    QTest::addColumn<int>("state");
+    QTest::newRow("new installation") << "" << "none" << int(InstallState::Created);
+    QTest::newRow("new, ini without key") << "" << "nokey" << int(InstallState::Created);
+    QTest::newRow("database and its key") << "k1" << "k1" << int(InstallState::Ready);
+    QTest::newRow("key without database") << "" << "k1" << int(InstallState::Ready);
+    QTest::newRow("ini file gone") << "k1" << "none" << int(InstallState::KeyFileMissing);
+    QTest::newRow("key gone from the ini") << "k1" << "nokey" << int(InstallState::KeyMissing);
+    // An installation from before keyed its database with the built-in default.
+    QTest::newRow("old database, no ini") << "wyrm" << "none" << int(InstallState::Ready);
   }
 
-  // A key the ini already holds is used, not replaced: a backup made under it
-  // must stay usable if it is put back in place of a lost database.
-  void keyAlreadyInTheIniIsKept() {
+  void firstLookAtTheFolder() {
+    QFETCH(QString, db);
+    QFETCH(QString, ini);
+    QFETCH(int, state);
     TestFolder kit(false);
-    WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword",
-                   EncryptStr("办公室的密钥", QString::fromLatin1(CipherKey)));
+    const QString cipherKey = QString::fromLatin1(CipherKey);
+    if (ini == "nokey") WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr("060820", cipherKey));
+    else if (ini != "none") WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword", EncryptStr(ini, cipherKey));
+    if (!db.isEmpty()) QVERIFY(CreateDatabaseIfMissing(kit.dbPath(), db, schema()));
+    const QByteArray dbBefore = fileBytes(kit.dbPath());
+    const QByteArray iniBefore = fileBytes(SystemInfo.IniFile);
     LoadSystemInfo();
-    QVERIFY(InstallDatabase(SystemInfo.IniFile));
-    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("办公室的密钥"));
+
+    QCOMPARE(int(PrepareInstallation()), state);
+    if (state != int(InstallState::Created)) {
+      QCOMPARE(fileBytes(kit.dbPath()), dbBefore);
+      QCOMPARE(fileBytes(SystemInfo.IniFile), iniBefore);
+      QCOMPARE(QFile::exists(SystemInfo.IniFile), ini != "none");
+      QCOMPARE(QFile::exists(kit.dbPath()), !db.isEmpty());
+      return;
+    }
+    // A key of 256 random bits, stored enciphered; the built-in user offered.
+    const QString key = DecryptStr(ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword"), cipherKey);
+    QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(key).hasMatch(), qPrintable(key));
+    QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Login", "UserNo"), cipherKey), QStringLiteral("admin"));
+    if (ini == "nokey")
+      QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Data", "version"), cipherKey), QStringLiteral("060820"));
+    QCOMPARE(SystemInfo.DBPassword, key);
+    QCOMPARE(SystemInfo.UserNo, QStringLiteral("admin"));
     db::Connection c;
-    c.open({kit.dbPath(), QStringLiteral("办公室的密钥")});
+    c.open({kit.dbPath(), key});
+    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+    // The next start reads the same and makes nothing more.
+    const QByteArray made = fileBytes(kit.dbPath());
+    LoadSystemInfo();
+    QCOMPARE(SystemInfo.DBPassword, key);
+    QCOMPARE(SystemInfo.UserNo, QStringLiteral("admin"));
+    QCOMPARE(PrepareInstallation(), InstallState::Ready);
+    QCOMPARE(fileBytes(kit.dbPath()), made);
+  }
+
+  // A folder the program may not write in is told with the file, the folder
+  // and why, before anything is made.
+  void readOnlyFolderAtFirstStart_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("program folder") << "" << "tst_installdb.ini";
+    QTest::newRow("data folder") << "data" << "data/local.db";
+  }
+
+  void readOnlyFolderAtFirstStart() {
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    TestFolder kit(false);
+    {
+      const ReadOnlyPath readOnly(kit.path(folder));
+      try {
+        PrepareInstallation();
+        QFAIL("made in a read-only folder");
+      } catch (const db::Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("无法写入文件 %1：文件夹“%2”是只读的（没有写入权限）")
+                                  .arg(kit.path(file), QDir::cleanPath(kit.path(folder))));
+      }
+    }
+    QVERIFY(!QFile::exists(kit.dbPath()));
+    QVERIFY(!QFile::exists(SystemInfo.IniFile));
+    QCOMPARE(PrepareInstallation(), InstallState::Created);
   }
 
   void failureLeavesNoFile_data() {

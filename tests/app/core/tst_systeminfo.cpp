@@ -88,17 +88,38 @@ private slots:
     QCOMPARE(SystemInfo.AdminNo, QStringLiteral("110000"));
   }
 
+  // A damaged value is named with its file and key, never shown. Any other
+  // value may go; the database key may not, since nothing else opens the
+  // database and its backups.
+  void plainValueInProgramIniFails_data() {
+    QTest::addColumn<QString>("section");  // as written in the file
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");  // {ini} and {folder} stand for the paths
+    const QString head = QStringLiteral("程序设置文件“{ini}”已损坏：节[%1]中的“%2”不是有效的加密值。");
+    const QString mayGo = QStringLiteral("请删除该项或整个文件后重新启动程序。");
+    const QString keyAdvice = QStringLiteral(
+        "没有这个数据库密码，数据库 {folder}/data/local.db 及其备份都无法打开。请把该文件的完好副本放回原处"
+        "（文件夹 {folder}/backup 中每份备份旁边的“日期tst_systeminfo.ini”就是一份，放回时改名为 "
+        "tst_systeminfo.ini），然后重新启动程序。");
+    QTest::newRow("last user") << "Login" << "UserNo" << head.arg("Login", "UserNo") + mayGo;
+    QTest::newRow("version") << "Data" << "version" << head.arg("Data", "version") + mayGo;
+    QTest::newRow("database key") << "LocalParams" << "DBPassword" << head.arg("LocalParams", "DBPassword") + keyAdvice;
+    QTest::newRow("database key, other spelling")
+        << "localparams" << "dbpassword" << head.arg("LocalParams", "DBPassword") + keyAdvice;
+  }
+
   void plainValueInProgramIniFails() {
-    writeGbk(QStringLiteral("tst_systeminfo.ini"), QStringLiteral("[Login]\r\nUserNo=secret907\r\n"));
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    message.replace("{ini}", ProgramPath(QStringLiteral("tst_systeminfo.ini"))).replace("{folder}", m_dir->path());
+    writeGbk(QStringLiteral("tst_systeminfo.ini"), QStringLiteral("[%1]\r\n%2=secret907\r\n").arg(section, key));
     try {
       LoadSystemInfo();
       QFAIL("a plain value was taken");
     } catch (const DamagedSetting &e) {
       // Which file and key, in Chinese; never the value (it may be a password).
-      QVERIFY(e.message().contains(ProgramPath(QStringLiteral("tst_systeminfo.ini"))));
-      QVERIFY(e.message().contains(QStringLiteral("节[Login]中的“UserNo”")));
-      QVERIFY(e.message().contains(QStringLiteral("已损坏")));
-      QVERIFY(!e.message().contains(QStringLiteral("secret907")));
+      QCOMPARE(e.message(), message);
     }
   }
 

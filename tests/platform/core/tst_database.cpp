@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "support/FileSizeLimit.h"
+#include "support/ReadOnlyPath.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -317,6 +318,43 @@ private slots:
     QCOMPARE(earlier.readAll(), QByteArray("earlier backup"));
     earlier.close();
     if (realDisk) QCOMPARE(umount(QFile::encodeName(folder).constData()), 0);
+  }
+
+  // A save refused by a read-only folder or file says so in Chinese, with
+  // the file and the folder, before SQLite's own text; nothing is changed.
+  void readOnlyRefusalSaidFirstInChinese_data() {
+    QTest::addColumn<QString>("readOnly");  // what is made read-only: "folder" or "file"
+    QTest::addColumn<QString>("reason");    // {f} the folder, {db} the file
+    QTest::newRow("folder") << "folder" << QStringLiteral("文件夹“{f}”是只读的（没有写入权限）");
+    QTest::newRow("file") << "file" << QStringLiteral("文件“{db}”是只读的（没有写入权限）");
+  }
+
+  void readOnlyRefusalSaidFirstInChinese() {
+    QFETCH(QString, readOnly);
+    QFETCH(QString, reason);
+    const QString folder = m_dir.filePath("ro-" + readOnly);
+    QVERIFY(QDir().mkpath(folder));
+    const ConnectionSettings s = makeDb("ro-" + readOnly + "/local.db");
+    reason.replace("{f}", folder).replace("{db}", s.path);
+    QString message;
+    {
+      const ReadOnlyPath guard(readOnly == "folder" ? folder : s.path);
+      Connection c;
+      c.open(s);
+      QCOMPARE(count(c), qlonglong(0));  // reading goes on
+      try {
+        c.exec("INSERT INTO t(v) VALUES(?)", {"x"});
+      } catch (const db::Error &e) {
+        message = e.message();
+      }
+    }
+    const QString head = QStringLiteral("无法写入数据库文件“%1”：%2。").arg(s.path, reason);
+    QVERIFY2(message.startsWith(head), qPrintable(message));
+    QVERIFY2(message.size() > head.size() + 10, qPrintable(message));  // SQLite's text follows
+    Connection c;
+    c.open(s);
+    QCOMPARE(count(c), qlonglong(0));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"local.db"});
   }
 
   void recordSetModelShowsRows() {

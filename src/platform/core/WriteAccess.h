@@ -1,0 +1,14 @@
+#pragma once
+// Why a file cannot be written, asked of the system itself: the permission
+// bits alone do not tell a read-only disk, a full one or an administrator's
+// rights apart.
+#include <QString>
+
+namespace fsys {
+
+// For a file that exists or is to be made: a Chinese sentence naming the
+// folder or the file and what stands in the way ("文件夹“/opt/x”是只读的（没有
+// 写入权限）"), or an empty text when both can be written. Leaves nothing behind.
+QString writeRefusal(const QString &filePath);
+
+} // namespace fsys
