@@ -71,8 +71,9 @@ void PaintPage(QPainter &painter, const Page &page, const QRectF &paperRect,
                               : QRectF(QPointF(0, 0), page.background.sizeMm());
     painter.drawImage(target, page.background.picture);
   }
-
   ItemPainter draw{painter};
+  if (options.background != BackgroundMode::Hidden)
+    for (const LineItem &rule : page.background.rules) draw(rule);
   for (const Item &item : page.items) std::visit(draw, item);
 
   for (const QRectF &r : options.highlights) painter.fillRect(r, options.highlightColor);

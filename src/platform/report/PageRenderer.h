@@ -11,7 +11,7 @@ namespace report {
 
 enum class BackgroundMode {
   AtOwnSize,  // as the page says: its own size at the printable area's top-left
-  Stretched,  // stretched over the printable area (JPEG export)
+  Stretched,  // the picture stretched over the printable area (JPEG export); rules stay put
   Hidden,     // left out (PDF and RTF export)
 };
 

@@ -16,12 +16,13 @@ namespace report {
 
 namespace {
 
+// A landscape page is its paper size turned, so a printer is asked for A4
+// landscape rather than for a custom size.
 QPageLayout layoutOf(const Page &page) {
-  const QPageSize size(page.paper, QPageSize::Millimeter);
-  const QPageLayout::Orientation orientation = page.paper.width() > page.paper.height()
-                                                   ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait;
-  return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  const bool landscape = page.paper.width() > page.paper.height();
+  const QPageSize size(landscape ? page.paper.transposed() : page.paper, QPageSize::Millimeter);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void setError(QString *error, const QString &text) {

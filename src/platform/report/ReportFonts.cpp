@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRawFont>
 
 namespace report {
 
@@ -13,8 +14,7 @@ namespace {
 // Song prints with the Ming face; FangSong has no simplified-Chinese face in
 // Debian, and the thin brush strokes of AR PL UKai come closest; Kai prints
 // with the Kai faces and Hei with WenQuanYi Zen Hei. The Noto CJK faces are
-// left out on purpose: they share the glyph of many ideographs with the
-// Kangxi radicals, and a PDF's text then reads back as radicals ("页" as
+// left out on purpose: they fail FaceKeepsText (their PDF text reads "页" as
 // "⻚"), so a PDF could not be searched or copied from.
 struct FaceGroup {
   const char *names;  // '|'-separated
@@ -46,7 +46,48 @@ QString firstInstalled(const QStringList &faces) {
   return faces.isEmpty() ? QString() : faces.first();
 }
 
+// What a user types: ASCII, CJK punctuation, the ideographs of the basic
+// block and extension A, and the full-width forms.
+bool isTyped(char16_t c) {
+  return (c >= 0x20 && c <= 0x7E) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool glyphsOwnedByTheirText(const QString &family) {
+  const QRawFont raw = QRawFont::fromFont(QFont(family));
+  if (!raw.isValid()) return false;
+  // From the blank on: control characters print nothing.
+  QString all;
+  all.reserve(0xD800 + 0x10000 - 0xE000);
+  for (char16_t c = 0x20; c < 0xD800; ++c) all += QChar(c);
+  for (char32_t c = 0xE000; c <= 0xFFFF; ++c) all += QChar(char16_t(c));
+  const QList<quint32> glyphs = raw.glyphIndexesForString(all);
+  if (glyphs.size() != all.size()) return false;
+  QHash<quint32, char16_t> owner;  // glyph -> lowest code point that maps to it
+  owner.reserve(glyphs.size());
+  for (int i = 0; i < glyphs.size(); ++i) {
+    const quint32 g = glyphs.at(i);
+    if (g == 0) continue;
+    const char16_t c = all.at(i).unicode();
+    const auto it = owner.constFind(g);
+    if (it == owner.constEnd())
+      owner.insert(g, c);
+    else if (isTyped(c))
+      return false;  // a lower code point already owns this glyph
+  }
+  return true;
+}
+
 } // namespace
+
+bool FaceKeepsText(const QString &family) {
+  static QHash<QString, bool> known;
+  const auto hit = known.constFind(family);
+  if (hit != known.constEnd()) return *hit;
+  const bool keeps = QFontDatabase::hasFamily(family) && glyphsOwnedByTheirText(family);
+  known.insert(family, keeps);
+  return keeps;
+}
 
 QString ReportFamily(const QString &faceName) {
   static QHash<QString, QString> cache;
@@ -56,7 +97,7 @@ QString ReportFamily(const QString &faceName) {
   const QStringList faces = facesFor(faceName);
   if (!faces.isEmpty())
     family = firstInstalled(faces);
-  else if (!faceName.trimmed().isEmpty() && QFontDatabase::hasFamily(faceName))
+  else if (!faceName.trimmed().isEmpty() && FaceKeepsText(faceName))
     family = faceName;
   else
     family = firstInstalled(facesFor(QStringLiteral("宋体")));

@@ -14,9 +14,16 @@ constexpr qreal LayoutUnitsPerMm = 100.0;
 
 // The installed family that prints an office face name ("宋体" -> a Song
 // face, "仿宋" -> a FangSong-like face, "黑体" -> a Hei face, "楷体" -> a Kai
-// face); an installed family stays itself; anything else falls back to the
-// Song face.
+// face); an installed family that keeps its text in a PDF stays itself;
+// anything else falls back to the Song face.
 QString ReportFamily(const QString &faceName);
+
+// Whether a PDF written in this installed family reads back as typed. The PDF
+// writer names each embedded glyph after the lowest code point that maps to
+// it; faces that give an ideograph the glyph of a radical at a lower code
+// point (生 and the Kangxi radical ⽣) make the PDF's text read as radicals,
+// which cannot be searched or copied from. Checked once per family.
+bool FaceKeepsText(const QString &family);
 
 // The font of a style at the layout grid (pixel size = points in grid units),
 // unhinted so that widths do not depend on the device.

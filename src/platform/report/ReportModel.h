@@ -63,13 +63,16 @@ struct BodyItem {
 
 using Item = std::variant<TextItem, LineItem, RectItem, BodyItem>;
 
-// The picture behind a page's content, drawn at its own size (96 dpi) with
-// its top-left at the printable area's top-left; an exporter may stretch it
-// over the printable area instead.
+// What lies behind a page's content: a picture, drawn at its own size (96
+// dpi) with its top-left at the printable area's top-left (an exporter may
+// stretch it over the printable area instead), and ruled writing lines at
+// their own positions. Where the background is left out, both are.
 struct Background {
-  QImage picture;  // null: no background
+  QImage picture;  // null: no picture
   qreal dpi = 96;
+  QVector<LineItem> rules;
   QSizeF sizeMm() const;
+  bool isEmpty() const { return picture.isNull() && rules.isEmpty(); }
 };
 
 struct Page {

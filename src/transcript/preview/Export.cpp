@@ -43,11 +43,18 @@ int screenWidth() {
 TfrmPrintview::TfrmPrintview(QWidget *owner, RecordSource record)
     : QDialog(owner), ui(new Ui::TfrmPrintview), m_record(std::move(record)),
       m_fileName(QStringLiteral("询问笔录")) {
+  m_report.build = [this](const QPageLayout &layout) {
+    return BuildTranscriptReport(m_record(), settings(), layout);
+  };
+  m_report.fits = [this](const QPageLayout &layout, QString *why) {
+    return TranscriptFitsPage(settings(), layout, why);
+  };
+  m_report.formLayout = TranscriptPageLayout(PrintSettings::FromShared());
   FormCreate();
 }
 
-TfrmPrintview::TfrmPrintview(QWidget *owner, report::Document doc, const QString &fileName)
-    : QDialog(owner), ui(new Ui::TfrmPrintview), m_doc(std::move(doc)), m_fileName(fileName) {
+TfrmPrintview::TfrmPrintview(QWidget *owner, PageReport report, const QString &fileName)
+    : QDialog(owner), ui(new Ui::TfrmPrintview), m_report(std::move(report)), m_fileName(fileName) {
   FormCreate();
 }
 
@@ -64,8 +71,9 @@ void TfrmPrintview::FormCreate() {
   // Maximised; the size of the work area also holds where no window manager maximises.
   if (const QScreen *screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
   setWindowState(Qt::WindowMaximized);
+  m_pageLayout = m_report.formLayout;
   m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  m_printer->setPageSize(QPageSize(QPageSize::A4));
+  m_printer->setPageLayout(m_pageLayout);
 
   // The status text: "页 2 / 5".
   auto *status = new QLabel(this);
@@ -136,6 +144,9 @@ void TfrmPrintview::connectHandlers() {
   connect(ui->cmbpage, &QLineEdit::returnPressed, this, &TfrmPrintview::cmbpageEnter);
   connect(ui->frxPreview1, &PageView::pageChanged, this, &TfrmPrintview::RefreshPageDisplay);
   connect(ui->frxPreview1, &PageView::clicked, this, &TfrmPrintview::RefreshPageDisplay);
+  // Page width and whole page refit when the panes open or close: the list
+  // shows the zoom in use.
+  connect(ui->frxPreview1, &PageView::zoomChanged, this, &TfrmPrintview::UpdateZoomText);
   connect(ui->Thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) ui->frxPreview1->setPage(row + 1);
   });
@@ -179,7 +190,7 @@ PrintSettings TfrmPrintview::settings() const {
 }
 
 void TfrmPrintview::runReport() {
-  if (m_record) m_doc = BuildTranscriptReport(m_record(), settings());
+  m_doc = m_report.build(m_pageLayout);
   m_hits.clear();
   m_hitIndex = -1;
   ui->frxPreview1->setDocument(&m_doc);
@@ -411,8 +422,25 @@ void TfrmPrintview::ToolButton20Click() {
 }
 
 void TfrmPrintview::ToolButton10Click() {
+  // The dialog shows the page the report is on; what it confirms becomes
+  // the report's page (and the printer's), the report laid out again.
+  m_printer->setPageLayout(m_pageLayout);
   QPageSetupDialog dialog(m_printer.get(), this);
-  dialog.exec();
+  dialog.setObjectName(QStringLiteral("PageSetupDialog"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QPageLayout chosen = m_printer->pageLayout();
+  if (chosen.isEquivalentTo(m_pageLayout)) return;
+  QString why;
+  if (!m_report.fits(chosen, &why)) {
+    m_printer->setPageLayout(m_pageLayout);
+    ShowHint(why, QMessageBox::Critical);
+    return;
+  }
+  m_pageLayout = chosen;
+  const int page = ui->frxPreview1->currentPage();
+  runReport();
+  ui->frxPreview1->setPage(page);
+  RefreshPageDisplay();
 }
 
 // ---- printing and exports ---------------------------------------------------------------

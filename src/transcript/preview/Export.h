@@ -9,6 +9,7 @@
 #include "transcript/report/TranscriptReport.h"
 
 #include <QDialog>
+#include <QPageLayout>
 #include <functional>
 #include <memory>
 
@@ -23,11 +24,20 @@ class TfrmPrintview : public QDialog {
 public:
   using RecordSource = std::function<TranscriptPrintRecord()>;
 
+  // A report built on a page layout: at first on the form's own page, again
+  // after a page setup that the form fits.
+  struct PageReport {
+    std::function<report::Document(const QPageLayout &)> build;
+    // Whether the form fits a page layout; if not, *why says so in Chinese.
+    std::function<bool(const QPageLayout &, QString *)> fits;
+    QPageLayout formLayout;
+  };
+
   // A transcript: record is asked again at every run of the report.
   TfrmPrintview(QWidget *owner, RecordSource record);
-  // A prepared report of its own (blank forms): no format settings and no
-  // signature statement.
-  TfrmPrintview(QWidget *owner, report::Document doc, const QString &fileName);
+  // A report of its own (blank forms): no format settings and no signature
+  // statement.
+  TfrmPrintview(QWidget *owner, PageReport report, const QString &fileName);
   ~TfrmPrintview() override;
 
   const report::Document &document() const { return m_doc; }
@@ -92,7 +102,9 @@ private:
   void reportExport(bool ok, const QString &error, const QString &done);
 
   std::unique_ptr<Ui::TfrmPrintview> ui;
-  RecordSource m_record;  // empty for a prepared report of its own
+  RecordSource m_record;  // empty for a report of its own
+  PageReport m_report;
+  QPageLayout m_pageLayout;  // the page the report is laid out on
   report::Document m_doc;
   QString m_fileName;     // suggested export name without suffix
   QString m_printLine;    // PrintLine as it was at creation

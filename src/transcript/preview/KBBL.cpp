@@ -51,7 +51,14 @@ void TfrmKBBL::btnPrintClick() {
     ui->edttk->selectAll();
     return;
   }
-  TfrmPrintview preview(this, BuildBlankTranscript(UnitName, PrintLine, pages), QStringLiteral("空白笔录"));
+  TfrmPrintview::PageReport report;
+  const QString unitName = UnitName, printLine = PrintLine;
+  report.build = [=](const QPageLayout &layout) {
+    return BuildBlankTranscript(unitName, printLine, pages, layout);
+  };
+  report.fits = BlankFitsPage;
+  report.formLayout = BlankPageLayout();
+  TfrmPrintview preview(this, report, QStringLiteral("空白笔录"));
   preview.exec();
 }
 

@@ -65,6 +65,7 @@ void PageView::applyZoom(qreal zoom) {
   relayout();
   if (page > 0) setPage(page);
   viewport()->update();
+  emit zoomChanged(m_zoom);
 }
 
 void PageView::setZoomMode(ZoomMode mode) {
@@ -150,21 +151,25 @@ QImage PageView::pageImage(int index) {
   QImage image(pagePixels(index), QImage::Format_RGB32);
   image.fill(Qt::white);
   report::RenderOptions options;
-  QRectF current;
+  QVector<QRectF> current;  // every part of the current hit on this page
   for (int i = 0; i < m_hits.size(); ++i) {
-    if (m_hits.at(i).page != index) continue;
-    options.highlights.append(m_hits.at(i).rect);
-    if (i == m_currentHit) current = m_hits.at(i).rect;
+    const report::FindHit &hit = m_hits.at(i);
+    QVector<report::FindHitPart> parts = hit.more;
+    parts.prepend({hit.page, hit.rect});
+    for (const report::FindHitPart &part : parts) {
+      if (part.page != index) continue;
+      options.highlights.append(part.rect);
+      if (i == m_currentHit) current.append(part.rect);
+    }
   }
   QPainter p(&image);
   report::PaintPage(p, page, QRectF(QPointF(0, 0), QSizeF(image.size())), options);
-  if (!current.isNull()) {
-    const qreal k = pixelsPerMm();
-    const QPointF origin(page.margins.left(), page.margins.top());
-    p.setPen(QPen(QColor(220, 60, 0), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF((origin + current.topLeft()) * k, current.size() * k).adjusted(-1, -1, 1, 1));
-  }
+  const qreal k = pixelsPerMm();
+  const QPointF origin(page.margins.left(), page.margins.top());
+  p.setPen(QPen(QColor(220, 60, 0), 2));
+  p.setBrush(Qt::NoBrush);
+  for (const QRectF &r : current)
+    p.drawRect(QRectF((origin + r.topLeft()) * k, r.size() * k).adjusted(-1, -1, 1, 1));
   p.end();
   return *m_cache.insert(index, image);
 }

@@ -39,6 +39,8 @@ public:
 
 signals:
   void pageChanged(int page);
+  // The zoom changed, also by itself where it follows the view's size.
+  void zoomChanged(qreal zoom);
   void clicked();
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
+#include "platform/report/ReportFonts.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -58,11 +59,12 @@ TfrmSysDYSZ::~TfrmSysDYSZ() {
 
 void TfrmSysDYSZ::FormCreate() {
   // The customary Chinese face names (each stands for an installed face),
-  // then every installed family that writes Simplified Chinese.
+  // then every installed family that writes Simplified Chinese and whose
+  // text a PDF keeps as typed.
   ui->cmbZT->clear();
   ui->cmbZT->addItems(ChineseFaceNames());
   for (const QString &family : QFontDatabase::families())
-    if (IsChineseFont(family)) ui->cmbZT->addItem(family);
+    if (IsChineseFont(family) && report::FaceKeepsText(family)) ui->cmbZT->addItem(family);
   for (const KeyList &k : kLists) (ui.get()->*k.list)->setCurrentIndex(-1);
   readSection(QStringLiteral("printInfo"));
 }

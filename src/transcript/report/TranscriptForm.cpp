@@ -116,17 +116,32 @@ QMarginsF Margins(Variant v) {
   return {19.999854, 19.999854, 18.676938, 20.0};
 }
 
-qreal PrintableWidth(Variant v) {
+qreal FormWidth(Variant v) {
   const QMarginsF m = Margins(v);
   return PaperWidth - m.left() - m.right();
 }
 
-qreal PrintableHeight(Variant v) {
-  const QMarginsF m = Margins(v);
-  return PaperHeight - m.top() - m.bottom();
+QPageLayout FormPageLayout(Variant v) {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, Margins(v),
+                     QPageLayout::Millimeter);
 }
 
-qreal FooterTop(Variant v) { return PrintableHeight(v) - FooterHeight; }
+bool FitsPage(Variant v, const QPageLayout &layout, qreal bodyLineMm, QString *why) {
+  const QRectF area = layout.paintRect(QPageLayout::Millimeter);
+  const qreal width = FormWidth(v) - 0.01;  // the designed width, less rounding
+  const qreal height = TitleBandHeight + bodyLineMm + FooterHeight;
+  if (area.width() >= width && area.height() >= height) return true;
+  if (why)
+    *why = QStringLiteral("页面设置未能应用：本笔录格式需要至少宽%1毫米、高%2毫米的可打印区域，"
+                          "所选纸张和页边距只留出宽%3毫米、高%4毫米。")
+               .arg(FormWidth(v), 0, 'f', 1)
+               .arg(height, 0, 'f', 1)
+               .arg(area.width(), 0, 'f', 1)
+               .arg(area.height(), 0, 'f', 1);
+  return false;
+}
+
+qreal FooterTop(const report::Page &page) { return page.printableRect().height() - FooterHeight; }
 
 const QStringList &FieldNames() {
   static const QStringList names = {"thsj", "thdd", "thr", "jls", "thdx", "xb", "csny",
@@ -150,12 +165,22 @@ QHash<QString, QString> Labels(Variant v) {
   return l;
 }
 
-report::Page NewPage(Variant v, Ruling ruling) {
+report::Page NewPage(const QPageLayout &layout) {
   Page page;
-  page.paper = QSizeF(PaperWidth, PaperHeight);
-  page.margins = Margins(v);
-  page.background.picture = RulingPicture(ruling);
+  page.paper = layout.fullRect(QPageLayout::Millimeter).size();
+  page.margins = layout.margins(QPageLayout::Millimeter);
   return page;
+}
+
+void AddRuling(report::Page &page, Ruling ruling, const QVector<qreal> &ys) {
+  if (ruling == Ruling::None) return;
+  // As on the ruled paper: from pixel 5 to 641 dashed, to 644 solid.
+  const qreal right = (ruling == Ruling::Dashed ? 642 : 645) * Pixel;
+  for (const qreal y : ys) {
+    LineItem line = rule(5 * Pixel, y, right - 5 * Pixel, Pixel);
+    line.style = ruling == Ruling::Dashed ? LineStyle::Dashed : LineStyle::Solid;
+    page.background.rules << line;
+  }
 }
 
 void AddTitleBand(report::Page &page, Variant v, const TitleTexts &texts) {
@@ -194,13 +219,13 @@ void AddTitleBand(report::Page &page, Variant v, const TitleTexts &texts) {
 }
 
 void AddPageHeader(report::Page &page) {
-  page.items << RectItem{QRectF(0, 0, PrintableWidth(Variant::DateOnly), PageHeaderHeight)};
-  page.items << rule(0, Pixel, PrintableWidth(Variant::DateOnly), 2 * Pixel);
+  page.items << RectItem{QRectF(0, 0, FormWidth(Variant::DateOnly), PageHeaderHeight)};
+  page.items << rule(0, Pixel, FormWidth(Variant::DateOnly), 2 * Pixel);
 }
 
 void AddFooter(report::Page &page, Variant v, int pageNo, int pageCount, const QString &signLabel) {
-  const qreal top = FooterTop(v);
-  const qreal width = PrintableWidth(v);
+  const qreal top = FooterTop(page);
+  const qreal width = FormWidth(v);
   page.items << rule(0, top + Pixel, width, 2 * Pixel);
   auto word = [&](qreal x, qreal w, const QString &s, Qt::Alignment h = Qt::AlignLeft) {
     page.items << text(QRectF(x, top + 4, w, 6), s, pageFont(), h);
@@ -220,10 +245,11 @@ void AddFooter(report::Page &page, Variant v, int pageNo, int pageCount, const Q
   }
 }
 
-report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel) {
+report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel,
+                              const QPageLayout &layout) {
   FlowDocument flow;
-  flow.paper = QSizeF(PaperWidth, PaperHeight);
-  flow.margins = Margins(v);
+  flow.paper = layout.fullRect(QPageLayout::Millimeter).size();
+  flow.margins = layout.margins(QPageLayout::Millimeter);
   QVector<FlowParagraph> &out = flow.paragraphs;
   FlowParagraph unit;
   unit.align = Qt::AlignHCenter;

@@ -7,12 +7,15 @@
 #include "platform/report/RulingPicture.h"
 
 #include <QHash>
+#include <QPageLayout>
 
 namespace transcript_form {
 
 enum class Variant { DateOnly, DateTime, Blank };
 
-// Printable area of the A4 form.
+// The form is designed for A4 portrait with its own margins; another page
+// setup moves the footer to the new printable area's bottom and lets the
+// body flow over the height it leaves, the content keeping its width.
 constexpr qreal PaperWidth = 210, PaperHeight = 297;
 constexpr qreal TitleBandHeight = 123.5;
 constexpr qreal PageHeaderHeight = 3.5;
@@ -21,9 +24,17 @@ constexpr qreal Pixel = 25.4 / 96;  // one designer pixel in mm
 constexpr qreal ShrinkFloorPt = 6;  // shrink-to-fit stops here; longer text is clipped
 
 QMarginsF Margins(Variant v);
-qreal PrintableWidth(Variant v);
-qreal PrintableHeight(Variant v);
-qreal FooterTop(Variant v);
+// The width of the form's content: the title block, the body and the footer.
+qreal FormWidth(Variant v);
+// The form's own page: A4 portrait with the form's margins.
+QPageLayout FormPageLayout(Variant v);
+// Whether the form fits a page layout: its content width across, and the
+// title block, bodyLineMm of body and the footer down the printable area.
+// Otherwise false, with what the form needs and what the layout leaves in
+// *why, in Chinese.
+bool FitsPage(Variant v, const QPageLayout &layout, qreal bodyLineMm, QString *why);
+// Where the footer starts on a page, from the printable area's top.
+qreal FooterTop(const report::Page &page);
 
 // What the title block shows. Keys of labels and values are the field names
 // (thsj, thdd, thr, jls, thdx, xb, csny, jg, zzmm, xl, sfzh, zw, jtzz, lxfs).
@@ -41,8 +52,11 @@ const QStringList &FieldNames();
 // The label texts of a variant.
 QHash<QString, QString> Labels(Variant v);
 
-// A new empty page of the form: paper, margins and the ruling picture.
-report::Page NewPage(Variant v, report::Ruling ruling);
+// A new empty page of the layout's paper and margins.
+report::Page NewPage(const QPageLayout &layout);
+// Ruled writing lines behind the content, across the form, at these
+// heights (mm from the printable area's top); none for Ruling::None.
+void AddRuling(report::Page &page, report::Ruling ruling, const QVector<qreal> &ys);
 
 void AddTitleBand(report::Page &page, Variant v, const TitleTexts &texts);
 void AddPageHeader(report::Page &page);
@@ -53,6 +67,7 @@ void AddFooter(report::Page &page, Variant v, int pageNo, int pageCount, const Q
 // The form as word-processor text: paper, margins, the title block as
 // paragraphs (the body goes after them) and the footer with the page words
 // (blanks for the blank form), after signLabel when it is not empty.
-report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel);
+report::FlowDocument FormFlow(Variant v, const TitleTexts &texts, const QString &signLabel,
+                              const QPageLayout &layout);
 
 } // namespace transcript_form

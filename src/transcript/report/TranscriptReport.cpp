@@ -24,6 +24,8 @@ constexpr qreal BodyGapX = 2 * Pixel, BodyGapY = 1 * Pixel;
 constexpr qreal HangingIndentPt = 30;
 constexpr qreal SignRightIndentPt = 100;
 constexpr qreal MinLineSpacingPt = 34;
+constexpr qreal BodyLineMm = MinLineSpacingPt * 25.4 / 72;
+constexpr qreal RuleBelowTextMm = 1.0;
 
 Variant variantOf(const PrintSettings &s) {
   return s.longDatetime == QLatin1String("0") ? Variant::DateOnly : Variant::DateTime;
@@ -67,10 +69,13 @@ QVector<BodyParagraph> bodyParagraphs(const TranscriptPrintRecord &r, const Prin
   return paras;
 }
 
-// A printed value: a box of several lines with one break between its lines.
-QString printedValue(const QString &stored) {
-  QString t = stored;
-  return t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+// A particular typed on several lines prints on its one line, each line
+// break a blank; shrink-to-fit then makes the whole of it fit.
+QString oneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (const QChar breakChar : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+    text.replace(breakChar, QLatin1Char(' '));
+  return text;
 }
 
 TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
@@ -93,15 +98,15 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
       t.values.insert(key, dateText(QDateTime(ParseBirthDate(stored), QTime(0, 0)), DateFormat));
       break;
     default:
-      t.values.insert(key, printedValue(stored));
+      t.values.insert(key, oneLine(stored));
     }
   }
   return t;
 }
 
 FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<BodyParagraph> &body,
-                    const PrintSettings &s, const QString &signLabel) {
-  FlowDocument flow = FormFlow(v, title, signLabel);
+                    const PrintSettings &s, const QString &signLabel, const QPageLayout &layout) {
+  FlowDocument flow = FormFlow(v, title, signLabel, layout);
   const TextStyle bodyStyle{bodyFace(s), qreal(BodyPointSize(s)), false};
   for (const BodyParagraph &p : body) {
     FlowParagraph fp;
@@ -114,6 +119,20 @@ FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<Body
     flow.paragraphs << fp;
   }
   return flow;
+}
+
+// The heights (mm from the printable area's top) of the ruled lines of a
+// page: one under each body line, then on at the body's line pitch down to
+// the body's bottom, so empty writing lines are ruled too. The text sits on
+// the bottom of its line; its rule runs a little lower, clear of the ink.
+QVector<qreal> rulingHeights(const BodyLayout &body, qreal top, int first, int count, qreal bottom) {
+  QVector<qreal> ys;
+  qreal y = top;
+  auto ruleUnder = [&](qreal lineBottom) { ys << qMin(lineBottom + RuleBelowTextMm, bottom); };
+  for (int l = first; l < first + count; ++l) ruleUnder(y += body.lineHeightMm(l));
+  const qreal pitch = count > 0 ? body.lineHeightMm(first + count - 1) : BodyLineMm;
+  while (y + pitch <= bottom + 1e-6) ruleUnder(y += pitch);
+  return ys;
 }
 
 } // namespace
@@ -166,9 +185,19 @@ QString SignDateText(const TranscriptPrintRecord &record) {
   return dateText(record.end, DateFormat) + QStringLiteral("  ");
 }
 
+
+QPageLayout TranscriptPageLayout(const PrintSettings &settings) {
+  return FormPageLayout(variantOf(settings));
+}
+
+bool TranscriptFitsPage(const PrintSettings &settings, const QPageLayout &layout, QString *why) {
+  return FitsPage(variantOf(settings), layout, BodyLineMm + 2 * BodyGapY, why);
+}
+
 report::Document BuildTranscriptReport(const TranscriptPrintRecord &record,
-                                       const PrintSettings &settings) {
+                                       const PrintSettings &settings, const QPageLayout &pageLayout) {
   const Variant v = variantOf(settings);
+  const QPageLayout layout = pageLayout.isValid() ? pageLayout : FormPageLayout(v);
   const Ruling ruling = rulingOf(settings);
   const TitleTexts title = titleTexts(record, settings);
   const QVector<BodyParagraph> paragraphs = bodyParagraphs(record, settings);
@@ -180,35 +209,38 @@ report::Document BuildTranscriptReport(const TranscriptPrintRecord &record,
   style.family = bodyFace(settings);
   style.pointSize = BodyPointSize(settings);
   style.minLineSpacingPt = MinLineSpacingPt;
-  auto body = std::make_shared<const BodyLayout>(paragraphs, style,
-                                                 PrintableWidth(v) - 2 * BodyGapX);
+  auto body = std::make_shared<const BodyLayout>(paragraphs, style, FormWidth(v) - 2 * BodyGapX);
 
-  const qreal bottom = FooterTop(v) - BodyGapY;
+  const Page blank = NewPage(layout);
+  const qreal bottom = FooterTop(blank) - BodyGapY;
   const qreal firstTop = TitleBandHeight + BodyGapY;
   const qreal laterTop = PageHeaderHeight + BodyGapY;
   const auto ranges = body->paginate(bottom - firstTop, bottom - laterTop);
 
   Document doc;
   for (int i = 0; i < ranges.size(); ++i) {
-    Page page = NewPage(v, ruling);
+    Page page = blank;
+    const qreal top = i == 0 ? firstTop : laterTop;
+    const auto [first, count] = ranges.at(i);
+    AddRuling(page, ruling, rulingHeights(*body, top, first, count, bottom));
     if (i == 0)
       AddTitleBand(page, v, title);
     else
       AddPageHeader(page);
-    page.items << BodyItem{QPointF(BodyGapX, i == 0 ? firstTop : laterTop), body,
-                           ranges.at(i).first, ranges.at(i).second};
+    page.items << BodyItem{QPointF(BodyGapX, top), body, first, count};
     AddFooter(page, v, i + 1, ranges.size(), signLabel);
     doc.pages << page;
   }
-  doc.flow = flowOf(v, title, paragraphs, settings, signLabel);
+  doc.flow = flowOf(v, title, paragraphs, settings, signLabel, layout);
   return doc;
 }
 
 // ---- blank transcripts ------------------------------------------------------
 
 report::Document BuildBlankTranscript(const QString &unitName, const QString &printLine,
-                                      int pageCount) {
+                                      int pageCount, const QPageLayout &pageLayout) {
   const Variant v = Variant::Blank;
+  const QPageLayout layout = pageLayout.isValid() ? pageLayout : FormPageLayout(v);
   TitleTexts title;
   title.unitName = unitName;
   title.title = QStringLiteral("询 问 笔 录");
@@ -220,7 +252,15 @@ report::Document BuildBlankTranscript(const QString &unitName, const QString &pr
   const int pages = qBound(1, pageCount, BlankPageCountMax);
   Document doc;
   for (int i = 0; i < pages; ++i) {
-    Page page = NewPage(v, ruling);
+    Page page = NewPage(layout);
+    // The ruled sheet's lines, 45 px apart from 65 px down, as far as the
+    // footer leaves room; the title block masks those it covers.
+    QVector<qreal> ys;
+    for (int k = 0; k < RulingLineCount; ++k) {
+      const qreal y = (RulingFirstLinePx + RulingPitchPx * k) * Pixel;
+      if (y < FooterTop(page) - BodyGapY) ys << y;
+    }
+    AddRuling(page, ruling, ys);
     if (i == 0)
       AddTitleBand(page, v, title);
     else
@@ -228,9 +268,15 @@ report::Document BuildBlankTranscript(const QString &unitName, const QString &pr
     AddFooter(page, v, i + 1, pages, QString());
     doc.pages << page;
   }
-  doc.flow = FormFlow(v, title, QString());
+  doc.flow = FormFlow(v, title, QString(), layout);
   return doc;
 }
+
+bool BlankFitsPage(const QPageLayout &layout, QString *why) {
+  return FitsPage(Variant::Blank, layout, BodyLineMm, why);
+}
+
+QPageLayout BlankPageLayout() { return FormPageLayout(Variant::Blank); }
 
 bool ParseBlankPageCount(const QString &text, int *pageCount, QString *message) {
   bool ok = false;

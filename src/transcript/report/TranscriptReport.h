@@ -6,6 +6,7 @@
 #include "transcript/core/TranscriptRecord.h"
 
 #include <QDateTime>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -39,11 +40,20 @@ struct PrintSettings {
 };
 
 // The whole transcript, laid out and split into pages: the title block on
-// page 1 (with its masks), the page header rule on later pages, the body on
-// ruled lines, the footer "第 N 页 共 M 页" with the signature label, and the
+// page 1 (with its masks), the page header rule on later pages, the body
+// with a ruled line under each of its lines and under the empty writing
+// lines down to the footer, the footer "第 N 页 共 M 页" with the signature label, and the
 // flow view for RTF.
+// On the form's own page (A4 portrait) unless a valid pageLayout says
+// otherwise; see TranscriptFitsPage.
 report::Document BuildTranscriptReport(const TranscriptPrintRecord &record,
-                                       const PrintSettings &settings);
+                                       const PrintSettings &settings,
+                                       const QPageLayout &pageLayout = QPageLayout());
+
+// The form's own page for these settings, and whether the form fits another
+// page layout (if not, *why says what it needs, in Chinese).
+QPageLayout TranscriptPageLayout(const PrintSettings &settings);
+bool TranscriptFitsPage(const PrintSettings &settings, const QPageLayout &layout, QString *why);
 
 // The interview count as printed: empty when the count is hidden or empty;
 // the count as typed for the Arabic style; Chinese numerals for the Chinese
@@ -72,7 +82,9 @@ QString SignDateText(const TranscriptPrintRecord &record);
 // a footer with blanks for the page numbers. pageCount <= 0 gives the title
 // block alone on one page; more than BlankPageCountMax gives that many.
 report::Document BuildBlankTranscript(const QString &unitName, const QString &printLine,
-                                      int pageCount);
+                                      int pageCount, const QPageLayout &pageLayout = QPageLayout());
+QPageLayout BlankPageLayout();
+bool BlankFitsPage(const QPageLayout &layout, QString *why);
 
 // The most pages one blank-transcript print makes.
 constexpr int BlankPageCountMax = 200;

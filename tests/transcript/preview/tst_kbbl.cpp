@@ -11,6 +11,9 @@
 #include "transcript/preview/PageView.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -59,7 +62,7 @@ private slots:
       auto preview = qobject_cast<TfrmPrintview *>(modal);
       if (preview) {
         shown = preview->preview()->pageCount();
-        ruled = !preview->document().pages.last().background.picture.isNull();
+        ruled = !preview->document().pages.last().background.isEmpty();
       }
       modal->close();
     });
@@ -76,11 +79,37 @@ private slots:
     bool ruled = true;
     whenModal([&ruled](QWidget *modal) {
       if (auto preview = qobject_cast<TfrmPrintview *>(modal))
-        ruled = !preview->document().pages.first().background.picture.isNull();
+        ruled = !preview->document().pages.first().background.isEmpty();
       modal->close();
     });
     clickButton(&w, "btnPrint");
     QVERIFY(!ruled);
+  }
+
+  // The blank form's preview lays its pages out again on a page setup:
+  // two blank pages on A4 landscape stay two pages, each 297 mm wide.
+  void pageSetupLandscape() {
+    TfrmKBBL w;
+    child<QLineEdit>(&w, "edttk")->setText("2");
+    QSizeF paper;
+    int shown = -1;
+    whenModal([&](QWidget *modal) {
+      auto preview = qobject_cast<TfrmPrintview *>(modal);
+      if (preview) {
+        whenModal([](QWidget *setup) {
+          child<QRadioButton>(setup, "landscape")->click();
+          setup->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        child<QToolButton>(preview, "ToolButton10")->click();
+        paper = preview->document().pages.last().paper;
+        shown = preview->preview()->pageCount();
+      }
+      modal->close();
+    });
+    clickButton(&w, "btnPrint");
+    QCOMPARE(shown, 2);
+    QCOMPARE(paper.toSize(), QSize(297, 210));
+    QVERIFY(gate::shown().isEmpty());
   }
 
   void countOutsideTheBounds_data() {

@@ -13,6 +13,12 @@
 #include "transcript/preview/PageView.h"
 #include "transcript/report/TranscriptSample.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -179,6 +185,108 @@ private slots:
     QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
   }
 
+  // In page width (or whole page) the zoom follows the view: opening and
+  // closing a pane refits the page, and the list shows the zoom in use.
+  void zoomListFollowsARefit_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("页宽, thumbnails") << 6 << "ToolButton9";
+    QTest::newRow("页宽, outline") << 6 << "ToolButton13";
+    QTest::newRow("整页, thumbnails") << 7 << "ToolButton9";
+  }
+  void zoomListFollowsARefit() {
+    QFETCH(int, mode);
+    QFETCH(QString, pane);
+    open();
+    m_view->resize(1366, 768);
+    QComboBox *zoom = child<QComboBox>(m_view.get(), "ZoomCB");
+    emit zoom->activated(mode);
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+    const QString before = zoomText();
+    click(pane.toLatin1());
+    QTRY_VERIFY(zoomText() != before);
+    QCOMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+    click(pane.toLatin1());  // closed again: refitted, and shown
+    QTRY_COMPARE(zoomText(), QString::number(qRound(pages()->zoom() * 100)) + "%");
+  }
+
+  // Page setup: a page the form fits is applied, the report laid out on it
+  // again and printed on it; one it does not fit is refused with a message
+  // and changes nothing; cancel changes nothing.
+  void pageSetup_data() {
+    QTest::addColumn<QString>("paper");       // an entry of the size list, or "" to keep A4
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<double>("leftMargin");   // mm, < 0 to keep
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QSizeF>("applied");      // the pages' paper afterwards, mm
+    QTest::addColumn<QString>("message");     // the start of what is said, "" for nothing
+    const QSizeF a4(210, 297);
+    QTest::newRow("A4 landscape") << "" << true << -1.0 << true << QSizeF(297, 210) << "";
+    QTest::newRow("Letter") << "Letter" << false << -1.0 << true << QSizeF(215.9, 279.4) << "";
+    QTest::newRow("A5: too small") << "A5" << false << -1.0 << true << a4 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+    QTest::newRow("wide left margin") << "" << false << 40.0 << true << a4 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+    QTest::newRow("A5 landscape: too low") << "A5" << true << -1.0 << true << a4 << "页面设置未能应用";
+    QTest::newRow("cancel") << "" << true << -1.0 << false << a4 << "";
+  }
+  void pageSetup() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(double, leftMargin);
+    QFETCH(bool, confirm);
+    QFETCH(QSizeF, applied);
+    QFETCH(QString, message);
+    open();
+    const int before = pages()->pageCount();
+    whenModal([&](QWidget *w) {
+      QVERIFY(child<QRadioButton>(w, "portrait")->isChecked());  // the report's own page
+      if (!paper.isEmpty()) {
+        QComboBox *sizes = child<QComboBox>(w, "pageSizeCombo");
+        const int i = sizes->findText(paper, Qt::MatchStartsWith);
+        QVERIFY(i >= 0);
+        sizes->setCurrentIndex(i);
+      }
+      if (landscape) child<QRadioButton>(w, "landscape")->click();
+      if (leftMargin >= 0) {
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(0);  // millimetres
+        child<QDoubleSpinBox>(w, "leftMargin")->setValue(leftMargin);
+      }
+      QDialogButtonBox *box = w->findChild<QDialogButtonBox *>();
+      box->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    click("ToolButton10");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (message.isEmpty()) {
+      QVERIFY(gate::shown().isEmpty());
+    } else {
+      QCOMPARE(gate::shown().size(), 1);
+      QVERIFY2(gate::last().text.startsWith(message), qPrintable(gate::last().text));
+      QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    }
+    const report::Page &first = m_view->document().pages.first();
+    QVERIFY2(qAbs(first.paper.width() - applied.width()) < 0.5 && qAbs(first.paper.height() - applied.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(first.paper.width()).arg(first.paper.height())));
+    const bool changed = applied != QSizeF(210, 297);
+    if (applied.height() < 250) QVERIFY(pages()->pageCount() > before);  // far less height, more pages
+    if (!changed) QCOMPARE(pages()->pageCount(), before);
+    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(pages()->pageCount()));
+
+    // Printed on the page the report is on, its footer counting its pages.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_folder->path("printed.pdf"));
+    QVERIFY(m_view->printOn(printer, 1, 1));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {m_folder->path("printed.pdf")});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    QVERIFY2(size.hasMatch(), qPrintable(out));
+    QVERIFY(qAbs(size.captured(1).toDouble() - applied.width() * 72 / 25.4) < 2);
+    QVERIFY(qAbs(size.captured(2).toDouble() - applied.height() * 72 / 25.4) < 2);
+    const QString printed = pdfText(m_folder->path("printed.pdf")).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("第 1 页 共 %1 页").arg(pages()->pageCount())), qPrintable(printed));
+  }
+
   void findGoesToTheHit() {
     open();
     whenModal([](QWidget *w) {
@@ -189,6 +297,50 @@ private slots:
     QCOMPARE(pages()->currentPage(), pages()->pageCount());
     QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
     QVERIFY(gate::shown().isEmpty());
+  }
+
+  // A word wrapped across a line end is found, and both parts are marked
+  // on the painted page.
+  void findAcrossALineEnd() {
+    // 15 pt in 170.8 mm: 32 characters to a line.
+    PrintBodyFontSize = QStringLiteral("小三");
+    PrintIndent = QStringLiteral("无");
+    m_record = SampleRecord(0);
+    m_record.lines << QStringLiteral("答：") + QString(27, QChar(0x6D4B)) + QStringLiteral("安全平网兜住了坠落的工人。")
+                   << QStringLiteral("问：后来呢？");
+    open();
+    const report::Document &doc = m_view->document();
+    const report::BodyItem *body = nullptr;
+    for (const report::Item &item : doc.pages.first().items)
+      if (const auto *b = std::get_if<report::BodyItem>(&item)) body = b;
+    QVERIFY(body);
+    int wrapped = -1;
+    for (int l = 0; l + 1 < body->body->lineCount(); ++l)
+      if (body->body->lineText(l).endsWith(QStringLiteral("安全平")) && body->body->lineText(l + 1).startsWith(QStringLiteral("网")))
+        wrapped = l;
+    QVERIFY2(wrapped >= 0, qPrintable(body->body->lineText(0)));
+
+    QVERIFY(m_view->findText(QStringLiteral("安全平网")));
+    QVERIFY(gate::shown().isEmpty());
+    // The marks: the highlight over white paper, in two bands one line apart.
+    QApplication::processEvents();
+    const QImage shot = pages()->viewport()->grab().toImage();
+    QVector<int> rows;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 240 && c.green() > 215 && c.green() < 245 && c.blue() > 115 && c.blue() < 175) {
+          rows << y;
+          break;
+        }
+      }
+    QVERIFY(!rows.isEmpty());
+    int bands = 1;
+    for (int i = 1; i < rows.size(); ++i)
+      if (rows.at(i) - rows.at(i - 1) > 5) ++bands;
+    QCOMPARE(bands, 2);
+    // Words that only meet across a paragraph's end are not one word.
+    QVERIFY(!m_view->findText(QStringLiteral("工人。问")));
   }
 
   void findNothingSaysSo() {
@@ -317,7 +469,7 @@ private slots:
     whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
     click("ToolButton20");
     QCOMPARE(pages()->pageCount(), n);
-    QVERIFY(!m_view->document().pages.first().background.picture.isNull());
+    QVERIFY(!m_view->document().pages.first().background.isEmpty());
   }
 
   void formatSettingsRerunWithCurrentValues() {
@@ -334,7 +486,7 @@ private slots:
     QCOMPARE(PrintRuling, QStringLiteral("不带线"));
     QCOMPARE(pages()->pageCount(), 1);
     QCOMPARE(pageBoxText(), QStringLiteral("1"));
-    QVERIFY(m_view->document().pages.first().background.picture.isNull());
+    QVERIFY(m_view->document().pages.first().background.isEmpty());
   }
 
   void signatureStatement() {

@@ -9,6 +9,10 @@
 #include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "transcript/preview/SysDYSZ.h"
+#include "transcript/report/ReportProbe.h"
+#include "transcript/report/TranscriptSample.h"
+
+#include "platform/report/ReportExport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -176,6 +182,41 @@ private slots:
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
     QVERIFY(gate::last().text.contains("dwsz.ini"));
     QCOMPARE(sharedValues(), shared);
+  }
+
+  // Every face the list offers prints a PDF whose text reads back as typed:
+  // chosen in the dialog, confirmed, printed and read with pdftotext. The
+  // line holds ideographs that some faces draw with the glyph of a radical.
+  void everyOfferedFaceExportsItsTextAsTyped() {
+    const QString line = QStringLiteral("答：安全生产执法人员示意长门见走，页风飞马鱼鸟车贝龙龟齐齿黄青西民母"
+                                        "言金食一二十工大小山水火日月木手心口田用立石目白米耳自舌色行衣角"
+                                        "谷豆身里雨非面革音首香高鬼麻鼎鼓鼠鼻。");
+    const QRegularExpression blank(QStringLiteral("\\s"));
+    QTemporaryDir dir;
+    QStringList faces;
+    {
+      TfrmSysDYSZ d;
+      QComboBox *list = child<QComboBox>(&d, "cmbZT");
+      for (int i = 0; i < list->count(); ++i) faces << list->itemText(i);
+    }
+    QVERIFY(faces.contains(QStringLiteral("宋体")));
+    QVERIFY(faces.size() > 4);
+    TranscriptPrintRecord record = SampleRecord(0);
+    record.lines = QStringList{line};
+    QStringList broken;
+    for (const QString &face : faces) {
+      TfrmSysDYSZ d;
+      child<QComboBox>(&d, "cmbZT")->setCurrentText(face);
+      child<QPushButton>(&d, "btnSave")->click();
+      QCOMPARE(PrintBodyFontName, face);
+      const QString pdf = dir.filePath(QStringLiteral("face.pdf"));
+      QString error;
+      QVERIFY2(report::ExportPdf(BuildTranscriptReport(record, PrintSettings::FromShared()), pdf, &error),
+               qPrintable(error));
+      QString text = PdfText(pdf);
+      if (!text.remove(blank).contains(QString(line).remove(blank))) broken << face;
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
   }
 
   void pointerClearedWhenDestroyed() {

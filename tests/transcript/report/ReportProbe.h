@@ -9,12 +9,13 @@
 
 enum class RowKind { Blank, Dashed, Solid, Other };
 
-// The kind of ruling line k (0..18) on a rendered page at 192 dpi: the line
-// runs 5..641 (dashed) or 5..644 (solid) pixels of the 96-dpi picture.
-inline RowKind RulingRow(const QImage &image, const report::Page &page, int k) {
+// The kind of ruled line at yMm below the printable area's top on a page
+// rendered at 192 dpi: the line runs 5..641 (dashed) or 5..644 (solid)
+// pixels of the 96-dpi ruled sheet.
+inline RowKind RuleAt(const QImage &image, const report::Page &page, qreal yMm) {
   const qreal scale = 192.0 / 96;
   const qreal px = report::PixelsPerMm(192);
-  const int y0 = int((page.margins.top() * px) + (65 + 45 * k) * scale);
+  const int y0 = int((page.margins.top() + yMm) * px);
   const int x0 = int(page.margins.left() * px + 5 * scale) + 2;
   const int x1 = int(page.margins.left() * px + 641 * scale) - 2;
   int bestRuns = 0, bestDark = 0, longest = 0;
@@ -37,6 +38,11 @@ inline RowKind RulingRow(const QImage &image, const report::Page &page, int k) {
   if (longest >= width * 0.98) return RowKind::Solid;
   if (bestRuns >= 95 && longest <= 10) return RowKind::Dashed;
   return RowKind::Other;
+}
+
+// The kind of line k (0..18) of the ruled picture, 65 + 45k pixels down.
+inline RowKind RulingRow(const QImage &image, const report::Page &page, int k) {
+  return RuleAt(image, page, (65 + 45 * k) * 25.4 / 96);
 }
 
 inline QImage ProbeImage(const report::Page &page) { return report::RenderPageImage(page, 192); }

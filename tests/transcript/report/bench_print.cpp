@@ -1,15 +1,23 @@
 // Printing benchmark: lays out and exports a 40-page transcript and, in the
 // same run, has LibreOffice convert the same text to PDF for comparison.
-// Prints each figure beside its target. Run by hand:
+// The cold figures come from fresh processes of this program: the layout of
+// the 40 pages with fonts and caches used for the first time, and the
+// preview window from its creation to its first painted page. Prints each
+// figure beside its target. Run by hand:
 //   build/tests/bench_print
 #include "TranscriptSample.h"
 
+#include "app/core/SysShare.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"
+#include "support/TestFolder.h"
+#include "support/gui/ProcessState.h"
+#include "transcript/preview/Export.h"
+#include "transcript/preview/PageView.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -44,13 +52,72 @@ int pairsForPages(const PrintSettings &settings) {
   return pairs;
 }
 
+// The preview of the transcript from the window's creation to its first
+// page painted on the screen, in ms.
+double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings &s) {
+  UnitName = s.UnitName;
+  PrintTitle = s.PrintTitle;
+  PrintBodyFontName = s.PrintBodyFontName;
+  PrintBodyFontSize = s.PrintBodyFontSize;
+  PrintIndent = s.PrintIndent;
+  PrintSignBlock = s.PrintSignBlock;
+  PrintSignLabel = s.PrintSignLabel;
+  PrintCountStyle = s.PrintCountStyle;
+  PrintRuling = s.PrintRuling;
+  PrintLine = s.PrintLine;
+  longDatetime = s.longDatetime;
+  struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::Paint) painted = true;
+      return false;
+    }
+  } watch;
+  QElapsedTimer t;
+  t.start();
+  TfrmPrintview view(nullptr, [&record] { return record; });
+  view.preview()->viewport()->installEventFilter(&watch);
+  view.show();
+  // The paint event is handled inside the call that delivers it.
+  while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  return ms(t);
+}
+
+// A fresh process of this program measuring one cold figure; -1 when it failed.
+double coldRun(const char *what, int pairs) {
+  QProcess p;
+  p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(what), QString::number(pairs)});
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
+  bool ok = false;
+  const double value = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+  return ok ? value : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  QTemporaryDir dir;
+  QApplication app(argc, argv);
   const PrintSettings settings = SampleSettings();
+
+  // The fresh processes: one figure each on standard output.
+  const QStringList args = app.arguments();
+  if (args.size() == 3 && args.at(1) == QLatin1String("--cold-layout")) {
+    const TranscriptPrintRecord record = SampleRecord(args.at(2).toInt());
+    QElapsedTimer t;
+    t.start();
+    const report::Document doc = BuildTranscriptReport(record, settings);
+    std::printf("%.1f\n", ms(t));
+    return doc.pages.size() == TargetPages ? 0 : 1;
+  }
+  if (args.size() == 3 && args.at(1) == QLatin1String("--cold-preview")) {
+    TestFolder folder(false);
+    resetProcessState();
+    std::printf("%.1f\n", previewFirstPage(SampleRecord(args.at(2).toInt()), settings));
+    return 0;
+  }
+
+  QTemporaryDir dir;
 
   // Cold: the first layout and first page, as the preview sees them when a
   // transcript is printed for the first time in a run.
@@ -115,11 +182,24 @@ int main(int argc, char **argv) {
   const double officeMs = ms(t);
   const bool officeOk = rc == 0 && QFile::exists(dir.filePath("office/transcript.pdf"));
 
+  const double coldLayout = coldRun("--cold-layout", pairs);
+  const double coldPreview = coldRun("--cold-preview", pairs);
+  double warmPreview = 0;
+  {
+    TestFolder folder(false);
+    resetProcessState();
+    previewFirstPage(record, settings);
+    warmPreview = previewFirstPage(record, settings);
+  }
+
   std::printf("transcript: %d question-and-answer pairs, %d pages (%lld bytes of PDF)\n", pairs,
               int(doc.pages.size()), QFile(pdf).size());
   figure("first layout + page 1, cold", coldFirstPage, "ms", "-", true);
   figure("layout of all pages (median of 5)", layout, "ms", "<= 150 ms", layout <= 150);
+  figure("layout of all pages, fresh process", coldLayout, "ms", "<= 150 ms", coldLayout >= 0 && coldLayout <= 150);
   figure("preview first page painted", firstPage, "ms", "<= 300 ms", firstPage <= 300);
+  figure("preview window to first page, fresh", coldPreview, "ms", "<= 300 ms", coldPreview >= 0 && coldPreview <= 300);
+  figure("preview window to first page, again", warmPreview, "ms", "<= 300 ms", warmPreview <= 300);
   figure("PDF export", exportMs, "ms", "-", true);
   if (officeOk) {
     figure("LibreOffice text to PDF", officeMs, "ms", "-", true);

@@ -18,6 +18,7 @@ private slots:
   void headerAndFooter();
   void ruling_data();
   void ruling();
+  void landscapeRulingStopsAboveTheFooter();
   void pageBox_data();
   void pageBox();
 };
@@ -84,8 +85,10 @@ void TstBlankTranscript::ruling() {
   QFETCH(bool, ruled);
   const Document doc = BuildBlankTranscript("某某县公安局", printLine, 2);
   const RowKind kind = ruled ? RowKind::Dashed : RowKind::Blank;
-  for (const Page &page : doc.pages)
-    QCOMPARE(page.background.picture, RulingPicture(ruled ? Ruling::Dashed : Ruling::None));
+  for (const Page &page : doc.pages) {
+    QCOMPARE(page.background.rules.size(), ruled ? 19 : 0);
+    QVERIFY(page.background.picture.isNull());
+  }
   // Nine writing lines below the title block on page 1, nineteen after.
   const QImage first = ProbeImage(doc.pages.at(0));
   int shown = 0;
@@ -97,6 +100,21 @@ void TstBlankTranscript::ruling() {
   QCOMPARE(shown, ruled ? 9 : 0);
   const QImage second = ProbeImage(doc.pages.at(1));
   for (int k = 0; k < 19; ++k) QCOMPARE(RulingRow(second, doc.pages.at(1), k), kind);
+}
+
+// On A4 landscape (170 mm of printable height) the ruled lines end above
+// the footer: twelve of them on a later page.
+void TstBlankTranscript::landscapeRulingStopsAboveTheFooter() {
+  const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 20, 18.68, 20),
+                              QPageLayout::Millimeter);
+  const Document doc = BuildBlankTranscript("某某县公安局", "1", 2, landscape);
+  QCOMPARE(doc.pages.size(), 2);
+  const Page &second = doc.pages.at(1);
+  QCOMPARE(second.paper.toSize(), QSize(297, 210));
+  const QImage image = ProbeImage(second);
+  for (int k = 0; k < 12; ++k) QCOMPARE(RulingRow(image, second, k), RowKind::Dashed);
+  for (int k = 12; k < 15; ++k) QVERIFY(RulingRow(image, second, k) != RowKind::Dashed);  // the rest is off the paper
+  QVERIFY(PageTexts(second).contains("共"));
 }
 
 void TstBlankTranscript::pageBox_data() {

@@ -59,6 +59,7 @@ private slots:
   void settingsTable();
   void rulingRowsAndMasks_data();
   void rulingRowsAndMasks();
+  void everyTextLineHasItsRule();
   void printedCount_data();
   void printedCount();
   void printedTime();
@@ -68,6 +69,10 @@ private slots:
   void bodyFontAndSize();
   void bracketsPrintLiterally();
   void storedValuesOnTheForm();
+  void anyStoredFaceReadsBackAsTyped_data();
+  void anyStoredFaceReadsBackAsTyped();
+  void multiLineParticularPrintsOnOneLine_data();
+  void multiLineParticularPrintsOnOneLine();
   void shrinkToFit_data();
   void shrinkToFit();
   void laterPagesHaveHeaderRuleNotTitle();
@@ -148,9 +153,13 @@ void TstTranscriptReport::settingsTable() {
     if (const TextItem *t = textItem(page, label)) QVERIFY(t->box.top() > 240);
   }
 
-  const Ruling expected = ruling == "带虚线" ? Ruling::Dashed : ruling == "带实线" ? Ruling::Solid : Ruling::None;
-  for (const Page &page : doc.pages)
-    QCOMPARE(page.background.picture, RulingPicture(expected));
+  // The ruling lies behind the page: one style of line, or none at all.
+  for (const Page &page : doc.pages) {
+    QVERIFY(page.background.picture.isNull());
+    QCOMPARE(page.background.rules.isEmpty(), ruling == "不带线");
+    for (const LineItem &rule : page.background.rules)
+      QCOMPARE(rule.style, ruling == "带虚线" ? LineStyle::Dashed : LineStyle::Solid);
+  }
 }
 
 void TstTranscriptReport::rulingRowsAndMasks_data() {
@@ -180,19 +189,44 @@ void TstTranscriptReport::rulingRowsAndMasks() {
   const Document doc = BuildTranscriptReport(emptyLines(40), s);
   QVERIFY(doc.pages.size() >= 2);
 
-  // Page 1: the title block's fills and masks hide lines 0 to 9; the nine
-  // lines below it show.
+  // Page 1: no ruling shows through the title block; below it the ten
+  // writing lines of 34 pt each have their rule, 1 mm under the line.
   const QImage first = ProbeImage(doc.pages.at(0));
   for (int k = 0; k < 10; ++k) {
     const RowKind row = RulingRow(first, doc.pages.at(0), k);
     QVERIFY2(row != RowKind::Dashed && row != RowKind::Solid, qPrintable(QString("page 1 line %1").arg(k)));
   }
-  for (int k = 10; k < 19; ++k)
-    QVERIFY2(RulingRow(first, doc.pages.at(0), k) == kind, qPrintable(QString("page 1 line %1").arg(k)));
-  // Later pages: all nineteen.
+  for (int n = 1; n <= 10; ++n)
+    QVERIFY2(RuleAt(first, doc.pages.at(0), 124.7646 + n * 11.9944) == kind,
+             qPrintable(QString("page 1 line %1").arg(n)));
+  // Later pages: twenty writing lines under the top rule.
   const QImage second = ProbeImage(doc.pages.at(1));
-  for (int k = 0; k < 19; ++k)
-    QVERIFY2(RulingRow(second, doc.pages.at(1), k) == kind, qPrintable(QString("page 2 line %1").arg(k)));
+  for (int n = 1; n <= 20; ++n)
+    QVERIFY2(RuleAt(second, doc.pages.at(1), 4.7646 + n * 11.9944) == kind,
+             qPrintable(QString("page 2 line %1").arg(n)));
+}
+
+// Text lines and ruling keep one pitch: every line of a full later page,
+// the last one included, sits on a clean rule of its own, with its ink in
+// the space between that rule and the one above.
+void TstTranscriptReport::everyTextLineHasItsRule() {
+  const Document doc = BuildTranscriptReport(SampleRecord(20), SampleSettings());
+  QVERIFY(doc.pages.size() >= 3);
+  for (int p = 1; p < doc.pages.size() - 1; ++p) {
+    const Page &page = doc.pages.at(p);
+    QCOMPARE(bodyOf(page)->lineCount, 20);
+    const QImage image = ProbeImage(page);
+    const qreal px = PixelsPerMm(192);
+    for (int n = 1; n <= 20; ++n) {
+      const qreal rule = 4.7646 + n * 11.9944;
+      QVERIFY2(RuleAt(image, page, rule) == RowKind::Dashed, qPrintable(QString("page %1 line %2").arg(p + 1).arg(n)));
+      int ink = 0;
+      for (int y = int((page.margins.top() + rule - 11.9944) * px) + 3; y < int((page.margins.top() + rule) * px) - 1; ++y)
+        for (int x = int(page.margins.left() * px); x < int((page.margins.left() + 150) * px); ++x)
+          ink += qGray(image.pixel(x, y)) < 128;
+      QVERIFY2(ink > 200, qPrintable(QString("page %1 line %2: no text above its rule").arg(p + 1).arg(n)));
+    }
+  }
 }
 
 void TstTranscriptReport::printedCount_data() {
@@ -317,9 +351,8 @@ void TstTranscriptReport::bracketsPrintLiterally() {
   QCOMPARE(FindText(doc, "[DWQC]").size(), 1);
 }
 
-// The title block shows the transcript as it is stored: a box of several
-// lines with one break per line, the birth date in Chinese, the fields the
-// form has no place for nowhere.
+// The title block shows the transcript as it is stored: the birth date in
+// Chinese, the fields the form has no place for nowhere.
 void TstTranscriptReport::storedValuesOnTheForm() {
   TranscriptPrintRecord r = SampleRecord(1);
   r.transcript.thdx_zw = "某贸易公司\r\n销售经理";
@@ -327,11 +360,80 @@ void TstTranscriptReport::storedValuesOnTheForm() {
   r.transcript.thdx_gj = "中国";
   r.transcript.ajmc = "张伟被打案";
   const Page &first = BuildTranscriptReport(r, SampleSettings()).pages.first();
-  for (const char *value : {"某贸易公司\n销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
+  for (const char *value : {"某贸易公司 销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
                             "王建国、李明", "赵晓燕", "张伟", "男", "河南省郑州市", "群众", "大学本科",
                             "410102198507121234", "郑州市金水区花园路88号3单元502室", "13800138000"})
     QVERIFY2(textItem(first, QString::fromUtf8(value)), value);
   for (const char *absent : {"张小伟", "中国", "张伟被打案"}) QVERIFY2(!textItem(first, QString::fromUtf8(absent)), absent);
+}
+
+// Whatever face the settings name, an installed one whose PDF text would
+// read as radicals included, the PDF's text reads back as typed.
+void TstTranscriptReport::anyStoredFaceReadsBackAsTyped_data() {
+  QTest::addColumn<QString>("face");
+  for (const char *face : {"Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Sans Mono CJK SC",
+                           "Droid Sans Fallback", "AR PL UMing CN", "宋体", "仿宋", "楷体", "黑体",
+                           "方正小标宋简体", ""})
+    QTest::newRow(face) << QString::fromUtf8(face);
+}
+
+void TstTranscriptReport::anyStoredFaceReadsBackAsTyped() {
+  QFETCH(QString, face);
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.PrintBodyFontName = face;
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("问：安全生产执法人员示意长门见走了吗？") << QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。");
+  const QString pdf = dir.filePath("face.pdf");
+  QString error;
+  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString text = PdfText(pdf);
+  QVERIFY2(text.contains(QStringLiteral("问：安全生产执法人员示意长门见走了吗？")), qPrintable(text));
+  QVERIFY(text.contains(QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。")));
+}
+
+// A particular typed on several lines prints on the row of its label, the
+// line breaks as blanks, shrunk until the whole of it fits its box.
+void TstTranscriptReport::multiLineParticularPrintsOnOneLine_data() {
+  QTest::addColumn<QString>("longDatetime");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("printed");
+  QTest::addColumn<QString>("label");
+  const QString twoLines = QStringLiteral("郑州市某贸易有限公司\n销售经理");
+  QTest::newRow("date and time, LF") << "1" << twoLines << "郑州市某贸易有限公司 销售经理" << "工作单位及职务:";
+  QTest::newRow("date only, CR LF") << "0" << QStringLiteral("郑州市某贸易有限公司\r\n销售经理")
+                                    << "郑州市某贸易有限公司 销售经理" << "工作单位、职务:";
+  QTest::newRow("three long lines") << "1"
+                                    << QStringLiteral("河南省郑州市某某贸易有限公司\n华中区销售部\n副经理兼区域主管")
+                                    << "河南省郑州市某某贸易有限公司 华中区销售部 副经理兼区域主管" << "工作单位及职务:";
+}
+
+void TstTranscriptReport::multiLineParticularPrintsOnOneLine() {
+  QFETCH(QString, longDatetime);
+  QFETCH(QString, typed);
+  QFETCH(QString, printed);
+  QFETCH(QString, label);
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.longDatetime = longDatetime;
+  TranscriptPrintRecord r = SampleRecord(1);
+  r.transcript.thdx_zw = typed;
+  const Document doc = BuildTranscriptReport(r, s);
+  const TextItem *value = textItem(doc.pages.first(), printed);
+  QVERIFY(value);
+  QVERIFY(value->style.pointSize <= 15);
+  QVERIFY(TextWidthMm(printed, value->style) <= value->box.width());
+
+  const QString pdf = dir.filePath("zw.pdf");
+  QString error;
+  QVERIFY2(ExportPdf(doc, pdf, &error), qPrintable(error));
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY(p.waitForFinished(30000));
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+  QStringList row = lines.filter(label);
+  QCOMPARE(row.size(), 1);
+  QCOMPARE(row.first().simplified(), (label + " " + printed).simplified());
 }
 
 void TstTranscriptReport::shrinkToFit_data() {
