@@ -15,6 +15,8 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   gstreamer1.0-tools gstreamer1.0-plugins-base-apps
+  # A private sound service for the tests of the sound output and sound sources.
+  pulseaudio pulseaudio-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "app/Register.h"
 #include "app/StartupChecks.h"
 #include "app/SysLogin.h"
+#include "app/core/ChineseLocale.h"
 #include "app/core/InstanceLock.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
@@ -15,21 +16,17 @@
 #include "transcript/Register.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTranslator>
 
 int main(int argc, char **argv) {
+  PrepareChineseLocale();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvelon"));
   QApplication::setApplicationDisplayName(QString());
   ApplyProgramIcon();
-  // The standard dialogs (files, printing, message buttons) speak Chinese too.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // Calendars, file dialogs and the standard buttons speak Chinese too.
+  UseChineseLocale();
   InstallFontSubstitutions();
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(12);

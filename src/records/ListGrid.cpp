@@ -132,8 +132,8 @@ ListGrid::ListGrid(QWidget *parent) : QTableView(parent) {
   connect(m_titles, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
           qOverload<>(&QWidget::update));
-  for (QWidget *w : {static_cast<QWidget *>(m_titles), static_cast<QWidget *>(verticalHeader()), m_footer})
-    w->installEventFilter(this);
+  // The titles and the row indicator get their clicks in their viewports.
+  for (QWidget *w : {m_titles->viewport(), verticalHeader()->viewport(), m_footer}) w->installEventFilter(this);
 }
 
 void ListGrid::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -22,9 +22,12 @@ namespace {
 
 const QString kCloseEditorFirst = QStringLiteral("请先关闭询问笔录窗口！");
 
+// Relative widths: the columns fill the grid. The time column is wide
+// enough for a date with its clock time ("2026-12-12 14:30") in the list's
+// fixed width; the case name gives up that room.
 const QVector<records::GridColumn> kColumns = {
-    {"AJMC", "案件名称", 260, Qt::AlignLeft | Qt::AlignVCenter},
-    {"THKSSJ", "询问时间", 60, Qt::AlignCenter},
+    {"AJMC", "案件名称", 200, Qt::AlignLeft | Qt::AlignVCenter},
+    {"THKSSJ", "询问时间", 100, Qt::AlignCenter},
     {"THCS", "第几次询问", 60, Qt::AlignCenter},
     {"THLx", "类别", 80, Qt::AlignCenter},
     {"THDX_XM", "询问对象(被询问人)|姓名", 60, Qt::AlignCenter},

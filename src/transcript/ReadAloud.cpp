@@ -35,8 +35,9 @@ ReadAloud::ReadAloud(QPushButton *btn_play, QPushButton *btn_stop, QPushButton *
   // the menu, the right one the same menu as context menu. Keys do nothing.
   m_play->installEventFilter(this);
   m_play->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_play, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { m_menu->popup(m_play->mapToGlobal(pos)); });
+  connect(m_play, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    if (!m_pressFailed) m_menu->popup(m_play->mapToGlobal(pos));  // no menu after the message
+  });
   connect(m_stop, &QPushButton::clicked, this, &ReadAloud::btn_stopClick);
   connect(m_resume, &QPushButton::clicked, this, &ReadAloud::btn_resumeClick);
 }
@@ -64,7 +65,8 @@ bool ReadAloud::eventFilter(QObject *watched, QEvent *event) {
 void ReadAloud::btn_playMouseDown(bool leftButton, const QPoint &globalPos) {
   m_closePopup();
   QString error;
-  if (!m_voice->connect(&error)) {
+  m_pressFailed = !m_voice->connect(&error);
+  if (m_pressFailed) {
     ShowMsg(26, QStringLiteral("电脑语音组件异常：%1。安装完成后，重新运行程序！").arg(error));
     return;
   }

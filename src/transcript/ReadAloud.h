@@ -60,4 +60,5 @@ private:
   QMenu *m_menu;
   std::unique_ptr<speech::Voice> m_voice;
   int m_baseSpeechRate = 0;
+  bool m_pressFailed = false;  // the last press found no voice: its context menu stays shut
 };

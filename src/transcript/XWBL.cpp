@@ -13,6 +13,7 @@
 #include "transcript/SidePanels.h"
 #include "transcript/TextAppearance.h"
 #include "transcript/TranscriptEdit.h"
+#include "transcript/core/ContentSeal.h"
 #include "transcript/core/TranscriptStore.h"
 #include "transcript/lawlookup/FLCXN.h"
 #include "transcript/templates/TemplatePanel.h"
@@ -62,7 +63,8 @@ TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::Tfrm
   createActions();
   connectHandlers();
   m_templates = new TemplatePanel({ui->dbgrid, ui->dbgridans, ui->btnAsk, ui->btnslt, ui->cmbTHLX, ui->SynEditor1},
-                                  [this] { return recordFromControls(); }, this);
+                                  [this] { return recordFromControls(); }, [this] { return refuseWhileEncrypted(); },
+                                  this);
   FormCreate();
 }
 
@@ -290,12 +292,20 @@ void TfrmXWBL::setupGrids() {
     auto *model = new QStandardItemModel(0, 1, g.grid);
     model->setHorizontalHeaderLabels({QString::fromUtf8(g.title) + pad});
     g.grid->setModel(model);
-    g.grid->setColumnWidth(0, 265);
-    g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The one column follows the panel, which narrows on small screens; a
+    // long question wraps onto further lines of its row instead of being cut.
+    g.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    g.grid->horizontalHeader()->setMinimumSectionSize(0);
+    g.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g.grid->setWordWrap(true);
+    // The padded title starts at the left edge, so a narrow panel cuts only
+    // the blanks after it.
+    g.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     g.grid->verticalHeader()->hide();
   }
   ui->dbgrid->verticalHeader()->setDefaultSectionSize(14);
   ui->dbgrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ui->dbgridans->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 // ---- loading ------------------------------------------------------------------
@@ -495,12 +505,20 @@ void TfrmXWBL::restoreColouring() {
 
 void TfrmXWBL::Action1Execute() {
   CloseAnswerPopup();
-  ui->SynEditor1->startAnswerLine();
+  if (!refuseWhileEncrypted()) ui->SynEditor1->startAnswerLine();
 }
 
 void TfrmXWBL::Action2Execute() {
   CloseAnswerPopup();
-  ui->SynEditor1->startQuestionLine();
+  if (!refuseWhileEncrypted()) ui->SynEditor1->startQuestionLine();
+}
+
+// The placeholder of an encrypted text takes nothing: what a command wrote
+// there would be lost at the next save and printed meanwhile.
+bool TfrmXWBL::refuseWhileEncrypted() {
+  if (m_contentCiphered == 0) return false;
+  ShowHint(EncryptedTextRefusal(), QMessageBox::Critical);
+  return true;
 }
 
 void TfrmXWBL::Action3Execute() {

@@ -107,6 +107,7 @@ private:
   void restoreDividers();
   void restoreColouring();
 
+  bool refuseWhileEncrypted();  // true, and the user told, while the text is encrypted
   void CloseAnswerPopup();  // every command of the window closes the answer popup first
   void showPrintPreview();  // the print preview after a successful print save
 

@@ -69,7 +69,7 @@ private slots:
         << int(QMessageBox::Critical);
     QTest::newRow("kit without its schema")
         << "no schema" << false
-        << QStringLiteral("无法为本程序建立数据库：无法读取数据库结构文件“{p}/data/schema.sql”：No such file or directory")
+        << QStringLiteral("无法为本程序建立数据库：无法读取数据库结构文件“{p}/data/schema.sql”：此文件或目录不存在")
         << int(QMessageBox::Critical);
   }
 

@@ -219,6 +219,36 @@ private slots:
     QCOMPARE(win.memo()->toPlainText(), QStringLiteral("abcdefghij一二三四五"));
   }
 
+  // Latin letters count one byte each: the number field takes six of them
+  // and no more, whether the user adds a user or edits one, clicking into the
+  // field as a user does.
+  void userNumberStopsAtItsLimit_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("add, letters") << "TbtnAdd" << "zhangwei" << "zhangw";
+    QTest::newRow("add, mixed") << "TbtnAdd" << "张wei123" << "张wei1";
+    QTest::newRow("add, Chinese after letters") << "TbtnAdd" << "abcde张" << "abcde";
+  }
+  void userNumberStopsAtItsLimit() {
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TestFolder tf;
+    tf.loginAdmin();
+    insertUser(*ADOConn, "u02", "张三", "", true);
+    Window win;
+    QApplication::setActiveWindow(win.w);
+    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    win.select(QStringLiteral("u02"));
+    win.click(button.toLatin1().constData());
+    QLineEdit *number = win.edit("edtUserNo");
+    QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(number->width() - 3, number->height() / 2));
+    QTest::keyClick(number, Qt::Key_End);
+    typeText(number, typed);
+    QCOMPARE(number->text(), shown);
+  }
+
   // A new user lands in the table as typed (number and name trimmed), with
   // the initial password, and can log in with it.
   void addUser_data() {

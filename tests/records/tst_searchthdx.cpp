@@ -423,6 +423,24 @@ private slots:
     QCOMPARE(SelectedRecordId, QString::number(idOf("20240105001")));
   }
 
+  // The interview times and birth dates show whole in the list's fixed
+  // width (the text's width, plus the cell's margins, fits its column).
+  void datesAndTimesShowWhole() {
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    search(w);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    const QFontMetrics metrics(grid->font());
+    for (int column : {1, 6}) {
+      const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+      for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QString text = grid->model()->index(row, column).data().toString();
+        QVERIFY2(metrics.horizontalAdvance(text) + 8 <= grid->columnWidth(column),
+                 qPrintable(QString("%1 %2 in %3 px").arg(title, text).arg(grid->columnWidth(column))));
+      }
+    }
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("2024-01-08 10:00"));
+  }
+
   void doubleClickShowsContent() {
     child<ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
     QVERIFY(!frmNRCK);  // no row before a search
@@ -446,13 +464,23 @@ private slots:
     QTest::addColumn<QString>("where");
     QTest::newRow("empty space") << "empty";
     QTest::newRow("titles") << "titles";
+    QTest::newRow("row indicator") << "indicator";
   }
   void doubleClickOffTheRowsShowsTheCurrentRow() {
     QFETCH(QString, where);
     auto *grid = child<ListGrid>(w, "DBGrid");
+    // Where the window system sends the clicks: the viewports of the titles,
+    // the row indicator and the grid.
     auto dclick = [&] {
-      QWidget *target = where == "titles" ? static_cast<QWidget *>(grid->horizontalHeader()) : grid->viewport();
-      const QPoint at = where == "titles" ? QPoint(5, target->height() / 2) : QPoint(5, target->height() - 3);
+      QWidget *target = where == "titles"      ? grid->horizontalHeader()->viewport()
+                        : where == "indicator" ? grid->verticalHeader()->viewport()
+                                               : grid->viewport();
+      // On the row indicator: beside the current row (the third), when there is one.
+      QHeaderView *rows = grid->verticalHeader();
+      const QPoint at = where == "empty"                         ? QPoint(5, target->height() - 3)
+                        : where == "indicator" && rows->count() > 2 ? QPoint(5, rows->sectionViewportPosition(2) + 3)
+                                                                   : QPoint(5, 5);
+      QTest::mouseClick(target, Qt::LeftButton, {}, at);  // the press a double-click follows
       QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     };
     dclick();  // before a search there is no current row: nothing

@@ -7,9 +7,17 @@
 #include "app/core/SysShare.h"
 #include "platform/core/Gbk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include "app/core/ChineseLocale.h"
+
+// As the program at its start: a test with a program folder runs in Chinese.
+// The first step comes before the test's application object, as in main.
+static const bool chineseEnvironment = (PrepareChineseLocale(), true);
+Q_COREAPP_STARTUP_FUNCTION(UseChineseLocale)
 
 static void copyTree(const QString &from, const QString &to) {
   QDir().mkpath(to);

@@ -14,8 +14,11 @@
 #include "transcript/TranscriptEdit.h"
 #include "transcript/XWBL.h"
 #include "transcript/lawlookup/FLCXN.h"
+#include "transcript/report/TranscriptReport.h"
+#include "transcript/templates/TemplatePanel.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -178,6 +181,63 @@ private slots:
     QCOMPARE(w->textEditor()->text(), Placeholder);
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
     QCOMPARE(stored(ajbh, "thnr"), cipher);
+  }
+
+  // Nothing that writes into the text acts on the placeholder: the user is
+  // told that the text is encrypted, the placeholder stays (and is what
+  // prints), no answer popup opens, and decrypting gives the text back.
+  void writingRefusedWhileEncrypted_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("apply the template") << "btnslt";
+    QTest::newRow("apply an empty template") << "btnslt empty";
+    QTest::newRow("question double-click") << "dbgrid";
+    QTest::newRow("common answer double-click") << "dbgridans";
+    QTest::newRow("F1") << "F1";
+    QTest::newRow("F2") << "F2";
+  }
+  void writingRefusedWhileEncrypted() {
+    QFETCH(QString, command);
+    TfrmXWBL *w = newWithText(Text);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    expectEncrypted(w);
+    const QString cipher = stored(w->currentCaseNumber(), "thnr");
+    gate::clear();
+    auto *questions = child<QTableView>(w, "dbgrid");
+    if (command == "btnslt empty") questions->model()->removeRows(0, questions->model()->rowCount());
+    if (command.startsWith("btnslt")) {
+      gate::queueAnswer(QMessageBox::Ok);  // should the question still come
+      QTest::mouseClick(child<QPushButton>(w, "btnslt"), Qt::LeftButton);
+    } else if (command.startsWith("dbgrid")) {
+      auto *grid = child<QTableView>(w, command.toLatin1().constData());
+      QVERIFY(grid->model()->rowCount() > 0);
+      const QPoint at = grid->visualRect(grid->model()->index(0, 0)).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      w->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(w));
+      w->textEditor()->setFocus();
+      QTest::keyClick(w->textEditor(), command == "F1" ? Qt::Key_F1 : Qt::Key_F2);
+    }
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("询问内容已加密，不能写入。请先点击“解密”解开内容。"));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    expectEncrypted(w);
+    QVERIFY(!w->templatePanel()->answerPopup());
+    QCOMPARE(w->printRecord().lines, QStringList{TfrmXWBL::cipherPlaceholder()});
+    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
+
+    gate::clear();
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    QVERIFY(gate::shown().isEmpty());
+    QCOMPARE(w->textEditor()->text(), Text);
+    QCOMPARE(w->contentCiphered(), 0);
   }
 
   // A new transcript without a case name: the save after encrypting reports

@@ -16,6 +16,7 @@
 #include "transcript/XWBL.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -26,8 +27,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <unistd.h>
@@ -159,6 +163,22 @@ private slots:
     // The bottom bar keeps its 54 pixels; the hint wraps instead of pushing.
     QCOMPARE(child<QWidget>(w, "Panel3")->height(), 54);
     QVERIFY2(wholeOnWindow(child<QWidget>(w, "lblHint"), w, &why), qPrintable(why));
+    // The questions and common answers show whole within the template panel:
+    // the column follows the panel, and a long question wraps onto its rows.
+    for (const char *name : {"dbgrid", "dbgridans"}) {
+      auto *grid = child<QTableView>(w, name);
+      QTRY_VERIFY(grid->columnWidth(0) > 0);
+      QVERIFY2(grid->columnViewportPosition(0) + grid->columnWidth(0) <= grid->viewport()->width(),
+               qPrintable(QString("%1: column %2 px in %3 px").arg(name).arg(grid->columnWidth(0)).arg(grid->viewport()->width())));
+      QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    }
+    auto *questions = child<QTableView>(w, "dbgrid");
+    for (int row = 0; row < questions->model()->rowCount(); ++row) {
+      const QString text = questions->model()->index(row, 0).data().toString();
+      const QRect needed = questions->fontMetrics().boundingRect(
+          QRect(0, 0, questions->columnWidth(0) - 8, 10000), Qt::TextWordWrap, text);
+      QVERIFY2(questions->rowHeight(row) >= needed.height(), qPrintable(text));
+    }
 
     // Full-screen writing and back keep everything in place at this size.
     activate(w);
@@ -270,6 +290,85 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(!birth->hasFocus() && !birth->isAncestorOf(QApplication::focusWidget()));
     longDatetime.clear();
+  }
+
+  // A click into a picker's field followed by digits changes that field, as
+  // a user fills in a date without Tab or the arrow keys.
+  void clickAndTypeIntoADatePicker_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("position");  // the caret position clicked in "yyyy-MM-dd"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("shown");
+    QTest::newRow("birth year") << "dtCSRQ" << 2 << "1980" << QDate(1980, 12, 12);
+    QTest::newRow("birth month") << "dtCSRQ" << 6 << "05" << QDate(2026, 5, 12);
+    QTest::newRow("birth day") << "dtCSRQ" << 9 << "07" << QDate(2026, 12, 7);
+    QTest::newRow("start month") << "dtKSSJ" << 5 << "03" << QDate(2026, 3, 12);
+  }
+  void clickAndTypeIntoADatePicker() {
+    QFETCH(QString, picker);
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(QDate, shown);
+    TfrmXWBL *w = open(OpenMode::New);
+    activate(w);
+    auto *dates = child<QDateTimeEdit>(w, picker.toLatin1().constData());
+    dates->setDate(QDate(2026, 12, 12));
+    auto *field = dates->findChild<QLineEdit *>();
+    QVERIFY(field);
+    // Where the caret lands at the given position: the click goes there.
+    QPoint at(-1, field->height() / 2);
+    for (int x = 0; x < field->width() && at.x() < 0; ++x)
+      if (field->cursorPositionAt(QPoint(x, at.y())) == position) at.setX(x);
+    QVERIFY(at.x() >= 0);
+    QTest::mouseClick(field, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(dates->hasFocus());
+    QTest::qWait(20);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(dates->date(), shown);
+  }
+
+  // The date pickers' calendar and the file dialog speak Chinese: no English
+  // month or day names, sizes in 字节 and dates written the Chinese way. (The
+  // unit symbols KiB and MiB are what the Chinese locale itself writes.)
+  void calendarAndFileDialogInChinese() {
+    const QRegularExpression english(
+        "\\b(January|February|March|April|May|June|July|August|September|October|November|December|"
+        "Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sep|Oct|Nov|Dec|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|"
+        "Sunday|Mon|Tue|Wed|Thu|Fri|Sat|Sun|bytes?|Name|Size|Type|Date Modified|Open|Cancel)\\b");
+    TfrmXWBL *w = open(OpenMode::New);
+    activate(w);
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    birth->setDate(QDate(2026, 12, 12));
+    QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 6, birth->height() / 2));
+    QCalendarWidget *calendar = birth->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QStringList calendarTexts;
+    for (QToolButton *b : calendar->findChildren<QToolButton *>()) calendarTexts << b->text();
+    auto *days = calendar->findChild<QTableView *>();
+    QVERIFY(days);
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+      calendarTexts << days->model()->index(0, c).data().toString();
+    QVERIFY2(calendarTexts.contains("十二月"), qPrintable(calendarTexts.join('|')));
+    QVERIFY2(calendarTexts.contains("周一"), qPrintable(calendarTexts.join('|')));
+    QVERIFY2(!calendarTexts.join(' ').contains(english), qPrintable(calendarTexts.join('|')));
+    QTest::keyClick(calendar, Qt::Key_Escape);
+
+    QStringList dialogTexts;
+    whenModal([&](QWidget *dialog) {
+      auto *list = dialog->findChild<QTreeView *>("treeView");
+      QTRY_VERIFY(list && list->model()->rowCount(list->rootIndex()) > 0);
+      for (int c = 0; c < list->model()->columnCount(); ++c)
+        dialogTexts << list->model()->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+          dialogTexts << list->model()->index(r, c, list->rootIndex()).data().toString();
+      for (QPushButton *b : dialog->findChildren<QPushButton *>()) dialogTexts << b->text();
+      static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(w, "btnAsk"), Qt::LeftButton);
+    QVERIFY2(dialogTexts.contains("回答.txt"), qPrintable(dialogTexts.join('|')));
+    QVERIFY2(dialogTexts.join('|').contains(" 字节|"), qPrintable(dialogTexts.join('|')));
+    QVERIFY2(!dialogTexts.join(' ').contains(english), qPrintable(dialogTexts.join('|')));
   }
 
   // ---- template panel -------------------------------------------------------------------

@@ -44,6 +44,17 @@ class TstReadAloud : public GuiTestCase {
     QTest::mouseRelease(button("btn_play"), mouseButton);
     menu()->hide();
   }
+  // A press as the window system delivers it: to the window, which also
+  // raises the context menu of the widget under the right button.
+  void pressThroughTheWindow(Qt::MouseButton mouseButton) {
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+    QWindow *window = m_editor->windowHandle();
+    const QPoint at = window->mapFromGlobal(button("btn_play")->mapToGlobal(button("btn_play")->rect().center()));
+    QTest::mousePress(window, mouseButton, {}, at);
+    QTest::mouseRelease(window, mouseButton, {}, at);
+    QCoreApplication::processEvents();
+  }
   void expectButtons(bool play, bool stop, bool resume) {
     QCOMPARE(button("btn_play")->isEnabled(), play);
     QCOMPARE(button("btn_stop")->isEnabled(), stop);
@@ -140,6 +151,13 @@ private slots:
     QVERIFY(gate::shown().isEmpty());
   }
 
+  // With a voice, the right button opens the same menu as its context menu.
+  void rightButtonOpensTheMenu() {
+    pressThroughTheWindow(Qt::RightButton);
+    QTRY_VERIFY(menu()->isVisible());
+    menu()->hide();
+  }
+
   void keyboardDoesNotOpenTheMenu() {
     button("btn_play")->setFocus();
     QTest::keyClick(button("btn_play"), Qt::Key_Space);
@@ -147,9 +165,16 @@ private slots:
     QVERIFY(!m_voice->calls.contains("connect"));
   }
 
+  // Either button: the message, and no menu after it.
+  void noVoiceNamesThePackage_data() {
+    QTest::addColumn<Qt::MouseButton>("mouseButton");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+  }
   void noVoiceNamesThePackage() {
+    QFETCH(Qt::MouseButton, mouseButton);
     m_voice->connectError = QStringLiteral("找不到普通话语音 cmn（请安装 espeak-ng-data 软件包）");
-    QTest::mousePress(button("btn_play"), Qt::LeftButton);
+    pressThroughTheWindow(mouseButton);
     QCOMPARE(gate::shown().size(), 1);
     QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：电脑语音组件异常：找不到普通话语音 cmn"
                                                "（请安装 espeak-ng-data 软件包）。安装完成后，重新运行程序！"));

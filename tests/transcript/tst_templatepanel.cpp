@@ -4,6 +4,7 @@
 // file chosen, and templates that cannot be read.
 #include "app/core/SysShare.h"
 #include "app/core/Handover.h"
+#include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
@@ -156,6 +157,36 @@ private slots:
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
   }
 
+  // Templates and common answers written with this system's text editor
+  // (UTF-8, with or without a byte-order mark) show as written, and their
+  // answers are offered; the office's GBK files as before.
+  void filesInEitherEncoding_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("GBK") << QByteArray() << false;
+    QTest::newRow("UTF-8") << QByteArray() << true;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") << true;
+  }
+  void filesInEitherEncoding() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, utf8);
+    const auto write = [&](const QString &path, const QString &text) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(head + (utf8 ? text.toUtf8() : gbk::encode(text)));
+    };
+    write(templatePath("测试类"), "你叫什么名字？\n~D我叫王五。\n你住哪里？\n");
+    write(m_folder->path("提问模板/回答.txt"), "不知道。\n记不清了。\n");
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    QCOMPARE(gridRows(questions(w)), (QStringList{"你叫什么名字？", "你住哪里？"}));
+    QCOMPARE(gridRows(child<QTableView>(w, "dbgridans")), (QStringList{"不知道。", "记不清了。"}));
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    QCOMPARE(popup(w)->entries(), QStringList{"我叫王五。"});
+    QVERIFY(gate::shown().isEmpty());
+  }
+
   // The question goes on a line of its own, "DW" replaced, followed by "答：".
   void questionInserted_data() {
     QTest::addColumn<QString>("text");
@@ -234,25 +265,32 @@ private slots:
     QVERIFY(w->textEditor()->text().endsWith("问：" + Q3 + "\r\n答："));
   }
 
-  // F1 and F2 close the popup first and start their line after the answer line.
+  // F1 and F2 close the popup first and start their line after the answer
+  // line; Escape in the text or a click into the text close it and write nothing.
   void keysAfterAPopup_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("F1") << int(Qt::Key_F1) << "问：";
-    QTest::newRow("F2") << int(Qt::Key_F2) << "答：";
+    QTest::addColumn<int>("key");  // 0: a click into the text
+    QTest::addColumn<QString>("added");
+    QTest::newRow("F1") << int(Qt::Key_F1) << "\r\n问：";
+    QTest::newRow("F2") << int(Qt::Key_F2) << "\r\n答：";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "";
+    QTest::newRow("click in the text") << 0 << "";
   }
   void keysAfterAPopup() {
     QFETCH(int, key);
-    QFETCH(QString, prefix);
+    QFETCH(QString, added);
     TfrmXWBL *w = open();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     chooseType(w, "测试类");
     doubleClickRow(questions(w), 0);
     QVERIFY(popup(w));
-    QTest::keyClick(w->textEditor(), Qt::Key(key));
+    TranscriptEdit *ed = w->textEditor();
+    if (key)
+      QTest::keyClick(ed, Qt::Key(key));
+    else
+      QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, QPoint(ed->viewport()->width() / 2, 3));
     QVERIFY(!popup(w));
-    QCOMPARE(w->textEditor()->text(), "问：" + written(Q1) + "\r\n答：\r\n" + prefix);
+    QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：" + added);
   }
 
   // The popup opens right under the caret's line, inside the main window's
@@ -274,6 +312,28 @@ private slots:
         QPoint(0, int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL,
                                         ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)))));
     QCOMPARE(popup(w)->geometry(), QRect(340 - 400, nextLine.y(), 400, 100));
+  }
+
+  // On the text's last visible line the popup opens right above that line,
+  // so it covers neither the answer being typed nor the buttons below.
+  void popupAboveTheLineNearTheBottom() {
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    TranscriptEdit *ed = w->textEditor();
+    ed->setText(QString("\r\n").repeated(300));
+    ed->setCursorPosition(300, 0);
+    ed->ensureCursorVisible();
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const int lineTop = ed->viewport()
+                            ->mapToGlobal(QPoint(0, int(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION,
+                                                                          0UL, pos))))
+                            .y();
+    const int textBottom = ed->viewport()->mapToGlobal(QPoint(0, ed->viewport()->height())).y();
+    QVERIFY(lineTop + 100 > textBottom);  // no room under the line
+    QCOMPARE(popup(w)->geometry().top(), lineTop - 100);
+    QCOMPARE(popup(w)->geometry().height(), 100);
   }
 
   void commonAnswerAtTheCaret() {

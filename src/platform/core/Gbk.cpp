@@ -22,8 +22,10 @@ public:
   bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of in. A byte sequence the source encoding cannot read is
-  // replaced by `bad` and skipped one byte at a time, so the rest survives.
-  QByteArray run(const QByteArray &in, const QByteArray &bad) {
+  // replaced by `bad` and skipped one byte at a time, so the rest survives;
+  // clean, when given, tells whether that never happened.
+  QByteArray run(const QByteArray &in, const QByteArray &bad, bool *clean = nullptr) {
+    if (clean) *clean = valid();
     QByteArray out;
     if (!valid()) return out;
     iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
@@ -40,6 +42,7 @@ public:
       if (errno == E2BIG) {
         out.resize(out.size() * 2 + 16);
       } else if (errno == EILSEQ) {
+        if (clean) *clean = false;
         out.resize(static_cast<int>(done));
         out.append(bad);
         done = static_cast<size_t>(out.size());
@@ -47,6 +50,7 @@ public:
         ++src;
         --srcLeft;
       } else {  // EINVAL: the input ends inside a character
+        if (clean) *clean = false;
         out.resize(static_cast<int>(done));
         out.append(bad);
         done = static_cast<size_t>(out.size());
@@ -69,6 +73,18 @@ Converter &toGb() {
 Converter &fromGb() {
   thread_local Converter c("UTF-8", "GB18030");
   return c;
+}
+
+// GBK proper, without GB18030's four-byte sequences, to tell GBK bytes from UTF-8.
+Converter &fromStrictGbk() {
+  thread_local Converter c("UTF-8", "GBK");
+  return c;
+}
+
+bool isUtf8(const QByteArray &bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8);
+  utf8.decode(bytes);
+  return !utf8.hasError();
 }
 
 bool isAscii(const QByteArray &bytes) {
@@ -104,6 +120,17 @@ QString decode(const QByteArray &bytes) {
   if (bytes.isEmpty()) return {};
   if (isAscii(bytes)) return QString::fromLatin1(bytes);
   return Utf8ToText(fromGb().run(bytes, QByteArray("\xEF\xBF\xBD")));
+}
+
+QString decodeTextFile(const QByteArray &bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return Utf8ToText(QByteArrayView(bytes).sliced(3));
+  if (isAscii(bytes)) return QString::fromLatin1(bytes);
+  if (isUtf8(bytes)) {
+    bool gbkClean = false;
+    fromStrictGbk().run(bytes, QByteArray(), &gbkClean);
+    if (!gbkClean) return Utf8ToText(bytes);
+  }
+  return decode(bytes);
 }
 
 int byteLength(const QString &text) {

@@ -11,6 +11,11 @@ namespace gbk {
 QByteArray encode(const QString &text);
 QString decode(const QByteArray &bytes);
 
+// A text file that may come from this system's own text editor, which writes
+// UTF-8: a file with a UTF-8 byte-order mark, or one that is valid UTF-8 but
+// not valid GBK, is read as UTF-8 (the mark dropped); any other as GBK.
+QString decodeTextFile(const QByteArray &bytes);
+
 // Length of the text in GBK bytes (a Chinese character counts two).
 int byteLength(const QString &text);
 

@@ -1,7 +1,9 @@
 #include "platform/gui/PickerTab.h"
 
 #include <QAbstractSpinBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -13,6 +15,10 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      selectFieldAtCaret();
+      return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -26,6 +32,24 @@ protected:
   }
 
 private:
+  // A click leaves the caret inside a field, where a typed digit would make
+  // no valid date and be dropped: the field under the caret is selected
+  // instead, so typing replaces it as after Tab or an arrow key. A stretch
+  // the user selected by dragging stays as it is.
+  void selectFieldAtCaret() {
+    auto *dates = qobject_cast<QDateTimeEdit *>(m_picker);
+    if (!dates) return;
+    // After the inner edit has placed its caret for this click.
+    QMetaObject::invokeMethod(
+        dates,
+        [dates] {
+          const auto *edit = dates->findChild<QLineEdit *>();
+          if (edit && !edit->hasSelectedText() && dates->hasFocus())
+            dates->setSelectedSection(dates->currentSection());
+        },
+        Qt::QueuedConnection);
+  }
+
   QAbstractSpinBox *m_picker;
 };
 

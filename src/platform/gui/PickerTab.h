@@ -11,5 +11,6 @@ QWidget *TabNeighbour(QWidget *from, QWidget *scope, bool backwards = false);
 
 // Tab in the picker leaves it for the next control (Shift+Tab for the one
 // before), as in every other control; the arrow keys and typing still move
-// between and edit the picker's fields.
+// between and edit the picker's fields. In a date or time picker a click
+// selects the field under the mouse, so digits typed next replace it.
 void TabLeavesPicker(QAbstractSpinBox *picker);

@@ -2,6 +2,7 @@
 // espeak-ng's Mandarin voice ("cmn") synthesising into memory. espeak keeps
 // one state per process, so every call goes through here, one at a time.
 #include <QString>
+#include <QtGlobal>
 
 namespace speech {
 
@@ -14,8 +15,10 @@ namespace espeak {
 bool ready(QString *error);
 int sampleRate();  // of the synthesised sound, once ready
 // Synthesises the text at the given words per minute and appends the mono
-// 16-bit samples to `out`. Blocks until done; any thread.
-bool synthesize(const QString &text, int wordsPerMinute, PcmQueue &out);
+// 16-bit samples to `out`. Blocks until done; any thread. With aheadBytes > 0
+// it waits whenever `out` holds that much, and gives up once `out` is
+// cancelled (false). Other callers wait meanwhile.
+bool synthesize(const QString &text, int wordsPerMinute, PcmQueue &out, qsizetype aheadBytes = 0);
 
 } // namespace espeak
 } // namespace speech

@@ -4,6 +4,11 @@
 #include "platform/speech/SpeechRate.h"
 
 namespace speech {
+namespace {
+// Synthesis runs this far ahead of what was played, so that a long text
+// never lies in memory as a whole and stopping never waits for a long line.
+constexpr int AheadSeconds = 3;
+} // namespace
 
 EspeakVoice::EspeakVoice(std::unique_ptr<AudioOutput> output) : m_output(std::move(output)) {
   m_feedTimer.setInterval(20);
@@ -16,6 +21,7 @@ EspeakVoice::~EspeakVoice() {
     m_stopping = true;
     m_jobs.clear();
   }
+  m_pcm.cancel();  // ends the line being synthesised at espeak's next slice
   m_jobReady.notify_all();
   if (m_thread.joinable()) m_thread.join();
 }
@@ -72,7 +78,7 @@ void EspeakVoice::synthesisLoop() {
       m_jobs.pop_front();
       m_synthesising = true;
     }
-    espeak::synthesize(job.text, job.wordsPerMinute, m_pcm);
+    espeak::synthesize(job.text, job.wordsPerMinute, m_pcm, qsizetype(espeak::sampleRate()) * 2 * AheadSeconds);
     std::lock_guard<std::mutex> lock(m_jobMutex);
     m_synthesising = false;
   }

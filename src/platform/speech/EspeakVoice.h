@@ -1,7 +1,9 @@
 #pragma once
 // The Mandarin voice: texts are synthesised by espeak-ng on a thread of the
-// voice's own, in the order they were handed over, into a queue from which a
-// timer on the caller's thread feeds the audio output as it has room.
+// voice's own, in the order they were handed over, a few seconds ahead of
+// what is played, into a queue from which a timer on the caller's thread
+// feeds the audio output as it has room. Destroying the voice returns at
+// once, also in the middle of a long line.
 #include "platform/speech/AudioOutput.h"
 #include "platform/speech/PcmQueue.h"
 #include "platform/speech/Voice.h"

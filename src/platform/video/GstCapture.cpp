@@ -1,5 +1,6 @@
 #include "platform/video/GstCapture.h"
 
+#include "platform/video/DeviceChoice.h"
 #include "platform/video/V4l2Controls.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gst/video/video.h>
 
 #include <chrono>
+#include <cstring>
 
 namespace video {
 namespace {
@@ -76,6 +78,89 @@ std::vector<GstDevice *> listDevices(const char *klass) {
   return out;
 }
 
+bool deviceFlag(GstDevice *device, const char *key) {
+  GstStructure *props = gst_device_get_properties(device);
+  gboolean value = FALSE;
+  if (props) gst_structure_get_boolean(props, key, &value);
+  if (props) gst_structure_free(props);
+  return value;
+}
+
+bool isMonitor(GstDevice *device) {
+  GstStructure *props = gst_device_get_properties(device);
+  const char *klass = props ? gst_structure_get_string(props, "device.class") : nullptr;
+  bool monitor = klass && std::strcmp(klass, "monitor") == 0;
+  if (props) gst_structure_free(props);
+  return monitor;
+}
+
+// The encoders hand their pictures and sound on in a time line of their own
+// (the WMV encoder's starts at 1000 hours) and the ASF muxer writes the times
+// as they come. Restating every time as the pipeline's running time puts
+// picture and sound in step, both from zero.
+struct RunningTime {
+  GstSegment segment;
+  bool known = false;
+};
+
+void toRunningTime(RunningTime *t, GstBuffer *buffer) {
+  const GstClockTime pts = GST_BUFFER_PTS(buffer), dts = GST_BUFFER_DTS(buffer);
+  if (GST_CLOCK_TIME_IS_VALID(pts)) {
+    const GstClockTime rt = gst_segment_to_running_time(&t->segment, GST_FORMAT_TIME, pts);
+    GST_BUFFER_PTS(buffer) = GST_CLOCK_TIME_IS_VALID(rt) ? rt : 0;
+  }
+  if (GST_CLOCK_TIME_IS_VALID(dts)) {
+    guint64 rt = 0;
+    GST_BUFFER_DTS(buffer) =
+        gst_segment_to_running_time_full(&t->segment, GST_FORMAT_TIME, dts, &rt) > 0 ? rt : 0;
+  }
+}
+
+GstPadProbeReturn restateTimes(GstPad *, GstPadProbeInfo *info, gpointer data) {
+  auto *t = static_cast<RunningTime *>(data);
+  if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT) return GST_PAD_PROBE_OK;
+    const GstSegment *segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (segment->format != GST_FORMAT_TIME) return GST_PAD_PROBE_OK;
+    gst_segment_copy_into(segment, &t->segment);
+    t->known = true;
+    GstSegment fromZero;
+    gst_segment_init(&fromZero, GST_FORMAT_TIME);
+    GstEvent *replacement = gst_event_new_segment(&fromZero);
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
+    return GST_PAD_PROBE_OK;
+  }
+  if (!t->known) return GST_PAD_PROBE_OK;
+  if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+    GstBuffer *buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+    toRunningTime(t, buffer);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  } else if (info->type & GST_PAD_PROBE_TYPE_BUFFER_LIST) {
+    GstBufferList *list = gst_buffer_list_make_writable(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+    for (guint i = 0; i < gst_buffer_list_length(list); ++i) {
+      GstBuffer *buffer = gst_buffer_make_writable(gst_buffer_copy(gst_buffer_list_get(list, i)));
+      toRunningTime(t, buffer);
+      gst_buffer_list_remove(list, i, 1);
+      gst_buffer_list_insert(list, gint(i), buffer);
+    }
+    GST_PAD_PROBE_INFO_DATA(info) = list;
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+void restateTimesAfter(GstElement *encoder) {
+  GstPad *pad = gst_element_get_static_pad(encoder, "src");
+  gst_pad_add_probe(pad,
+                    GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST |
+                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                    restateTimes, new RunningTime, [](gpointer t) { delete static_cast<RunningTime *>(t); });
+  gst_object_unref(pad);
+}
+
 } // namespace
 
 GstCapture::GstCapture() {
@@ -103,7 +188,12 @@ void GstCapture::ensureDevices() const {
       m_audioDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
   }
   m_videoIndex = m_videoDevices.empty() ? -1 : 0;
-  m_audioIndex = m_audioDevices.empty() ? -1 : 0;
+  // The first sound source listed is often the monitor of the speakers,
+  // which records what the computer plays, not the interviewee.
+  std::vector<SoundSource> sources;
+  for (const Device &d : m_audioDevices)
+    sources.push_back({d.device && deviceFlag(d.device, "is-default"), d.device && isMonitor(d.device)});
+  m_audioIndex = preferredSoundSource(sources);
 }
 
 int GstCapture::videoDevice() const {
@@ -285,6 +375,31 @@ GstElement *GstCapture::audioSource() {
   return gst_device_create_element(d.device, nullptr);
 }
 
+bool GstCapture::linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error) {
+  const Device &d = m_videoDevices[size_t(m_videoIndex)];
+  QString mode;
+  if (!d.device) {
+    mode = QStringLiteral("video/x-raw,width=640,height=480,framerate=25/1");  // a camera's usual size
+  } else if (GstCaps *offered = gst_device_get_caps(d.device)) {
+    gchar *text = gst_caps_to_string(offered);
+    mode = cameraMode(QString::fromUtf8(text));
+    g_free(text);
+    gst_caps_unref(offered);
+  }
+  if (mode.isEmpty()) return gst_element_link(source, next);
+  GstCaps *caps = gst_caps_from_string(mode.toUtf8().constData());
+  bool ok;
+  if (mode.startsWith(QLatin1String("image/jpeg"))) {
+    GstElement *decoder = make("jpegdec", error);
+    ok = decoder && chain(pipeline, {decoder}) && gst_element_link_filtered(source, decoder, caps) &&
+         gst_element_link(decoder, next);
+  } else {
+    ok = gst_element_link_filtered(source, next, caps);
+  }
+  gst_caps_unref(caps);
+  return ok;
+}
+
 GstElement *GstCapture::build(QString *error) {
   GstElement *source = videoSource(error);
   if (!source) return nullptr;
@@ -295,24 +410,19 @@ GstElement *GstCapture::build(QString *error) {
   GstElement *clock = make("clockoverlay", error);
   GstElement *tee = make("tee", error);
   if (clock) {
-    const QByteArray text = (m_overlayText + QLatin1Char(' ')).toUtf8();
-    g_object_set(clock, "text", text.constData(), "time-format", "%Y/%m/%d %H:%M:%S",
+    // The overlay reads its text as markup: a name with "&" or "<" is escaped
+    // so that it shows as typed (and the clock with it).
+    gchar *text = g_markup_escape_text((m_overlayText + QLatin1Char(' ')).toUtf8().constData(), -1);
+    g_object_set(clock, "text", text, "time-format", "%Y/%m/%d %H:%M:%S",
                  "font-desc", "Sans Bold 11", "shaded-background", FALSE, "draw-shadow", FALSE, nullptr);
+    g_free(text);
     gst_util_set_object_arg(G_OBJECT(clock), "halignment", "left");
     gst_util_set_object_arg(G_OBJECT(clock), "valignment", "top");
   }
   bool ok = convert && clock && tee;
   if (ok) {
     gst_bin_add_many(GST_BIN(pipeline), convert, clock, tee, nullptr);
-    if (!m_videoDevices[size_t(m_videoIndex)].device) {
-      // The test picture in a camera's usual size.
-      GstCaps *caps = gst_caps_from_string("video/x-raw,width=640,height=480,framerate=25/1");
-      ok = gst_element_link_filtered(source, convert, caps);
-      gst_caps_unref(caps);
-    } else {
-      ok = gst_element_link(source, convert);
-    }
-    ok = ok && gst_element_link_many(convert, clock, tee, nullptr);
+    ok = linkCamera(pipeline, source, convert, error) && gst_element_link_many(convert, clock, tee, nullptr);
   }
 
   // The picture for the window (and for snapshots): 32-bit RGB frames.
@@ -331,12 +441,20 @@ GstElement *GstCapture::build(QString *error) {
   ok = ok && chain(pipeline, {viewQueue, viewConvert, viewSink}) && gst_element_link(tee, viewQueue);
 
   if (ok && !m_recordPath.isEmpty()) {
+    // Pictures the encoder cannot take in time are dropped here, before it,
+    // so the tee never waits and the window keeps its picture.
     GstElement *queue = make("queue", error);
     GstElement *encConvert = make("videoconvert", error);
     GstElement *encoder = make("avenc_wmv2", error);
     GstElement *mux = make("asfmux", error);
     GstElement *file = make("filesink", error);
-    if (encoder) g_object_set(encoder, "bitrate", 2000000, nullptr);
+    if (queue)
+      g_object_set(queue, "leaky", 2 /* downstream */, "max-size-buffers", 0u, "max-size-bytes", 0u,
+                   "max-size-time", guint64(2 * GST_SECOND), nullptr);
+    if (encoder) {
+      g_object_set(encoder, "bitrate", 2000000, nullptr);
+      restateTimesAfter(encoder);
+    }
     if (mux) g_object_set(mux, "preroll", guint64(0), nullptr);  // short recordings keep their length
     if (file) g_object_set(file, "location", m_recordPath.toLocal8Bit().constData(), nullptr);
     ok = chain(pipeline, {queue, encConvert, encoder, mux, file}) && gst_element_link(tee, queue);
@@ -346,6 +464,10 @@ GstElement *GstCapture::build(QString *error) {
         GstElement *aConvert = make("audioconvert", error);
         GstElement *aResample = make("audioresample", error);
         GstElement *aEncoder = make("avenc_wmav2", error);
+        if (aQueue)
+          g_object_set(aQueue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
+                       guint64(3 * GST_SECOND), nullptr);
+        if (aEncoder) restateTimesAfter(aEncoder);
         ok = chain(pipeline, {mic, aQueue, aConvert, aResample, aEncoder}) && gst_element_link(aEncoder, mux);
       }
     }

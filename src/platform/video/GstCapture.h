@@ -1,7 +1,8 @@
 #pragma once
 // Capture through GStreamer. One pipeline runs while a preview or a recording
 // is wanted: source, clock overlay, then a tee to the picture handed to the
-// window and, while recording, to the WMV/WMA encoders and the ASF muxer.
+// window and, while recording, through a queue that drops what the encoder
+// cannot take to the WMV/WMA encoders and the ASF muxer.
 // Starting or stopping a recording rebuilds the pipeline; a recording ends
 // with an end-of-stream so the muxer completes the file.
 #include "platform/video/Capture.h"
@@ -57,6 +58,8 @@ private:
   GstElement *build(QString *error);
   bool teardown(QString *error);        // finishes a recording, stops the pipeline
   GstElement *videoSource(QString *error);
+  // Source to `next` in the camera's mode that suits recording (see cameraMode).
+  bool linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error);
   GstElement *audioSource();
   QString videoDevicePath() const;
 

@@ -27,6 +27,10 @@ bool contentIsEmpty(const QString &text) {
   return rest.isEmpty();
 }
 
+QString EncryptedTextRefusal() {
+  return QStringLiteral("询问内容已加密，不能写入。请先点击“解密”解开内容。");
+}
+
 QString sealContent(const QString &text, const QString &password) {
   const QString cipher = EncryptStr(text, password);
   return Prefix + checkValue(cipher, password) + QLatin1Char(':') + cipher;

@@ -17,6 +17,9 @@
 // empty once every CR LF pair is taken out. Blanks are content.
 bool contentIsEmpty(const QString &text);
 
+// What the user is told when something would write into an encrypted text.
+QString EncryptedTextRefusal();
+
 // The stored form of text under password (a new random start byte each time).
 QString sealContent(const QString &text, const QString &password);
 

@@ -36,7 +36,7 @@ bool isRichText(const QByteArray &bytes) {
   return head.trimmed().startsWith("{\\rtf");
 }
 
-LawText readLawText(const QString &path) {
+LawText readLawText(const QString &path, const std::function<void()> &converting) {
   LawText law;
   const QString shown = QDir::toNativeSeparators(path);
   if (!QFileInfo::exists(path)) {
@@ -53,11 +53,11 @@ LawText readLawText(const QString &path) {
   if (!isRichText(bytes)) {
     law.kind = LawText::Plain;
     // Line breaks as the text view counts them (CR LF is one break).
-    law.text = gbk::decode(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    law.text = gbk::decodeTextFile(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return law;
   }
   QString problem;
-  law.text = rtfToHtml(path, &problem);
+  law.text = rtfToHtml(path, &problem, converting);
   law.kind = problem.isEmpty() ? LawText::Rich : LawText::Failed;
   law.problem = problem;
   return law;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The laws in file order. A missing folder or list file leaves names empty
 // and says so in problem (Chinese, naming the path), so the window can tell
 // the user instead of showing an empty list without a word.
@@ -24,8 +26,9 @@ struct LawText {
   QString text;     // Plain: the text; Rich: the text as HTML with its formatting
   QString problem;  // Missing and Failed: what went wrong, naming the file
 };
-// Reads the file anew. Rich text is converted to HTML (RtfToHtml.h).
-LawText readLawText(const QString &path);
+// Reads the file anew. Rich text is converted to HTML (RtfToHtml.h);
+// converting is called when such a conversion starts.
+LawText readLawText(const QString &path, const std::function<void()> &converting = {});
 
 // True when the bytes are rich text (they start with "{\rtf").
 bool isRichText(const QByteArray &bytes);

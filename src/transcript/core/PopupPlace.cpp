@@ -1,10 +1,15 @@
 #include "transcript/core/PopupPlace.h"
 
-QPoint AnswerPopupPosition(const QPoint &caret, const QRect &area) {
+#include <algorithm>
+
+QPoint AnswerPopupPosition(const QRect &caretLine, const QRect &area) {
   // The area's far edges, one past its last pixel.
   const int right = area.x() + area.width();
   const int bottom = area.y() + area.height();
-  const int x = caret.x() + AnswerPopupWidth < right ? caret.x() : right - AnswerPopupWidth;
-  const int y = caret.y() + AnswerPopupHeight < bottom ? caret.y() : bottom - AnswerPopupHeight;
-  return {x, y + 25};
+  const int caretX = caretLine.x();
+  const int x = caretX + AnswerPopupWidth < right ? caretX : right - AnswerPopupWidth;
+  const int below = caretLine.y() + caretLine.height();
+  const int y = below + AnswerPopupHeight <= bottom ? below
+                                                    : std::max(area.y(), caretLine.y() - AnswerPopupHeight);
+  return {x, y};
 }

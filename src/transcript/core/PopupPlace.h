@@ -1,6 +1,8 @@
 #pragma once
-// Where the answer popup opens: 25 pixels below the caret, moved left or up
-// so that it stays inside the main window's usable client area.
+// Where the answer popup opens: right under the caret's line, moved left so
+// that it stays inside the main window's usable client area; where there is
+// no room under the line, right above it, so that it never covers the line
+// being typed.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -8,5 +10,7 @@
 constexpr int AnswerPopupWidth = 400;
 constexpr int AnswerPopupHeight = 100;
 
-// caret and area in screen coordinates; returns the popup's top-left corner.
-QPoint AnswerPopupPosition(const QPoint &caret, const QRect &area);
+// caretLine: the caret's place, as wide as the caret and as high as its line;
+// area: where the popup may lie. Both in screen coordinates; returns the
+// popup's top-left corner.
+QPoint AnswerPopupPosition(const QRect &caretLine, const QRect &area);

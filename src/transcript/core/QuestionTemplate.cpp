@@ -8,7 +8,7 @@ const QString AnswerMark = QStringLiteral("~D");
 
 QStringList SplitTemplateLines(const QByteArray &bytes) {
   const int nul = bytes.indexOf('\0');
-  const QString text = gbk::decode(nul < 0 ? bytes : bytes.left(nul));
+  const QString text = gbk::decodeTextFile(nul < 0 ? bytes : bytes.left(nul));
   QStringList lines;
   int start = 0;
   for (int i = 0; i < text.size(); ++i) {

@@ -8,7 +8,8 @@
 // bytes; a longer line is cut at a character boundary.
 constexpr int TemplateRowBytes = 264;
 
-// The lines of a template or answer file: GBK bytes up to the first NUL,
+// The lines of a template or answer file: its text (GBK, or UTF-8 as
+// gbk::decodeTextFile recognises it) up to the first NUL byte,
 // split at CR LF, a lone CR or a lone LF; a break at the very end adds no line.
 QStringList SplitTemplateLines(const QByteArray &bytes);
 

@@ -1,6 +1,8 @@
 #include "transcript/core/RtfToHtml.h"
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,11 @@ namespace {
 QString &officeProgram() {
   static QString program = QStringLiteral("soffice");
   return program;
+}
+
+int &officeTimeout() {
+  static int seconds = 120;
+  return seconds;
 }
 
 // A converted file is kept while its size and time stamp stay the same: a
@@ -45,7 +52,9 @@ void setOfficeProgram(const QString &program) {
   converted().clear();
 }
 
-QString rtfToHtml(const QString &path, QString *problem) {
+void setOfficeTimeout(int seconds) { officeTimeout() = seconds; }
+
+QString rtfToHtml(const QString &path, QString *problem, const std::function<void()> &converting) {
   const QString shown = QDir::toNativeSeparators(path);
   const QFileInfo info(path);
   auto it = converted().constFind(info.absoluteFilePath());
@@ -67,15 +76,29 @@ QString rtfToHtml(const QString &path, QString *problem) {
   if (!work.isValid() || !QFile::copy(path, input))
     return fail(QStringLiteral("无法在临时文件夹中复制该文件。"));
 
+  if (converting) converting();
   QProcess soffice;
   soffice.start(office, {QStringLiteral("-env:UserInstallation=") + profileUrl(),
                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
                          QStringLiteral("--convert-to"), QStringLiteral("html"),
                          QStringLiteral("--outdir"), work.path(), input});
-  if (!soffice.waitForFinished(120000)) {
+  if (!soffice.waitForStarted())
+    return fail(QStringLiteral("无法启动LibreOffice（%1）：%2").arg(office, soffice.errorString()));
+  // Wait in an event loop of our own, so windows keep painting; user input
+  // waits, so nothing starts a second search or closes the window meanwhile.
+  QEventLoop waiting;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&soffice, &QProcess::finished, &waiting, &QEventLoop::quit);
+  QObject::connect(&limit, &QTimer::timeout, &waiting, &QEventLoop::quit);
+  limit.start(officeTimeout() * 1000);
+  waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  if (soffice.state() != QProcess::NotRunning) {
     soffice.kill();
     soffice.waitForFinished();
-    return fail(QStringLiteral("LibreOffice转换超时。"));
+    return fail(QStringLiteral("LibreOffice在%1秒内未完成转换，已停止。请确认LibreOffice能正常运行，"
+                               "或将该文件另存为纯文本。")
+                    .arg(officeTimeout()));
   }
   QFile output(work.filePath(QStringLiteral("law.html")));
   if (soffice.exitStatus() != QProcess::NormalExit || !output.open(QIODevice::ReadOnly))

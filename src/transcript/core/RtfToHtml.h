@@ -3,10 +3,17 @@
 // HTML, which a text view shows with fonts, sizes, bold and alignment kept.
 #include <QString>
 
+#include <functional>
+
 // The HTML of the RTF file at path. On failure returns "" and sets problem to
-// a Chinese message naming the file (LibreOffice missing, conversion failed).
-// A file converted before is not converted again while it is unchanged.
-QString rtfToHtml(const QString &path, QString *problem);
+// a Chinese message naming the file (LibreOffice missing, conversion failed
+// or timed out). A file converted before is not converted again while it is
+// unchanged. A conversion takes seconds: converting is called just before it
+// starts, and while it runs the caller's windows go on painting (typed keys
+// and clicks wait until it is done).
+QString rtfToHtml(const QString &path, QString *problem, const std::function<void()> &converting = {});
 
 // The LibreOffice program used for the conversion (tests may point it elsewhere).
 void setOfficeProgram(const QString &program);
+// How long a conversion may take before the office is stopped (120 s).
+void setOfficeTimeout(int seconds);

@@ -7,6 +7,7 @@
 #include "transcript/core/LawTexts.h"
 #include "transcript/lawlookup/LawView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -42,7 +43,9 @@ TfrmFLCX::TfrmFLCX(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmFLCX) {
   FormCreate();
 }
 
-TfrmFLCX::~TfrmFLCX() = default;
+TfrmFLCX::~TfrmFLCX() {
+  if (m_busy) QApplication::restoreOverrideCursor();
+}
 
 void TfrmFLCX::FormCreate() {
   const LawList laws = readLawList(lawFolder());
@@ -56,6 +59,12 @@ void TfrmFLCX::FormCreate() {
 }
 
 bool TfrmFLCX::event(QEvent *e) {
+  // The window keeps painting while a law is converted; it stays open until
+  // the search is done.
+  if (e->type() == QEvent::Close && m_busy) {
+    e->ignore();
+    return true;
+  }
   // As a child of the main frame: system menu only, centred when first shown.
   TrackChildWindow(this, e, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, m_placed);
   return QWidget::event(e);
@@ -117,6 +126,16 @@ void TfrmFLCX::btnOKClick() {
 }
 
 void TfrmFLCX::setBusy(bool busy) {
+  // A search can take seconds (a rich-text law is converted by LibreOffice):
+  // the wait cursor shows it everywhere in the program.
+  if (busy != m_busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+    m_busy = busy;
+  }
+  ui->Label6->setText(QStringLiteral("正在查询。。。"));
   ui->Label6->setVisible(busy);
   ui->Panel3->setVisible(busy);
   // The search runs without yielding: paint the busy label now.
@@ -150,7 +169,10 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
   QStringList problems;
   auto load = [&](const QString &name) {
     QTextEdit *view = createLawView(this);
-    const LawText law = readLawText(lawFilePath(lawFolder(), name));
+    const LawText law = readLawText(lawFilePath(lawFolder(), name), [&] {
+      ui->Label6->setText(QStringLiteral("正在查询。。。正在用LibreOffice转换RTF格式的法规“%1”，请稍候。").arg(name));
+      ui->Label6->repaint();
+    });
     if (!law.problem.isEmpty()) problems << law.problem;
     showLawText(view, law);
     return view;

@@ -46,4 +46,5 @@ private:
   std::unique_ptr<Ui::TfrmFLCX> ui;
   QTabWidget *m_pageSet = nullptr;
   bool m_placed = false;
+  bool m_busy = false;  // a search is running
 };

@@ -63,4 +63,48 @@ int highlightHits(QTextEdit *view, const QString &needle) {
   return static_cast<int>(hits.size());
 }
 
-void revealFirstHit(QTextEdit *view) { view->ensureCursorVisible(); }
+namespace {
+
+// A view gets its final width only when its page shows, and a scroll made at
+// another width leaves it elsewhere (at the law's end, since the text is
+// taller while narrow). So the caret, at the first hit, is brought into view
+// again once each new size is laid out, until the user moves on.
+class FirstHitKeeper : public QObject {
+public:
+  explicit FirstHitKeeper(QTextEdit *view) : QObject(view), m_view(view) {
+    setObjectName(QStringLiteral("FirstHitKeeper"));
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+      // The view lays its text out anew in its own resize handling: scroll after it.
+      QMetaObject::invokeMethod(m_view, [view = m_view] { view->ensureCursorVisible(); },
+                                Qt::QueuedConnection);
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      deleteLater();  // the user reads on from here
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  QTextEdit *m_view;
+};
+
+} // namespace
+
+void revealFirstHit(QTextEdit *view) {
+  view->ensureCursorVisible();
+  if (!view->findChild<QObject *>(QStringLiteral("FirstHitKeeper"), Qt::FindDirectChildrenOnly))
+    new FirstHitKeeper(view);
+}

@@ -25,5 +25,7 @@ QString documentText(const QTextDocument *doc);
 // first; returns how many there are.
 int highlightHits(QTextEdit *view, const QString &needle);
 
-// Scrolls a shown view to its caret, so a page opens at its first hit.
+// Brings the caret (the first hit) into view, now and again whenever the view
+// is laid out at a new size, until the user clicks, scrolls or types in it:
+// a page opens at its first hit whenever it comes to the front.
 void revealFirstHit(QTextEdit *view);

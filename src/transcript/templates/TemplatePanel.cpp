@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
+
 #include <Qsci/qsciscintilla.h>
 
 namespace {
@@ -67,8 +69,12 @@ void reportUnread(const TemplateFile &file, const QString &path) {
 } // namespace
 
 TemplatePanel::TemplatePanel(const TemplateControls &controls,
-                             std::function<TranscriptRecord()> particulars, QObject *parent)
-    : QObject(parent), m_c(controls), m_particulars(std::move(particulars)) {
+                             std::function<TranscriptRecord()> particulars,
+                             std::function<bool()> writeRefused, QObject *parent)
+    : QObject(parent), m_c(controls), m_particulars(std::move(particulars)),
+      m_writeRefused(std::move(writeRefused)) {
+  m_c.editor->installEventFilter(this);
+  m_c.editor->viewport()->installEventFilter(this);
   connect(m_c.chooseButton, &QPushButton::clicked, this, &TemplatePanel::btnAskClick);
   connect(m_c.applyButton, &QPushButton::clicked, this, &TemplatePanel::btnsltClick);
   connect(m_c.questionGrid, &QTableView::doubleClicked, this, &TemplatePanel::dbgridDblClick);
@@ -133,7 +139,7 @@ void TemplatePanel::btnAskClick() {
 void TemplatePanel::dbgridDblClick() {
   CloseAnswerPopup();
   QString question;
-  if (!currentRow(m_c.questionGrid, question)) return;
+  if (!currentRow(m_c.questionGrid, question) || m_writeRefused()) return;
   QsciScintilla *ed = m_c.editor;
   writeLine(ed, QStringLiteral("问：") + QuestionWithUnit(question, UnitName));
   writeLine(ed, QStringLiteral("答："));
@@ -144,13 +150,15 @@ void TemplatePanel::dbgridDblClick() {
 void TemplatePanel::dbgridansDblClick() {
   CloseAnswerPopup();
   QString answer;
-  if (!currentRow(m_c.answerGrid, answer)) return;
+  if (!currentRow(m_c.answerGrid, answer) || m_writeRefused()) return;
   m_c.editor->replaceSelectedText(answer);
   m_c.editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TemplatePanel::btnsltClick() {
   CloseAnswerPopup();
+  // Setting the text would lift the editor's read-only state for the call.
+  if (m_writeRefused()) return;
   // A text of line breaks alone is replaced without asking.
   if (!contentIsEmpty(m_c.editor->text())) {
     const auto answer = ShowHint(QStringLiteral("真的要套用模板吗？套用后，当前输入的询问内容将会被清除！"),
@@ -182,19 +190,35 @@ void TemplatePanel::offerAnswers(const QString &questionRow) {
   m_answerSuggestions = AnswerSuggestionsFor(questionRow, m_templateLines, m_particulars());
   if (m_answerSuggestions.isEmpty()) return;
   QsciScintilla *ed = m_c.editor;
-  // The popup opens 25 pixels below this point; it is taken so that the
-  // popup's top meets the bottom of the caret's line at every font size and
-  // line spacing, and so never covers the answer being typed.
+  // The caret's line as it lies on the screen, at every font size and line
+  // spacing: the popup opens under it, or above it near the bottom.
   const long pos = ed->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
   const long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos);
   const int lineHeight = static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line));
   const QPoint caret(static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
-                     static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)) +
-                         lineHeight - 25);
-  const QPoint caretOnScreen = ed->viewport()->mapToGlobal(caret);
+                     static_cast<int>(ed->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)));
+  const QRect caretLine(ed->viewport()->mapToGlobal(caret), QSize(1, lineHeight));
+  // Under the text the editor's buttons lie: the popup stays above them.
+  QRect area = popupArea();
+  const int textBottom = ed->viewport()->mapToGlobal(QPoint(0, ed->viewport()->height())).y();
+  area.setBottom(std::min(area.bottom(), textBottom - 1));
   CloseAnswerPopup();
   m_popup = new TfrmXWBLDA(m_answerSuggestions, ed);
-  m_popup->showAt(AnswerPopupPosition(caretOnScreen, popupArea()));
+  m_popup->showAt(AnswerPopupPosition(caretLine, area));
+}
+
+// While the popup is open, Escape in the text closes it, and so does a click
+// into the text (the click then places the caret as usual).
+bool TemplatePanel::eventFilter(QObject *watched, QEvent *event) {
+  if (m_popup) {
+    if (watched == m_c.editor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+      CloseAnswerPopup();
+      return true;
+    }
+    if (watched == m_c.editor->viewport() && event->type() == QEvent::MouseButtonPress) CloseAnswerPopup();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 // The main window's usable client area on the screen; without a main window

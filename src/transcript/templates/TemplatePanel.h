@@ -30,9 +30,11 @@ class TemplatePanel : public QObject {
   Q_OBJECT
 public:
   // particulars: the transcript as the editor's controls show it now, for the sentence
-  // offered under a particulars question.
+  // offered under a particulars question. writeRefused is asked before
+  // anything is written into the text; true means the text takes nothing now
+  // (it is encrypted) and the user has been told why.
   TemplatePanel(const TemplateControls &controls, std::function<TranscriptRecord()> particulars,
-                QObject *parent);
+                std::function<bool()> writeRefused, QObject *parent);
   ~TemplatePanel() override;
 
   // The template of the interview type shown. A file that cannot be read
@@ -59,6 +61,9 @@ public slots:
   void dbgridansDblClick(); // the current common answer at the caret
   void ApplyWholeTemplate();
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   void showTemplate(const QStringList &lines);
   void offerAnswers(const QString &questionRow);
@@ -66,6 +71,7 @@ private:
 
   TemplateControls m_c;
   std::function<TranscriptRecord()> m_particulars;
+  std::function<bool()> m_writeRefused;
   QStringList m_templateLines;      // every line of the loaded template
   QStringList m_answerSuggestions;  // the entries of the last popup
   QPointer<TfrmXWBLDA> m_popup;

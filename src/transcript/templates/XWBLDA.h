@@ -1,8 +1,9 @@
 #pragma once
-// The answer popup: a small list without title bar just below the caret of the
-// transcript text, offering answers to the question just inserted. It never
-// takes the keyboard focus, so the user can type on and ignore it; a
-// double-click writes the chosen entry at the caret and closes the popup.
+// The answer popup: a small list without title bar right under the caret's
+// line of the transcript text (above it near the bottom), offering answers to
+// the question just inserted. It never takes the keyboard focus, so the user
+// can type on and ignore it; a double-click writes the chosen entry at the
+// caret and closes the popup, and Escape or a click into the text closes it.
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>

@@ -27,6 +27,28 @@ private slots:
     QCOMPARE(gbk::decode(bytes), text);
   }
 
+  // Text files written by this system's own editor come as UTF-8, with or
+  // without a byte-order mark; the office's files stay GBK.
+  void textFileEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GBK") << QByteArray::fromHex("d6d0cec40d0a61") << QStringLiteral("中文\r\na");
+    QTest::newRow("UTF-8 with a mark") << QByteArray::fromHex("efbbbfe4b8ade69687") << QStringLiteral("中文");
+    QTest::newRow("UTF-8 without a mark")
+        << QByteArray::fromHex("e997aeefbc9ae4bda0e58fabe4bb80e4b988e5908de5ad97efbc9f0d0ae7ad94efbc9a")
+        << QStringLiteral("问：你叫什么名字？\r\n答：");
+    QTest::newRow("ASCII with a mark") << QByteArray::fromHex("efbbbf410d0a") << QStringLiteral("A\r\n");
+    QTest::newRow("ASCII") << QByteArray("A~D") << QStringLiteral("A~D");
+    // Bytes that read as either: the office's GBK wins.
+    QTest::newRow("valid both ways") << QByteArray::fromHex("c2a1") << QStringLiteral("隆");
+    QTest::newRow("empty") << QByteArray() << QString();
+  }
+  void textFileEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(gbk::decodeTextFile(bytes), text);
+  }
+
   void roundTripKeepsEveryCharacter_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("transcript") << QStringLiteral("问：你叫什么名字？\n答：张三。");

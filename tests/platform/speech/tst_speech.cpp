@@ -1,9 +1,11 @@
-// The Mandarin voice: rate steps, real espeak-ng synthesis, and pause and
-// resume played into an output that stands in for the sound card.
+// The Mandarin voice: rate steps, real espeak-ng synthesis, pause and resume
+// played into an output that stands in for the sound card, long texts, and
+// the real sound output into a sound service of the test's own.
 #include "platform/speech/EspeakEngine.h"
 #include "platform/speech/EspeakVoice.h"
 #include "platform/speech/PcmQueue.h"
 #include "platform/speech/SpeechRate.h"
+#include "support/PrivatePulse.h"
 
 #include <QtTest>
 
@@ -35,6 +37,25 @@ private:
   std::shared_ptr<State> m_s;
 };
 
+// Seconds from the first to the last sample louder than a whisper.
+double audibleSeconds(const QByteArray &pcm, int rate) {
+  const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
+  const qsizetype count = pcm.size() / 2;
+  qsizetype first = -1, last = -1;
+  for (qsizetype i = 0; i < count; ++i)
+    if (std::abs(samples[i]) > 500) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  return first < 0 ? 0 : double(last - first) / rate;
+}
+
+QString repeated(const QString &sentence, int characters) {
+  QString text;
+  while (text.size() < characters) text += sentence;
+  return text.left(characters);
+}
+
 QByteArray synthesized(const QStringList &texts, int step) {
   PcmQueue q;
   for (const QString &t : texts) espeak::synthesize(t, wordsPerMinute(step), q);
@@ -45,11 +66,17 @@ QByteArray synthesized(const QStringList &texts, int step) {
 
 class TestSpeech : public QObject {
   Q_OBJECT
+  // Started before anything asks for a sound device, so that the sound
+  // output finds this service.
+  std::unique_ptr<PrivatePulse> m_pulse;
+
 private slots:
   void initTestCase() {
     QString error;
     QVERIFY2(espeak::ready(&error), qPrintable(error));
+    m_pulse = std::make_unique<PrivatePulse>();
   }
+  void cleanupTestCase() { m_pulse.reset(); }
 
   void standardIsNaturalAndStepsStayInEspeaksRange() {
     QCOMPARE(wordsPerMinute(0), StandardWordsPerMinute);
@@ -128,6 +155,65 @@ private slots:
     QCOMPARE(qint64(state->played.size()), voice.bytesSynthesised());
     const double expected = synthesized(lines, 0).size();
     QVERIFY(qAbs(state->played.size() - expected) < expected * 0.01);
+  }
+
+  // What reaches the sound device is the voice's own output, as long and as
+  // loud: played through the sound card output into a null sink and
+  // recorded back from its monitor.
+  void soundCardPlaysTheWholeVoice() {
+    if (!m_pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service: ") + m_pulse->whyNot()));
+    EspeakVoice voice(createSoundCardOutput());
+    QString error;
+    QVERIFY2(voice.connect(&error), qPrintable(error));
+    const QStringList lines{QStringLiteral("问：案发当天你在哪里？"),
+                            QStringLiteral("答：我在家里看电视，大约3。5小时。")};
+    QVERIFY(m_pulse->listen(espeak::sampleRate()));
+    QTest::qWait(300);
+    for (const QString &l : lines) voice.speak(l);
+    QTRY_VERIFY_WITH_TIMEOUT(voice.finished(), 20000);
+    QTest::qWait(800);  // what the device still holds
+    const QByteArray heard = m_pulse->stopListening();
+    const QByteArray spoken = synthesized(lines, 0);
+    const double heardSeconds = audibleSeconds(heard, espeak::sampleRate());
+    const double spokenSeconds = audibleSeconds(spoken, espeak::sampleRate());
+    const QString why = QStringLiteral("heard %1 s of %2 s recorded, spoken %3 s")
+                            .arg(heardSeconds)
+                            .arg(heard.size() / 2.0 / espeak::sampleRate())
+                            .arg(spokenSeconds);
+    qInfo("%s", qPrintable(why));
+    QVERIFY2(spokenSeconds > 2, qPrintable(why));
+    QVERIFY2(qAbs(heardSeconds - spokenSeconds) < 0.25, qPrintable(why));
+  }
+
+  // A long text is synthesised only a few seconds ahead of what plays, and
+  // pausing and letting the voice go (closing the editor, ending the
+  // program) return at once, also in the middle of a very long line.
+  void longTextsStayLight_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("charactersPerLine");
+    QTest::newRow("14,000 characters in lines") << 140 << 100;
+    QTest::newRow("one line of 30,000 characters") << 1 << 30000;
+  }
+  void longTextsStayLight() {
+    QFETCH(int, lines);
+    QFETCH(int, charactersPerLine);
+    auto state = std::make_shared<TestOutput::State>();
+    auto voice = std::make_unique<EspeakVoice>(std::make_unique<TestOutput>(state));
+    QVERIFY(voice->connect(nullptr));
+    const QString line = repeated(QStringLiteral("问：你于二〇二六年三月五日在什么地方？答：我在家里，和妻子一起看电视。"),
+                                  charactersPerLine);
+    for (int i = 0; i < lines; ++i) voice->speak(line);
+    QTest::qWait(1500);
+    const qint64 ahead = voice->bytesSynthesised() - state->played.size();
+    QVERIFY2(state->played.size() > 0, "nothing played");
+    QVERIFY2(ahead < 4 * 2 * espeak::sampleRate(), qPrintable(QString::number(ahead)));  // under 4 s of sound
+
+    QElapsedTimer t;
+    t.start();
+    voice->pause();
+    QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
+    voice.reset();
+    QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
   }
 
   void speakingReturnsAtOnce() {

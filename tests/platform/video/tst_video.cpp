@@ -1,14 +1,44 @@
 // GStreamer capture with the generated test picture and tone: recordings are
-// ASF files with one picture and one sound stream that GStreamer reads back,
-// snapshots are JPEG pictures, and a capture that goes away mid-recording
-// still leaves a complete file.
+// ASF files decoded back to every picture and the whole sound, snapshots are
+// JPEG pictures, and a capture that goes away mid-recording still leaves a
+// complete file.
+#include "platform/video/DeviceChoice.h"
 #include "platform/video/GstCapture.h"
-#include "support/MediaStreams.h"
+#include "support/DecodedMedia.h"
+#include "support/FrameClock.h"
+#include "support/PrivatePulse.h"
 
 #include <QTemporaryDir>
+
+#include <mutex>
 #include <QtTest>
 
 using namespace video;
+
+namespace {
+
+// The right edge of white in the band where the overlay writes: the test
+// picture's white bar ends at x = 90, the overlay's white text reaches further.
+int overlayRightEdge(const QString &name) {
+  GstCapture capture;
+  std::mutex mutex;
+  QImage frame;
+  capture.setFrameSink([&](const QImage &f) {
+    std::lock_guard<std::mutex> lock(mutex);
+    frame = f;
+  });
+  capture.setOverlayText(name);
+  if (!capture.startPreview(nullptr)) return -2;
+  QTest::qWait(600);
+  capture.stopPreview();
+  int edge = -1;
+  for (int y = 10; y < 60 && y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (qGray(frame.pixel(x, y)) > 245) edge = std::max(edge, x);
+  return edge;
+}
+
+} // namespace
 
 
 class TestVideo : public QObject {
@@ -30,21 +60,46 @@ private slots:
     QVERIFY(capture.controls().empty());  // a generated picture has no camera controls
   }
 
-  void recordingIsAnAsfWithPictureAndSound() {
+  // Recordings of different lengths decoded to the end: every picture of the
+  // test source's 25 a second from the start to the stop, the sound as long
+  // as the picture and in step with it, and the picture handed to the window
+  // all the while at the source's rate.
+  void recordingHoldsTheWholeInterview_data() {
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("2 s") << 2000;
+    QTest::newRow("5 s") << 5000;
+  }
+  void recordingHoldsTheWholeInterview() {
+    QFETCH(int, milliseconds);
     GstCapture capture;
+    FrameClock shown;
+    capture.setFrameSink([&](const QImage &) { shown.tick(); });
     capture.setOverlayText(QStringLiteral("张三"));
-    const QString path = m_dir.filePath(QStringLiteral("20261212150000张三.asf"));
+    const QString path = m_dir.filePath(QStringLiteral("20261212150000张三-%1.asf").arg(milliseconds));
     QString error;
+    QVERIFY2(capture.startPreview(&error), qPrintable(error));
+    QTest::qWait(300);
+    QElapsedTimer length;
+    length.start();
     QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+    shown.restart();
     QVERIFY(capture.recording());
-    QTest::qWait(2000);
+    QTest::qWait(milliseconds);
+    const QVector<int> perSecond = shown.perSecond();
     QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+    const double seconds = length.elapsed() / 1000.0;
     QVERIFY(!capture.recording());
+    QVERIFY(capture.previewing());
 
-    const MediaStreams d = discoverMedia(path);
-    QVERIFY2(d.container.contains(QLatin1String("ASF")), qPrintable(d.report));
-    QCOMPARE(d.streams, QStringList({"audio", "video"}));
-    QVERIFY2(d.seconds > 1.5 && d.seconds < 5, qPrintable(d.report));
+    const DecodedMedia m = decodeMedia(path);
+    const QString fault = recordingFault(m, seconds, 25);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(QSize(m.pictureWidth, m.pictureHeight), QSize(640, 480));
+    for (int second = 0; second < perSecond.size(); ++second)
+      QVERIFY2(perSecond[second] >= 20, qPrintable(QStringLiteral("second %1 showed %2 pictures")
+                                                        .arg(second)
+                                                        .arg(perSecond[second])));
+    QCOMPARE(perSecond.size(), milliseconds / 1000);
   }
 
   void snapshotIsAJpegPicture() {
@@ -68,6 +123,90 @@ private slots:
     QCOMPARE(picture.size(), lastFrame.size());
   }
 
+  // The name goes over the picture as typed, before the running clock, also
+  // when it holds characters that mean something in markup.
+  void overlayShowsTheNameAsTyped_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Chinese") << QStringLiteral("张三");
+    QTest::newRow("ampersand") << QStringLiteral("张&三");
+    QTest::newRow("angle brackets") << QStringLiteral("<王五>");
+  }
+  void overlayShowsTheNameAsTyped() {
+    QFETCH(QString, name);
+    const int clockOnly = overlayRightEdge(QString());
+    QVERIFY2(clockOnly > 150, qPrintable(QString::number(clockOnly)));  // "yyyy/MM/dd HH:mm:ss"
+    const int withName = overlayRightEdge(name);
+    QVERIFY2(withName > clockOnly + 20, qPrintable(QStringLiteral("%1 / %2").arg(withName).arg(clockOnly)));
+  }
+
+  // What typical cameras offer, and the mode asked for.
+  void cameraModeSuitsTheEncoder_data() {
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("640x480 among larger raw modes")
+        << "video/x-raw,format=YUY2,width=1920,height=1080,framerate=5/1; "
+           "video/x-raw,format=YUY2,width=1280,height=720,framerate=10/1; "
+           "video/x-raw,format=YUY2,width=640,height=480,framerate={ 30/1, 15/1 }; "
+           "video/x-raw,format=YUY2,width=320,height=240,framerate=30/1; "
+           "image/jpeg,width=1920,height=1080,framerate=30/1"
+        << "video/x-raw,width=640,height=480,framerate=30/1";
+    QTest::newRow("raw before JPEG at the same size")
+        << "image/jpeg,width=640,height=480,framerate=30/1; video/x-raw,format=YUY2,width=640,height=480,framerate=30/1"
+        << "video/x-raw,width=640,height=480,framerate=30/1";
+    QTest::newRow("JPEG only") << "image/jpeg,width=1280,height=720,framerate=30/1; image/jpeg,width=640,height=480,framerate=30/1"
+                               << "image/jpeg,width=640,height=480,framerate=30/1";
+    QTest::newRow("largest below 640x480")
+        << "video/x-raw,width=160,height=120,framerate=30/1; video/x-raw,width=352,height=288,framerate=30/1; "
+           "video/x-raw,width=1280,height=1024,framerate=7/1"
+        << "video/x-raw,width=352,height=288,framerate=30/1";
+    QTest::newRow("smallest above when none is below")
+        << "video/x-raw,width=1920,height=1080,framerate=30/1; video/x-raw,width=1280,height=720,framerate=30/1"
+        << "video/x-raw,width=1280,height=720,framerate=30/1";
+    QTest::newRow("a PAL camera keeps its 25") << "video/x-raw,width=720,height=576,framerate={ 25/1, 12/1 }; "
+                                                  "video/x-raw,width=640,height=480,framerate={ 25/1, 12/1 }"
+                                               << "video/x-raw,width=640,height=480,framerate=25/1";
+    QTest::newRow("ranges") << "video/x-raw,format=I420,width=[ 16, 4096 ],height=[ 16, 2160 ],framerate=[ 1/1, 60/1 ]"
+                            << "video/x-raw,width=640,height=480,framerate=30/1";
+    QTest::newRow("nothing usable") << "audio/x-raw,rate=48000" << "";
+  }
+  void cameraModeSuitsTheEncoder() {
+    QFETCH(QString, offered);
+    QFETCH(QString, chosen);
+    QCOMPARE(cameraMode(offered), chosen);
+  }
+
+  void soundSourceIsTheMicrophone_data() {
+    QTest::addColumn<QVector<int>>("sources");  // 1 default, 2 monitor, 3 both
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("monitor listed first, microphone default") << QVector<int>{2, 1} << 1;
+    QTest::newRow("default in the middle") << QVector<int>{2, 0, 1, 0} << 2;
+    QTest::newRow("monitor marked default") << QVector<int>{3, 0} << 1;
+    QTest::newRow("nothing marked") << QVector<int>{2, 0, 0} << 1;
+    QTest::newRow("only monitors") << QVector<int>{2, 2} << 0;
+    QTest::newRow("none") << QVector<int>{} << -1;
+  }
+  void soundSourceIsTheMicrophone() {
+    QFETCH(QVector<int>, sources);
+    QFETCH(int, chosen);
+    std::vector<SoundSource> list;
+    for (int flags : sources) list.push_back({(flags & 1) != 0, (flags & 2) != 0});
+    QCOMPARE(preferredSoundSource(list), chosen);
+  }
+
+  // A sound service as on a desktop: the speakers' monitor is listed before
+  // the microphone, which is the system's default. The list shows both and
+  // starts on the microphone.
+  void soundDeviceListStartsOnTheDefaultMicrophone() {
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to list: ") + pulse.whyNot()));
+    qunsetenv("TARVELON_CAPTURE_TEST_SOURCE");
+    GstCapture capture;
+    const QStringList devices = capture.audioDevices();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    QCOMPARE(devices, QStringList({"Monitor of Null Output", "Null Input"}));
+    QCOMPARE(capture.audioDevice(), 1);
+  }
+
   void snapshotWithoutPictureFails() {
     GstCapture capture;
     QString error;
@@ -82,11 +221,11 @@ private slots:
       GstCapture capture;
       QVERIFY(capture.startPreview(nullptr));
       QVERIFY(capture.startRecording(path, nullptr));
-      QTest::qWait(1200);
+      QTest::qWait(2000);
     }
-    const MediaStreams d = discoverMedia(path);
-    QCOMPARE(d.streams, QStringList({"audio", "video"}));
-    QVERIFY2(d.seconds > 0.5, qPrintable(d.report));
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.pictures() >= 25 && m.soundSeconds > 1, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(m.summary()));
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {

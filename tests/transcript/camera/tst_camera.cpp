@@ -1,11 +1,12 @@
 // The camera window driven offscreen with GStreamer's generated test picture
-// and tone (real recordings read back by gst-discoverer-1.0), and with the
+// and tone (real recordings decoded back picture by picture), and with the
 // recording fake for failures and for a machine without a camera.
 #include "app/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
-#include "support/MediaStreams.h"
+#include "support/DecodedMedia.h"
+#include "support/gui/PaintCounter.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabbeCamcaer.h"
@@ -19,11 +20,12 @@
 
 namespace {
 
-// The streams of a playable ASF recording ("audio", "video"); none otherwise.
-QStringList streamsOf(const QString &path) {
-  const MediaStreams m = discoverMedia(path);
-  return m.container.startsWith(QLatin1String("Advanced Streaming Format")) ? m.streams : QStringList();
+// What keeps the file from holding the whole recording of the test source
+// (25 pictures a second) that ran for the time `recorded` measured.
+QString faultOf(const QString &path, const QElapsedTimer &recorded) {
+  return recordingFault(decodeMedia(path), recorded.elapsed() / 1000.0, 25);
 }
+
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
@@ -98,60 +100,78 @@ private slots:
   }
 
   // Start, stop, start again and close the window mid-recording: the
-  // captions follow, and both files are ASF with one picture and one sound stream.
+  // captions follow, the window shows the picture all the while, and both
+  // files hold the whole recording.
   void recordingCaptionsAndFiles() {
     open();
+    PaintCounter painted(view());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QElapsedTimer recorded;
+    recorded.start();
     clickButton(m_window.get(), "btnStart");
+    painted.clock.restart();
     QCOMPARE(gate::shown().size(), 0);
     QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
     QVERIFY(button("btnJT")->isEnabled());
-    QTRY_VERIFY(view()->hasFrame());  // the picture shows while recording
-    QTest::qWait(2000);
+    QTest::qWait(3000);
+    const QVector<int> perSecond = painted.clock.perSecond();
     clickButton(m_window.get(), "btnStart");
     QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
     QVERIFY(!button("btnJT")->isEnabled());
+    QCOMPARE(perSecond.size(), 3);
+    for (int second = 0; second < 3; ++second)
+      QVERIFY2(perSecond[second] >= 20, qPrintable(QStringLiteral("second %1 showed %2 pictures")
+                                                        .arg(second)
+                                                        .arg(perSecond[second])));
 
     QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
     QCOMPARE(files.size(), 1);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}张三\\.asf$")).match(files[0]).hasMatch());
     const QDateTime stamp = QDateTime::fromString(files[0].left(14), QStringLiteral("yyyyMMddHHmmss"));
     QVERIFY(stamp >= before && stamp <= QDateTime::currentDateTime());
-    QCOMPARE(streamsOf(QDir(folder()).filePath(files[0])), QStringList({"audio", "video"}));
+    QString fault = faultOf(QDir(folder()).filePath(files[0]), recorded);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     QTest::qWait(1000);  // the next recording gets a later time stamp
     m_name = QStringLiteral("李四");
+    recorded.restart();
     clickButton(m_window.get(), "btnStart");
-    QTest::qWait(1000);
+    QTest::qWait(1500);
     m_window->close();  // the close box while recording
     QVERIFY(!m_window->isVisible());
     QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
     files = filesIn(folder(), QStringLiteral("*李四.asf"));
     QCOMPARE(files.size(), 1);
-    QCOMPARE(streamsOf(QDir(folder()).filePath(files[0])), QStringList({"audio", "video"}));
+    fault = faultOf(QDir(folder()).filePath(files[0]), recorded);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(gate::shown().size(), 0);
   }
 
-  void closeButtonWhileRecordingFinishesTheFile() {
-    open();
-    clickButton(m_window.get(), "btnView");
-    clickButton(m_window.get(), "btnStart");
-    QTest::qWait(1000);
-    clickButton(m_window.get(), "btnclose");
-    QVERIFY(!m_window->isVisible());
-    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
-    QCOMPARE(files.size(), 1);
-    QCOMPARE(streamsOf(QDir(folder()).filePath(files[0])), QStringList({"audio", "video"}));
+  // The close button and freeing the window (the editor's exit button) while
+  // recording both finish the file.
+  void goingAwayWhileRecordingFinishesTheFile_data() {
+    QTest::addColumn<bool>("freed");
+    QTest::newRow("close button, preview running too") << false;
+    QTest::newRow("window freed") << true;
   }
-
-  void freeingTheWindowWhileRecordingFinishesTheFile() {
+  void goingAwayWhileRecordingFinishesTheFile() {
+    QFETCH(bool, freed);
     open();
+    if (!freed) clickButton(m_window.get(), "btnView");
+    QElapsedTimer recorded;
+    recorded.start();
     clickButton(m_window.get(), "btnStart");
-    QTest::qWait(1000);
-    m_window.reset();  // the editor's exit button frees the window
+    QTest::qWait(1500);
+    if (freed) {
+      m_window.reset();
+    } else {
+      clickButton(m_window.get(), "btnclose");
+      QVERIFY(!m_window->isVisible());
+    }
     const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
     QCOMPARE(files.size(), 1);
-    QCOMPARE(streamsOf(QDir(folder()).filePath(files[0])), QStringList({"audio", "video"}));
+    const QString fault = faultOf(QDir(folder()).filePath(files[0]), recorded);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
   void previewAndSnapshots() {

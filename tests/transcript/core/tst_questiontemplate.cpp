@@ -272,23 +272,26 @@ private slots:
   }
 
   // The popup stays inside the main window's client area, wherever that area
-  // lies on the screen.
+  // lies on the screen, under the caret's line (a line 16 pixels high here)
+  // or, without room there, above it: never over the line.
   void popupPosition_data() {
-    QTest::addColumn<QPoint>("caret");
+    QTest::addColumn<QRect>("caret");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QPoint>("place");
     const QRect origin(0, 0, 1366, 700);
     const QRect moved(200, 150, 800, 500);  // right edge 1000, bottom 650
-    QTest::newRow("room below the caret") << QPoint(300, 200) << origin << QPoint(300, 225);
-    QTest::newRow("near the right edge") << QPoint(1100, 200) << origin << QPoint(966, 225);
-    QTest::newRow("near the bottom") << QPoint(300, 650) << origin << QPoint(300, 625);
-    QTest::newRow("moved area, inside") << QPoint(300, 300) << moved << QPoint(300, 325);
-    QTest::newRow("moved area, right") << QPoint(700, 300) << moved << QPoint(600, 325);
-    QTest::newRow("moved area, bottom") << QPoint(300, 600) << moved << QPoint(300, 575);
-    QTest::newRow("just fits") << QPoint(599, 549) << moved << QPoint(599, 574);
+    QTest::newRow("room below the caret") << QRect(300, 200, 1, 16) << origin << QPoint(300, 216);
+    QTest::newRow("near the right edge") << QRect(1100, 200, 1, 16) << origin << QPoint(966, 216);
+    QTest::newRow("near the bottom: above the line") << QRect(300, 650, 1, 16) << origin << QPoint(300, 550);
+    QTest::newRow("moved area, inside") << QRect(300, 300, 1, 16) << moved << QPoint(300, 316);
+    QTest::newRow("moved area, right") << QRect(700, 300, 1, 16) << moved << QPoint(600, 316);
+    QTest::newRow("moved area, bottom") << QRect(300, 600, 1, 16) << moved << QPoint(300, 500);
+    QTest::newRow("just fits below") << QRect(599, 534, 1, 16) << moved << QPoint(599, 550);
+    QTest::newRow("one pixel short below") << QRect(599, 535, 1, 16) << moved << QPoint(599, 435);
+    QTest::newRow("no room either way") << QRect(10, 20, 1, 16) << QRect(0, 0, 1366, 110) << QPoint(10, 0);
   }
   void popupPosition() {
-    QFETCH(QPoint, caret);
+    QFETCH(QRect, caret);
     QFETCH(QRect, area);
     QFETCH(QPoint, place);
     QCOMPARE(AnswerPopupPosition(caret, area), place);

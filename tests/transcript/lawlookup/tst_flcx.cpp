@@ -6,6 +6,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/TestFolder.h"
+#include "platform/core/Gbk.h"
+#include "transcript/core/RtfToHtml.h"
 #include "transcript/lawlookup/FLCX.h"
 #include "transcript/lawlookup/FLCXN.h"
 
@@ -15,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -163,6 +168,113 @@ private slots:
     QCOMPARE(marked(pageView(set, 1)).size(), 2);
     // The listed law without a file is reported, not silently passed over.
     QVERIFY(gate::last().text.contains("缺失法.txt"));
+  }
+
+  // Long laws searched all at once: whichever page the user brings to the
+  // front by clicking its tab, it shows its first hit, not the law's end.
+  void everyPageOpensAtItsFirstHit() {
+    const QString laws = m_folder->path("法律法规");
+    QString list = "[法规类别]\r\n";
+    const QStringList names{"一法", "二法", "三法", "四法"};
+    for (int n = 0; n < names.size(); ++n) {
+      list += QString("%1=%2\r\n").arg(n + 1).arg(names[n]);
+      QString text;
+      for (int i = 1; i <= 300; ++i)
+        text += (i == 105 ? QString("第一百零五条") : QString("第%1款").arg(i)) +
+                QString("　本条文字较长，") .repeated(n + 3) + "\r\n";
+      writeGbkFile(laws + "/" + names[n] + ".txt", text);
+    }
+    writeGbkFile(laws + "/zdxx.ini", list);
+    TfrmFLCX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    search(w, "", "", "105");
+    QTabWidget *set = w.pageSet();
+    QCOMPARE(captions(set), names);
+    QTabBar *tabs = set->tabBar();
+    for (int i : {3, 0, 1, 2}) {
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+      QTest::qWait(50);
+      QTextEdit *view = pageView(set, i);
+      QCOMPARE(set->currentWidget(), view);
+      QTextCursor hit(view->document());
+      hit.setPosition(int(view->toPlainText().indexOf("第一百零五条")));
+      const QRect at = view->cursorRect(hit);
+      QVERIFY2(view->viewport()->rect().contains(at), qPrintable(names[i]));
+    }
+  }
+
+  // A rich-text law is converted by the real LibreOffice, which takes
+  // seconds: meanwhile the window goes on painting, shows the wait cursor and
+  // says what it does; afterwards the law is shown and the cursor is back.
+  void richLawShowsTheStateWhileConverting() {
+    QByteArray gb;
+    for (char c : gbk::encode("第一条 丙法的目的")) gb += QByteArray("\\'") + QByteArray::number(uchar(c), 16);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 " + gb + "\\par}");
+    rtf.close();
+    TfrmFLCX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList states;
+    bool waitCursor = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &w, [&] {
+      auto *label = child<QLabel>(&w, "Label6");
+      if (label->isVisible()) states << label->text();
+      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+        waitCursor = true;
+    });
+    watch.start(50);
+    search(w, "乙法", "目的");
+    watch.stop();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(captions(w.pageSet()), QStringList({"乙法"}));
+    QVERIFY(pageView(w.pageSet(), 0)->toPlainText().contains("丙法的目的"));
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states.last(), QString("正在查询。。。正在用LibreOffice转换RTF格式的法规“乙法”，请稍候。"));
+    QVERIFY(waitCursor);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
+  }
+
+  // An office that fails or hangs: the search ends with a message naming the
+  // law file and what happened, and the window is usable again.
+  void officeFailureIsReported_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fails") << "exit 1" << "LibreOffice未能转换该文件。";
+    QTest::newRow("hangs") << "exec sleep 30"
+                           << "LibreOffice在1秒内未完成转换，已停止。请确认LibreOffice能正常运行，或将该文件另存为纯文本。";
+  }
+  void officeFailureIsReported() {
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    const QString office = m_folder->path("office.sh");
+    QFile program(office);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi plain\\par}");
+    rtf.close();
+    setOfficeProgram(office);
+    setOfficeTimeout(1);
+    TfrmFLCX w;
+    w.show();
+    QElapsedTimer took;
+    took.start();
+    search(w, "乙法", "plain");
+    setOfficeProgram("soffice");
+    setOfficeTimeout(120);
+    QVERIFY(took.elapsed() < 10000);
+    QCOMPARE(gate::last().text, "无法显示RTF格式的法规文件“" + QDir::toNativeSeparators(rtf.fileName()) + "”：" + message);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
+    QVERIFY(child<QPushButton>(&w, "btnOK")->isEnabled());
   }
 
   void articleSearch() {

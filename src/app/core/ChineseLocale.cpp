@@ -1,0 +1,49 @@
+#include "app/core/ChineseLocale.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+struct SavedVariable {
+  bool prepared = false;
+  bool wasSet = false;
+  QByteArray value;
+};
+
+SavedVariable &savedLcAll() {
+  static SavedVariable saved;
+  return saved;
+}
+
+} // namespace
+
+void PrepareChineseLocale() {
+  SavedVariable &saved = savedLcAll();
+  if (saved.prepared) return;
+  saved.prepared = true;
+  saved.wasSet = qEnvironmentVariableIsSet("LC_ALL");
+  saved.value = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "zh_CN.UTF-8");
+}
+
+void UseChineseLocale() {
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  // Lives as long as the application; the file comes with qt6-translations-l10n.
+  static QTranslator qtTexts;
+  if (qtTexts.isEmpty() && qtTexts.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts);
+
+  SavedVariable &saved = savedLcAll();
+  if (!saved.prepared) return;
+  QLocale::system();  // read now, while the environment still names Chinese
+  if (saved.wasSet)
+    qputenv("LC_ALL", saved.value);
+  else
+    qunsetenv("LC_ALL");
+  saved.prepared = false;
+}

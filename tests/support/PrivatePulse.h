@@ -1,0 +1,30 @@
+#pragma once
+// A PulseAudio sound service of the test's own: a null sink "speakers" (what
+// is played there can be recorded from its monitor) and a null source
+// "microphone" as the default source. While it lives, this process's sound
+// clients talk to it and to no other. Needs the pulseaudio and
+// pulseaudio-utils packages; running() is false with the reason otherwise.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class PrivatePulse {
+public:
+  PrivatePulse();
+  ~PrivatePulse();
+  bool running() const { return m_running; }
+  QString whyNot() const { return m_whyNot; }
+
+  // Records what reaches "speakers" as mono 16-bit samples at `rate`, from
+  // now until stopListening().
+  bool listen(int rate);
+  QByteArray stopListening();
+
+private:
+  QTemporaryDir m_dir;
+  QProcess m_daemon, m_recorder;
+  bool m_running = false;
+  QString m_whyNot;
+  QByteArray m_oldServer;
+};
