@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QStatusBar>
@@ -241,8 +242,17 @@ private slots:
       QVERIFY(child<QRadioButton>(w, "portrait")->isChecked());  // the report's own page
       if (!paper.isEmpty()) {
         QComboBox *sizes = child<QComboBox>(w, "pageSizeCombo");
-        const int i = sizes->findText(paper, Qt::MatchStartsWith);
-        QVERIFY(i >= 0);
+        // The entries' texts are translated; their page sizes keep Qt's key.
+        int i = -1;
+        for (int k = 0; k < sizes->count() && i < 0; ++k) {
+          const QVariant data = sizes->itemData(k);
+          const QPageSize size = data.metaType() == QMetaType::fromType<QPageSize>()
+                                     ? data.value<QPageSize>()
+                                     : QPageSize(data.value<QPageSize::PageSizeId>());
+          if (size.key() == paper) i = k;
+        }
+        if (i < 0) w->close();
+        QVERIFY2(i >= 0, qPrintable(paper));
         sizes->setCurrentIndex(i);
       }
       if (landscape) child<QRadioButton>(w, "landscape")->click();
