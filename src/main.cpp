@@ -8,9 +8,10 @@
 #include "app/SysLogin.h"
 #include "app/core/ChineseLocale.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
-#include "platform/wordproc/WordProcessor.h"
+#include "platform/wordproc/LibreOfficeWriter.h"
 #include "records/Register.h"
 #include "records/petition/Register.h"
 #include "transcript/Register.h"
@@ -44,6 +45,11 @@ int main(int argc, char **argv) {
   }
   if (!PrepareThisInstallation()) return 1;
   DataModuleCreate();
+  // An office of this program folder's own: another copy of the program in
+  // another folder never receives this copy's documents.
+  wordproc::OfficeSettings office;
+  office.profileDir = wordproc::OfficeProfileFor(ProgramFolder());
+  wordproc::ConfigureOffice(office);
   ReportMissingSettings();
   RegisterAppWindows();
   RegisterTranscriptWindows();

@@ -8,3 +8,11 @@ function(tarvelon_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
+
+# tarvelon_uses_office(target): the target makes documents through the
+# LibreOffice plugin, which it finds in TARVELON_PLUGIN_DIR.
+function(tarvelon_uses_office target)
+  add_dependencies(${target} tarvelon_libreoffice)
+  target_compile_definitions(${target} PRIVATE
+    TARVELON_PLUGIN_DIR="$<TARGET_FILE_DIR:tarvelon_libreoffice>")
+endfunction()

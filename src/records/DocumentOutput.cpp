@@ -23,14 +23,25 @@ bool FolderReady(const QString &path) {
 }
 
 QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel) {
+  wordproc::DocumentJob work = job;
+  if (wordproc::Office().openCopy(job.targetPath) == wordproc::OpenCopy::Unsaved) {
+    const QString question =
+        QStringLiteral("文件%1已在LibreOffice中打开，其中的修改尚未保存。\n关闭它（放弃这些修改）并重新生成吗？")
+            .arg(QDir::toNativeSeparators(job.targetPath));
+    if (ShowHint(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+      return QString();
+    work.dropUnsavedCopy = true;
+  }
   if (waitLabel) {
     waitLabel->setVisible(true);
     waitLabel->repaint();
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The cursor and the label reach the screen before the work begins.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QString failure;
   try {
-    wordproc::Office().produce(job);
+    wordproc::Office().produce(work);
   } catch (const wordproc::Error &e) {
     failure = e.message();
   }

@@ -17,8 +17,12 @@ bool TemplatePresent(const QString &path);
 // True when the folder exists or could be made; otherwise tells the user.
 bool FolderReady(const QString &path);
 
-// Makes the document and shows it in the word processor. Returns the
-// failure's text (empty on success); the caller reports it.
+// Makes the document and shows it in the word processor, with the wait label
+// and a wait cursor up meanwhile. A document of the target's name that the
+// word processor shows is closed first; when it holds unsaved changes the
+// user is asked, and a "no" ends here with nothing written. Returns the
+// failure's text (empty on success or when the user declined); the caller
+// reports it.
 QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel);
 
 } // namespace records

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
@@ -231,6 +233,65 @@ private slots:
     QVERIFY(!IsFileInUse(other));  // only the document the lock file names
     QVERIFY(QFile::remove(lock));
     QVERIFY(!IsFileInUse(path));
+  }
+
+  // The lock file of a real headless office that holds the document open,
+  // then of the same office ended as a crash ends it.
+  void officeLockOfCrashedOffice() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("询问模版.txt"));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("text");
+    }
+    const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
+    QProcess office;
+    office.setProgram(QStringLiteral("/usr/lib/libreoffice/program/soffice"));
+    office.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"), path});
+    office.setStandardOutputFile(QProcess::nullDevice());
+    office.setStandardErrorFile(QProcess::nullDevice());
+    // A group of its own, so that the launcher and the office end together.
+    office.setChildProcessModifier([] { ::setsid(); });
+    office.start();
+    QVERIFY(office.waitForStarted());
+    const pid_t group = pid_t(office.processId());
+    const auto endOffice = qScopeGuard([group] { ::kill(-group, SIGKILL); });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    QVERIFY(IsFileInUse(path));  // its office runs
+    QVERIFY(QFile::exists(lock));
+
+    ::kill(-group, SIGKILL);
+    QVERIFY(office.waitForFinished());
+    QTRY_VERIFY(::kill(-group, 0) != 0);
+    QVERIFY(QFile::exists(lock));  // a crashed office leaves its lock behind
+    QVERIFY(!IsFileInUse(path));
+    QVERIFY(!QFile::exists(lock));
+  }
+
+  // A lock file of another user or host, or one that cannot be read, cannot
+  // be judged from here: it holds the file and stays.
+  void officeLockOfOthers_data() {
+    QTest::addColumn<QString>("content");
+    QTest::newRow("another user") << ",someone-else,%HOST%,12.12.2026 15:00,file:///tmp/x/profile;";
+    QTest::newRow("another host") << ",%USER%,another-host,12.12.2026 15:00,file:///tmp/x/profile;";
+    QTest::newRow("unreadable content") << "garbage";
+  }
+  void officeLockOfOthers() {
+    QFETCH(QString, content);
+    content.replace("%HOST%", QSysInfo::machineHostName())
+        .replace("%USER%", QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.doc"));
+    const QString lock = dir.filePath(QStringLiteral(".~lock.a.doc#"));
+    for (const QString &p : {path, lock}) {
+      QFile f(p);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      if (p == lock) f.write(content.toUtf8());
+    }
+    QVERIFY(IsFileInUse(path));
+    QVERIFY(QFile::exists(lock));
   }
 
   void fileLockedByAnotherProcess() {

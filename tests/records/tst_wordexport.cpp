@@ -1,6 +1,7 @@
-// The transcript list's export to a word-processor document: one export
-// through a real headless LibreOffice, read back; the refusals, the missing
-// template, the dialog and the failures with a recording word processor.
+// The transcript list's export to a word-processor document: exports
+// through a real headless LibreOffice (one for the program), read back; the
+// refusals, the missing template, the dialog and the failures with a
+// recording word processor.
 #include "records/ListGrid.h"
 #include "records/SearchTHDX.h"
 
@@ -10,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
@@ -42,6 +45,21 @@ class TestWordExport : public GuiTestCase {
   wordproc::RecordingWordProcessor m_fake;
   QStringList m_dialogFiles;  // what the save dialog offered
   QString m_answer;           // what the user "chooses" in it
+  QTemporaryDir m_profile;
+  std::unique_ptr<wordproc::LibreOfficeWriter> m_office;
+
+  wordproc::OfficeSettings officeSettings(const QString &profile) const {
+    wordproc::OfficeSettings s;
+    s.headless = true;
+    s.profileDir = profile;
+    s.pluginDir = TARVELON_PLUGIN_DIR;
+    return s;
+  }
+  QStringList paragraphsOf(const QString &file) {
+    QStringList texts;
+    for (const auto &p : m_office->readParagraphs(file)) texts << p.text;
+    return texts;
+  }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
   void searchAndChooseFirst() {
@@ -59,6 +77,7 @@ protected:
     m_fake.failWith.clear();
     m_dialogFiles.clear();
     m_answer = m_tf->path("导出文件/out.doc");
+    QFile::remove(m_answer);  // left by an earlier case
     UseOffice(&m_fake);
     w = new TfrmSearchTHDX;
     w->show();
@@ -75,28 +94,23 @@ private slots:
       m_dialogFiles << d->directory().absolutePath() + "/" + d->selectedFiles().value(0).section('/', -1);
       return m_answer;
     });
+    m_office = wordproc::LoadLibreOfficeWriter(officeSettings(m_profile.path()));
   }
   void cleanupTestCase() {
     SetSaveDialogAnswer({});
     wordproc::SetOffice(nullptr);
+    m_office->shutdown(false);
     delete m_tf;
   }
 
   void exportsThroughRealOffice() {
-    QTemporaryDir profile;
-    wordproc::OfficeSettings s;
-    s.headless = true;
-    s.profileDir = profile.path();
-    wordproc::LibreOfficeWriter office(s);
-    UseOffice(&office);
-
+    UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QCOMPARE(m_dialogFiles, QStringList{m_tf->path("导出文件/某公司事故案.doc")});
 
-    const QVector<wordproc::ParagraphLook> doc = office.readParagraphs(m_answer);
-    office.shutdown(false);
+    const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
     QStringList texts;
     for (const auto &p : doc) texts << p.text;
     // The kit's template: particulars in its first paragraphs, the text from the 12th.
@@ -111,6 +125,122 @@ private slots:
     QVERIFY(!doc.at(13).firstBold);
     QVERIFY(child<QLabel>(w, "lblts")->isHidden());
     wordproc::SetOffice(&m_fake);
+  }
+
+  // A pasted control character: the office would drop the whole body given
+  // with it. A form feed begins a new page; the others are not shown.
+  void controlCharactersInTheText_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("body");
+    QTest::addColumn<int>("newPageAt");  // the body paragraph that begins a page, or -1
+    const QStringList joined{"问：有何事？", "答：没有。", "    以上属实。"};
+    QTest::newRow("form feed") << "\f" << QStringList{"问：有何", "    事？", "答：没有。", "    以上属实。"} << 1;
+    QTest::newRow("U+0001") << QString(QChar(0x01)) << joined << -1;
+    QTest::newRow("U+000B") << "\v" << joined << -1;
+    QTest::newRow("U+001F") << QString(QChar(0x1F)) << joined << -1;
+  }
+  void controlCharactersInTheText() {
+    QFETCH(QString, control);
+    QFETCH(QStringList, body);
+    QFETCH(int, newPageAt);
+    SharedConnection().exec("UPDATE THXX SET thnr = ?", {"问：有何" + control + "事？\r\n答：没有。\r\n以上属实。"});
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
+    QStringList texts;
+    for (const auto &p : doc) texts << p.text;
+    QCOMPARE(texts.mid(11), body);
+    for (int i = 11; i < doc.size(); ++i) QCOMPARE(doc.at(i).newPage, i - 11 == newPageAt);
+    QVERIFY(doc.at(11).firstBold && !doc.at(11).secondBold);
+  }
+
+  // A further interview of the case offers the same name; the office still
+  // shows the first document under it. The second export replaces it and
+  // the list stays open.
+  void reExportOverOpenDocument() {
+    PrivateDisplay display;  // the office shows its documents there
+    QVERIFY(display.ok());
+    QTemporaryDir profile;
+    wordproc::OfficeSettings s = officeSettings(profile.path());
+    s.headless = false;
+    std::unique_ptr<wordproc::LibreOfficeWriter> shown = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&shown] { shown->shutdown(false); });
+    UseOffice(shown.get());
+    m_answer = m_tf->path("导出文件/某公司事故案.doc");
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(shown->openCopy(m_answer), wordproc::OpenCopy::Saved);
+
+    insertTranscript("20260309002", "某公司事故案", "问：第二次询问？\r\n答：是。");
+    searchAndChooseFirst();  // the newest first
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(m_dialogFiles, QStringList(2, m_answer));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(paragraphsOf(m_answer).mid(11), QStringList({"问：第二次询问？", "答：是。"}));
+  }
+
+  // A copy with the user's unsaved changes is closed only when the user agrees.
+  void unsavedOpenCopyAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
+    QTest::newRow("no") << int(QMessageBox::No) << 0;
+  }
+  void unsavedOpenCopyAsks() {
+    QFETCH(int, answer);
+    QFETCH(int, jobs);
+    m_fake.openState = wordproc::OpenCopy::Unsaved;
+    gate::queueAnswer(QMessageBox::StandardButton(answer));
+    searchAndChooseFirst();
+    clickExport();
+    m_fake.openState = wordproc::OpenCopy::None;
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) +
+                                    "已在LibreOffice中打开，其中的修改尚未保存。\n关闭它（放弃这些修改）并重新生成吗？");
+    QCOMPARE(m_fake.jobs.size(), jobs);
+    if (jobs) QVERIFY(m_fake.jobs.first().dropUnsavedCopy);
+    QVERIFY(w && w->isVisible());
+    QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+  }
+
+  // A template that is no document (damaged) is refused, naming the file.
+  void damagedTemplateRefused() {
+    const QString tpl = m_tf->path("提问模板/询问模版.doc");
+    QVERIFY(QFile::rename(tpl, tpl + ".away"));
+    {
+      QFile f(tpl);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QRandomGenerator gen(7);
+      for (int i = 0; i < 20 * 1024; ++i) f.putChar(char(gen.bounded(256)));
+    }
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY(QFile::remove(tpl));
+    QVERIFY(QFile::rename(tpl + ".away", tpl));
+    QVERIFY2(gate::last().text.contains(QDir::toNativeSeparators(tpl)), qPrintable(gate::last().text));
+    QVERIFY(!QFile::exists(m_answer));
+  }
+
+  // Without the office's plugin (no office installed) the program still
+  // runs; the export names the package to install.
+  void missingOfficeNamesThePackage() {
+    QTemporaryDir empty;
+    wordproc::OfficeSettings s;
+    s.pluginDir = empty.path();
+    wordproc::ConfigureOffice(s);
+    wordproc::SetOffice(nullptr);
+    searchAndChooseFirst();
+    clickExport();
+    wordproc::ConfigureOffice(wordproc::OfficeSettings());
+    QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：未找到LibreOffice Writer的接口组件") +
+                                    QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so")) +
+                                    QStringLiteral("，请先安装LibreOffice Writer（软件包 libreoffice-writer）！"));
+    QVERIFY(!QFile::exists(m_answer));
   }
 
   void jobOfTheChosenTranscript() {

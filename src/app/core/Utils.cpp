@@ -1,5 +1,6 @@
 #include "app/core/Utils.h"
 
+#include "app/core/OfficeLock.h"
 #include "platform/core/Gbk.h"
 
 #include <QDir>
@@ -29,8 +30,9 @@ bool IsFileInUse(const QString &path) {
   if (path.isEmpty() || !info.exists() || info.isDir()) return false;
   // An office program holding a document open marks it with a lock file
   // beside it (LibreOffice: ".~lock.<name>#") rather than a lock on the file.
-  if (QFileInfo::exists(info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'))))
-    return true;
+  // One left by an office that crashed would hold the file for ever: it goes.
+  const QString officeLock = OfficeLockFile(path);
+  if (QFileInfo::exists(officeLock) && !(IsStaleOfficeLock(officeLock) && QFile::remove(officeLock))) return true;
   // There are no share modes here. A file counts as in use when it cannot be
   // opened for reading and writing, or when someone holds a lock on it.
   const QByteArray native = QFile::encodeName(path);

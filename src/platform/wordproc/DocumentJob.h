@@ -22,7 +22,10 @@ struct Replacement {
 struct Paragraph {
   QString text;
   bool boldFirst = false;  // its first character bold, the rest not
-  bool operator==(const Paragraph &o) const { return text == o.text && boldFirst == o.boldFirst; }
+  bool newPage = false;    // it begins a new page
+  bool operator==(const Paragraph &o) const {
+    return text == o.text && boldFirst == o.boldFirst && newPage == o.newPage;
+  }
 };
 
 struct DocumentContent {
@@ -35,6 +38,9 @@ struct DocumentJob {
   QString targetPath;    // the filled document is written here (.doc, .docx or .odt)
   QString caption;       // shown in the word processor's window title
   DocumentContent content;
+  // A copy of the target open in the word processor with unsaved changes is
+  // closed without saving them (the user agreed).
+  bool dropUnsavedCopy = false;
 };
 
 } // namespace wordproc

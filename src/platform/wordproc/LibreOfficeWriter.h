@@ -1,8 +1,12 @@
 #pragma once
-// The word processor: LibreOffice Writer driven through its UNO interface. One
-// office process serves the whole run; it is started at the first document,
-// with a profile of its own so that it never hands the work to an office the
-// user has open, and restarted when it has gone away meanwhile.
+// The word processor: LibreOffice Writer. The part that speaks UNO lives in a
+// plugin library beside the program, loaded at the first document, so that
+// the program starts and works where no office is installed; only making a
+// document then fails, naming the package to install.
+//
+// One office process serves the whole run; it is started at the first
+// document, with a profile of its own so that it never hands the work to an
+// office the user has open, and restarted when it has gone away meanwhile.
 #include "platform/wordproc/WordProcessor.h"
 
 #include <QString>
@@ -14,8 +18,9 @@ namespace wordproc {
 struct OfficeSettings {
   QString programDir = QStringLiteral("/usr/lib/libreoffice/program");
   QString profileDir;     // the office's own user profile (created when missing)
+  QString pluginDir;      // where the plugin lies; empty: the program's folder
   bool headless = false;  // no display: documents are closed once written
-  int startTimeoutMs = 60000;
+  int startTimeoutMs = 30000;
 };
 
 // A paragraph of a written document as read back.
@@ -23,30 +28,41 @@ struct ParagraphLook {
   QString text;
   bool firstBold = false;   // its first character is bold
   bool secondBold = false;  // its second character is bold
+  bool newPage = false;     // it begins a new page
 };
 
 class LibreOfficeWriter : public WordProcessor {
 public:
-  explicit LibreOfficeWriter(OfficeSettings settings);
-  ~LibreOfficeWriter() override;
-
-  void produce(const DocumentJob &job) override;
-
   // Starts the office now (it is otherwise started by the first document).
-  void start();
-  bool running() const;
-  // Ends the office. When onlyIfIdle, an office that shows documents to the
-  // user is left running.
-  void shutdown(bool onlyIfIdle);
-
+  // While it starts, the caller's events are handled (no user input), so
+  // its windows keep painting.
+  virtual void start() = 0;
+  virtual bool running() = 0;
+  // Ends the office and every process it started. When onlyIfIdle, an office
+  // that shows documents to the user is left running.
+  virtual void shutdown(bool onlyIfIdle) = 0;
   // The body paragraphs of a document, as written (used to check documents).
-  QVector<ParagraphLook> readParagraphs(const QString &path);
-
-  struct Uno;  // the UNO side, kept out of this header
-
-private:
-  OfficeSettings m_settings;
-  std::unique_ptr<Uno> m_uno;
+  virtual QVector<ParagraphLook> readParagraphs(const QString &path) = 0;
 };
+
+// Loads the plugin from settings.pluginDir and makes the office's writer.
+// Throws Error naming the package to install when it cannot be loaded.
+std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &settings);
+
+// The plugin's file and the function it offers, which returns a new writer.
+QString WriterPluginFile(const QString &pluginDir);
+using MakeWriterFunction = LibreOfficeWriter *(*)(const OfficeSettings &settings);
+inline constexpr char kMakeWriterSymbol[] = "tarvelon_make_writer";
+
+// The settings Office() makes its writer with; set before the first document.
+void ConfigureOffice(const OfficeSettings &settings);
+// A profile of the office for one program folder, in the user's cache: two
+// copies of the program in different folders never share an office.
+QString OfficeProfileFor(const QString &programFolder);
+
+// The text a user reads when no office can be used.
+inline QString InstallOfficeHint() {
+  return QStringLiteral("请先安装LibreOffice Writer（软件包 libreoffice-writer）");
+}
 
 } // namespace wordproc

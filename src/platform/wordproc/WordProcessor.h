@@ -15,12 +15,22 @@ public:
   QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Whether the word processor shows a document under a given name.
+enum class OpenCopy { None, Saved, Unsaved };
+
 class WordProcessor {
 public:
   virtual ~WordProcessor() = default;
-  // Loads the template hidden, saves it as the target, replaces the tags,
-  // appends the body, saves again and shows the document. Throws Error.
+  // Loads the template hidden, replaces the tags, appends the body, saves it
+  // as the target and shows the document. A copy of the target that the word
+  // processor shows is closed first; one with unsaved changes only when the
+  // job says so (else Error). Throws Error.
   virtual void produce(const DocumentJob &job) = 0;
+  // Whether the document at path is open in this word processor.
+  virtual OpenCopy openCopy(const QString &path) {
+    (void)path;
+    return OpenCopy::None;
+  }
 };
 
 // The one word processor of the program, made at first use. Tests put a

@@ -27,7 +27,10 @@ QString exportInterviewTime(const TranscriptRecord &row, const QString &longDate
   const QDateTime start = storedTime(row.thkssj);
   if (!start.isValid()) return QString(7, QLatin1Char(' '));
   if (longDatetime != QLatin1String("1")) return chineseDate(start.date());
-  return chineseDateTime(start) + QStringLiteral(" 至 ") + chineseDateTime(storedTime(row.thjssj));
+  const QDateTime end = storedTime(row.thjssj);
+  // Without an end the start stands alone, not as an open range.
+  if (!end.isValid()) return chineseDateTime(start);
+  return chineseDateTime(start) + QStringLiteral(" 至 ") + chineseDateTime(end);
 }
 
 QVector<wordproc::Replacement> exportReplacements(const TranscriptRecord &row,
@@ -60,19 +63,28 @@ QVector<wordproc::Paragraph> transcriptBody(const QString &text) {
   static const QString prefixes[] = {QStringLiteral("问："), QStringLiteral("问:"), QStringLiteral("答:"),
                                      QStringLiteral("答：")};
   QVector<wordproc::Paragraph> out;
-  const QStringList lines = TextLines(text);
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString &line = lines.at(i);
-    wordproc::Paragraph p;
-    for (const QString &prefix : prefixes) {
-      const int at = line.indexOf(prefix);
-      if (at < 0) continue;
-      p.text = prefix + QString(line).remove(at, prefix.size());
-      p.boldFirst = true;
-      break;
+  bool newPage = false;
+  for (const QString &textLine : TextLines(text)) {
+    // A pasted form feed starts a new page; the text after it is a line of
+    // its own there.
+    const QStringList pieces = textLine.split(QLatin1Char('\f'));
+    for (int k = 0; k < pieces.size(); ++k) {
+      const QString &line = pieces.at(k);
+      if (k > 0) newPage = true;
+      if (line.isEmpty() && pieces.size() > 1) continue;
+      wordproc::Paragraph p;
+      p.newPage = newPage;
+      newPage = false;
+      for (const QString &prefix : prefixes) {
+        const int at = line.indexOf(prefix);
+        if (at < 0) continue;
+        p.text = prefix + QString(line).remove(at, prefix.size());
+        p.boldFirst = true;
+        break;
+      }
+      if (!p.boldFirst) p.text = (out.isEmpty() ? QString() : QStringLiteral("    ")) + line;
+      out << p;
     }
-    if (!p.boldFirst) p.text = (i == 0 ? QString() : QStringLiteral("    ")) + line;
-    out << p;
   }
   return out;
 }

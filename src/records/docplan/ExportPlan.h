@@ -28,7 +28,8 @@ QString exportInterviewTime(const TranscriptRecord &row, const QString &longDate
 // The stored text's lines (TextLines) as paragraphs. A line holding "问：", "问:", "答:" or "答："
 // (the first of these found, in this order) starts with that prefix, taken
 // from wherever it stood, and its first character is bold. Other lines are
-// indented by 4 blanks, except a first line.
+// indented by 4 blanks, except a first line. A form feed ends its line: the
+// text after it begins a new page (a form feed at the very end is dropped).
 QVector<wordproc::Paragraph> transcriptBody(const QString &text);
 
 wordproc::DocumentContent exportContent(const TranscriptRecord &row, const PlanSettings &settings);

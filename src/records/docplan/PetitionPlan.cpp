@@ -21,11 +21,12 @@ QString petitionFileName(const QDateTime &now, const std::function<bool(const QS
 QString petitionInterviewTime(const TranscriptRecord &row, const QString &longDatetime) {
   const QDateTime start = ParseTranscriptTime(TrimText(row.thkssj));
   const QDateTime end = ParseTranscriptTime(TrimText(row.thjssj));
-  if (!start.isValid() && !end.isValid()) return QString();
   const bool daysOnly = longDatetime == QLatin1String("0");
   auto text = [daysOnly](const QDateTime &t) {
     return daysOnly ? chineseDate(t.date()) : chineseDateTime(t);
   };
+  // A time that is missing leaves the other alone, not an open range.
+  if (!start.isValid() || !end.isValid()) return start.isValid() ? text(start) : end.isValid() ? text(end) : QString();
   return text(start) + QStringLiteral(" 至 ") + text(end);
 }
 

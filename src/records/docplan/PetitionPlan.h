@@ -22,7 +22,8 @@ QString petitionFolder();         // "temp"
 QString petitionFileName(const QDateTime &now, const std::function<bool(const QString &)> &taken);
 
 // The interview time, always a range: days alone when longDatetime is "0",
-// else with the clock time; empty when neither time is stored.
+// else with the clock time. With only one time stored, that time alone;
+// empty when neither is.
 QString petitionInterviewTime(const TranscriptRecord &row, const QString &longDatetime);
 
 // The replacements. Without a row (nothing chosen) only today's date is

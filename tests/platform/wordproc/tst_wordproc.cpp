@@ -1,8 +1,12 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/PrivateDisplay.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -34,6 +38,25 @@ QStringList textsOf(const QVector<ParagraphLook> &doc) {
   return out;
 }
 
+void writeBytes(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// The offices of this user that run with the given profile.
+int officesWithProfile(const QString &profile) {
+  int count = 0;
+  const QDir proc("/proc");
+  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile cmdline(proc.filePath(pid + "/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly)) continue;
+    const QByteArray args = cmdline.readAll();
+    if (args.contains("soffice") && args.contains(QFile::encodeName(profile))) ++count;
+  }
+  return count;
+}
+
 } // namespace
 
 class TestWordProc : public QObject {
@@ -51,6 +74,17 @@ private slots:
   void missingTemplate();
   void missingOffice();
   void restartsAfterOfficeWentAway();
+  void controlCharacters_data();
+  void controlCharacters();
+  void formFeedBeginsNewPage();
+  void damagedTemplateRefused_data();
+  void damagedTemplateRefused();
+  void rewritesDocumentItHoldsOpen();
+  void pluginNotFound();
+  void officeCannotStart_data();
+  void officeCannotStart();
+  void programLinksNoOfficeLibrary();
+  void profilePerProgramFolder();
 
 private:
   QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -63,7 +97,8 @@ void TestWordProc::initTestCase() {
   OfficeSettings s;
   s.headless = true;
   s.profileDir = path("profile");
-  m_office = std::make_unique<LibreOfficeWriter>(s);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  m_office = LoadLibreOfficeWriter(s);
   m_office->start();
   QVERIFY(m_office->running());
 }
@@ -140,17 +175,19 @@ void TestWordProc::writesWordFormats() {
 }
 
 void TestWordProc::failureLeavesNoFile() {
-  writeTemplate(path("t.fodt"), {"#XM"});
+  writeTemplate(path("模板.fodt"), {"#XM"});
   DocumentJob job;
-  job.templatePath = path("t.fodt");
+  job.templatePath = path("模板.fodt");
   // A file stands where the target's folder should be.
-  job.targetPath = path("t.fodt/out.doc");
+  job.targetPath = path("模板.fodt/导出.doc");
   try {
     m_office->produce(job);
     QFAIL("writing into a missing folder succeeded");
   } catch (const Error &e) {
-    QVERIFY2(e.message().contains(QStringLiteral("保存文件失败")), qPrintable(e.message()));
-    QVERIFY2(e.message().contains(QStringLiteral("out.doc")), qPrintable(e.message()));
+    // What failed and the file's real path, not the office's address of it.
+    QVERIFY2(e.message().startsWith(QStringLiteral("保存文件失败（") + QDir::toNativeSeparators(job.targetPath) + "）"),
+             qPrintable(e.message()));
+    QVERIFY2(!e.message().contains("%E"), qPrintable(e.message()));
   }
   QVERIFY(!QFile::exists(job.targetPath));
   // The office is still there for the next document.
@@ -199,12 +236,13 @@ void TestWordProc::missingOffice() {
   OfficeSettings s;
   s.programDir = path("no-office");
   s.headless = true;
-  LibreOfficeWriter none(s);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> none = LoadLibreOfficeWriter(s);
   writeTemplate(path("t2.fodt"), {"x"});
   QElapsedTimer clock;
   clock.start();
   try {
-    none.produce({path("t2.fodt"), path("y.doc"), QString(), {}});
+    none->produce({path("t2.fodt"), path("y.doc"), QString(), {}});
     QFAIL("producing without an office succeeded");
   } catch (const Error &e) {
     QVERIFY2(e.message().contains(QStringLiteral("libreoffice-writer")), qPrintable(e.message()));
@@ -220,6 +258,190 @@ void TestWordProc::restartsAfterOfficeWentAway() {
   writeTemplate(path("again.fodt"), {"#XM"});
   m_office->produce({path("again.fodt"), path("again.doc"), QString(), {{{"#XM", "再次"}}, {}}});
   QCOMPARE(textsOf(m_office->readParagraphs(path("again.doc"))), QStringList{"再次"});
+}
+
+void TestWordProc::controlCharacters_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("shown");  // what stands between 甲 and 乙 afterwards
+  QTest::newRow("form feed") << "\f" << "";
+  QTest::newRow("U+0001") << QString(QChar(0x01)) << "";
+  QTest::newRow("U+000B") << "\v" << "";
+  QTest::newRow("U+001F") << QString(QChar(0x1F)) << "";
+  QTest::newRow("U+007F") << QString(QChar(0x7F)) << "";
+  QTest::newRow("line separator") << QString(QChar(0x2028)) << "";
+  QTest::newRow("tab stays") << "\t" << "\t";
+}
+
+// The office drops a whole inserted text that holds one character it cannot
+// show; every other character of the body and the values reaches the file.
+void TestWordProc::controlCharacters() {
+  QFETCH(QString, control);
+  QFETCH(QString, shown);
+  writeTemplate(path("ctl.fodt"), {"姓名：#XM", ""});
+  DocumentJob job;
+  job.templatePath = path("ctl.fodt");
+  job.targetPath = path("ctl.doc");
+  job.content.replacements = {{"#XM", "张" + control + "三"}};
+  job.content.body = {{"问：甲" + control + "乙", true}, {"答：好", true}, {"    以上属实", false}};
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
+  const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
+  QCOMPARE(textsOf(doc), QStringList({"姓名：张" + shown + "三", "问：甲" + shown + "乙", "答：好", "    以上属实"}));
+  QVERIFY(doc.at(1).firstBold && !doc.at(1).secondBold);
+  QVERIFY(doc.at(2).firstBold);
+}
+
+void TestWordProc::formFeedBeginsNewPage() {
+  writeTemplate(path("page.fodt"), {"标题"});
+  DocumentJob job;
+  job.templatePath = path("page.fodt");
+  job.targetPath = path("page.doc");
+  job.content.body = {{"问：一", true}, {"答：二", true, true}, {"    三", false}};
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
+  const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
+  QCOMPARE(textsOf(doc), QStringList({"标题", "问：一", "答：二", "    三"}));
+  QVERIFY(!doc.at(1).newPage);
+  QVERIFY(doc.at(2).newPage && doc.at(2).firstBold && !doc.at(2).secondBold);
+  QVERIFY(!doc.at(3).newPage);
+}
+
+void TestWordProc::damagedTemplateRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QByteArray random(20 * 1024, '\0');
+  QRandomGenerator gen(19);
+  for (char &c : random) c = char(gen.bounded(256));
+  QTest::newRow("random bytes") << "询问模版.doc" << random;
+  QTest::newRow("empty file") << "呈请立案报告书.doc" << QByteArray();
+  // A sound document that holds none of the tags.
+  QTest::newRow("no tags") << "无标记.fodt" << QByteArray();
+}
+
+void TestWordProc::damagedTemplateRefused() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  const QString tpl = path(name);
+  if (name.endsWith(".fodt"))
+    writeTemplate(tpl, {"标题", "正文"});
+  else
+    writeBytes(tpl, bytes);
+  DocumentJob job;
+  job.templatePath = tpl;
+  job.targetPath = path("damaged.doc");
+  job.content.replacements = {{"#XM", "张三"}, {"#yyyymmdd", "2026年12月12日"}};
+  job.content.body = {{"问：你好", true}};
+  try {
+    m_office->produce(job);
+    QFAIL("a damaged template was filled");
+  } catch (const Error &e) {
+    QVERIFY2(e.message().contains(QDir::toNativeSeparators(tpl)), qPrintable(e.message()));
+  }
+  QVERIFY(!QFile::exists(job.targetPath));
+}
+
+// An office that shows the documents it writes refuses to write over one it
+// holds open: the open copy is closed first, and the new document written.
+void TestWordProc::rewritesDocumentItHoldsOpen() {
+  PrivateDisplay display;
+  QVERIFY(display.ok());
+  OfficeSettings s;
+  s.profileDir = path("profile-open");
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  const auto end = qScopeGuard([&office] { office->shutdown(false); });
+  writeTemplate(path("again.fodt"), {"#XM"});
+  const QString target = path("某公司事故案.doc");
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第一次"}}, {}}}));
+  QCOMPARE(office->openCopy(target), OpenCopy::Saved);
+  QCOMPARE(office->openCopy(path("other.doc")), OpenCopy::None);
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("again.fodt"), target, QString(), {{{"#XM", "第二次"}}, {}}}));
+  QCOMPARE(office->openCopy(target), OpenCopy::Saved);
+  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"第二次"});
+  office->shutdown(false);
+  QCOMPARE(officesWithProfile(s.profileDir), 0);
+}
+
+void TestWordProc::pluginNotFound() {
+  QTemporaryDir empty;
+  OfficeSettings s;
+  s.pluginDir = empty.path();
+  try {
+    LoadLibreOfficeWriter(s);
+    QFAIL("a missing plugin was loaded");
+  } catch (const Error &e) {
+    QCOMPARE(e.message(), QStringLiteral("未找到LibreOffice Writer的接口组件%1，请先安装LibreOffice Writer（软件包 libreoffice-writer）！")
+                              .arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
+  }
+  // The program's own office says the same at its first document.
+  ConfigureOffice(s);
+  writeTemplate(path("p.fodt"), {"#XM"});
+  QVERIFY_THROWS_EXCEPTION(Error, Office().produce({path("p.fodt"), path("p.doc"), QString(), {}}));
+  QVERIFY(!QFile::exists(path("p.doc")));
+  ConfigureOffice(OfficeSettings());
+}
+
+void TestWordProc::officeCannotStart_data() {
+  QTest::addColumn<QString>("profile");
+  QTest::addColumn<QString>("userEntry");  // a file laid where the office keeps its settings
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("profile below a file") << "blocker/profile" << QString()
+                                        << "LibreOffice的用户配置文件夹%1无法创建或写入！";
+  QTest::newRow("profile the office cannot lay out") << "broken-profile" << "user"
+                                                     << "LibreOffice已启动，但无法使用其用户配置文件夹%1（退出码";
+}
+
+void TestWordProc::officeCannotStart() {
+  QFETCH(QString, profile);
+  QFETCH(QString, userEntry);
+  QFETCH(QString, expected);
+  writeBytes(path("blocker"), "a file, not a folder");
+  const QString profileDir = path(profile);
+  if (!userEntry.isEmpty()) {
+    QVERIFY(QDir().mkpath(profileDir));
+    writeBytes(profileDir + "/" + userEntry, "a file, not a folder");
+  }
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = profileDir;
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  writeTemplate(path("s.fodt"), {"#XM"});
+  try {
+    office->produce({path("s.fodt"), path("s.doc"), QString(), {{{"#XM", "x"}}, {}}});
+    QFAIL("an office without a usable profile made a document");
+  } catch (const Error &e) {
+    QVERIFY2(e.message().startsWith(expected.arg(QDir::toNativeSeparators(profileDir))), qPrintable(e.message()));
+  }
+  QVERIFY(!office->running());
+  // No process of that office is left behind.
+  QCOMPARE(officesWithProfile(profileDir), 0);
+}
+
+// The program starts where no office is installed: only the plugin links
+// the office's libraries, neither the program nor a test that loads it.
+void TestWordProc::programLinksNoOfficeLibrary() {
+  for (const QString &exe : {QStringLiteral(TARVELON_PROGRAM), QCoreApplication::applicationFilePath()}) {
+    QProcess ldd;
+    ldd.start("ldd", {exe});
+    QVERIFY(ldd.waitForFinished());
+    const QByteArray libs = ldd.readAllStandardOutput();
+    QVERIFY2(libs.contains("libQt6Core"), libs.constData());  // ldd did read it
+    QVERIFY2(!libs.contains("libuno_"), qPrintable(exe));
+  }
+  QProcess ldd;
+  ldd.start("ldd", {WriterPluginFile(TARVELON_PLUGIN_DIR)});
+  QVERIFY(ldd.waitForFinished());
+  QVERIFY(ldd.readAllStandardOutput().contains("libuno_cppu"));
+}
+
+// Two copies of the program in different folders never share an office (the
+// second would hand its documents to the first); one folder keeps its own.
+void TestWordProc::profilePerProgramFolder() {
+  const QString a = OfficeProfileFor("/opt/tarvelon");
+  QCOMPARE(OfficeProfileFor("/opt/tarvelon/"), a);
+  QCOMPARE(OfficeProfileFor("/opt/tarvelon/sys/.."), a);
+  QVERIFY(OfficeProfileFor("/home/user/tarvelon") != a);
+  QVERIFY(OfficeProfileFor("/opt/tarvelon2") != a);
+  QVERIFY(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/office-profile-"));
 }
 
 QTEST_GUILESS_MAIN(TestWordProc)

@@ -155,6 +155,8 @@ void TestDocPlan::exportInterviewTime_data() {
   QTest::newRow("missing key") << "" << "2026-03-09 09:05" << "2026-03-09 10:30" << "2026年3月9日";
   QTest::newRow("other value") << "2" << "2026-11-19 09:05" << "" << "2026年11月19日";
   QTest::newRow("no start") << "1" << "" << "2026-03-09 10:30" << "       ";
+  // No dangling "至" when the end is missing.
+  QTest::newRow("no end, clock wanted") << "1" << "2026-03-09 09:05" << "" << "2026年3月9日9时5分";
   QTest::newRow("start not a time") << "0" << "昨天" << "" << "       ";
 }
 
@@ -195,6 +197,15 @@ void TestDocPlan::body_data() {
       << "问：a\n\n答：b\n"
       << QVector<Paragraph>{{"问：a", true}, {"    ", false}, {"答：b", true}};
   QTest::newRow("cipher text") << "8F3A00C1D2" << QVector<Paragraph>{{"8F3A00C1D2", false}};
+  // A pasted form feed: what follows it begins a new page as its own line.
+  QTest::newRow("form feed inside a line")
+      << "问：a\f答：b\r\nc"
+      << QVector<Paragraph>{{"问：a", true}, {"答：b", true, true}, {"    c", false}};
+  QTest::newRow("form feed alone on a line")
+      << "问：a\r\n\f\r\n答：b"
+      << QVector<Paragraph>{{"问：a", true}, {"答：b", true, true}};
+  QTest::newRow("form feed opening the text") << "\f说明" << QVector<Paragraph>{{"说明", false, true}};
+  QTest::newRow("form feed at the end") << "问：a\f" << QVector<Paragraph>{{"问：a", true}};
   QTest::newRow("empty") << "" << QVector<Paragraph>{};
 }
 
@@ -206,6 +217,7 @@ void TestDocPlan::body() {
   for (int i = 0; i < got.size(); ++i) {
     QCOMPARE(got.at(i).text, expected.at(i).text);
     QCOMPARE(got.at(i).boldFirst, expected.at(i).boldFirst);
+    QCOMPARE(got.at(i).newPage, expected.at(i).newPage);
   }
 }
 
@@ -269,18 +281,29 @@ void TestDocPlan::petitionWithoutRow() {
 
 void TestDocPlan::petitionInterviewTime_data() {
   QTest::addColumn<QString>("longDatetime");
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("end");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("days") << "0" << "2026年3月9日 至 2026年3月9日";
-  QTest::newRow("clock") << "1" << "2026年3月9日9时5分 至 2026年3月9日10时30分";
-  QTest::newRow("missing key") << "" << "2026年3月9日9时5分 至 2026年3月9日10时30分";
-  QTest::newRow("other value") << "x" << "2026年3月9日9时5分 至 2026年3月9日10时30分";
+  const QString s = "2026-03-09 09:05", e = "2026-03-09 10:30";
+  QTest::newRow("days") << "0" << s << e << "2026年3月9日 至 2026年3月9日";
+  QTest::newRow("clock") << "1" << s << e << "2026年3月9日9时5分 至 2026年3月9日10时30分";
+  QTest::newRow("missing key") << "" << s << e << "2026年3月9日9时5分 至 2026年3月9日10时30分";
+  QTest::newRow("other value") << "x" << s << e << "2026年3月9日9时5分 至 2026年3月9日10时30分";
+  // One time alone, without a dangling "至".
+  QTest::newRow("start alone") << "1" << s << "" << "2026年3月9日9时5分";
+  QTest::newRow("end alone") << "0" << "" << e << "2026年3月9日";
+  QTest::newRow("neither") << "1" << "" << "" << "";
 }
 
 void TestDocPlan::petitionInterviewTime() {
   QFETCH(QString, longDatetime);
+  QFETCH(QString, start);
+  QFETCH(QString, end);
   QFETCH(QString, expected);
-  QCOMPARE(docplan::petitionInterviewTime(fullRow(), longDatetime), expected);
-  QCOMPARE(docplan::petitionInterviewTime(TranscriptRecord(), longDatetime), QString());
+  TranscriptRecord r = fullRow();
+  r.thkssj = start;
+  r.thjssj = end;
+  QCOMPARE(docplan::petitionInterviewTime(r, longDatetime), expected);
 }
 
 void TestDocPlan::petitionFileNames() {

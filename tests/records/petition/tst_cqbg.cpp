@@ -105,7 +105,8 @@ private slots:
     wordproc::OfficeSettings s;
     s.headless = true;
     s.profileDir = m_profile.path();
-    m_office = std::make_unique<wordproc::LibreOfficeWriter>(s);
+    s.pluginDir = TARVELON_PLUGIN_DIR;
+    m_office = wordproc::LoadLibreOfficeWriter(s);
   }
   void cleanupTestCase() {
     wordproc::SetOffice(nullptr);

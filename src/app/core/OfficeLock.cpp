@@ -1,0 +1,78 @@
+#include "app/core/OfficeLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString userName() {
+  const passwd *pw = ::getpwuid(::geteuid());
+  return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+// "host.example.org" and "host" name the same machine.
+QString shortHost(const QString &host) { return host.section(QLatin1Char('.'), 0, 0).toLower(); }
+
+// A profile as a local folder, from its address or its path.
+QString profileFolder(const QString &urlOrPath) {
+  const QString path = urlOrPath.startsWith(QLatin1String("file:")) ? QUrl(urlOrPath).toLocalFile() : urlOrPath;
+  return QDir::cleanPath(path);
+}
+
+// The profile of an office started without one of its own.
+QString defaultProfile() { return QDir::homePath() + QStringLiteral("/.config/libreoffice/4"); }
+
+// The profiles of the offices this user runs on this host.
+QStringList runningOfficeProfiles() {
+  QStringList out;
+  const QDir proc(QStringLiteral("/proc"));
+  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numeric = false;
+    pid.toLongLong(&numeric);
+    if (!numeric) continue;
+    struct stat st {};
+    if (::stat(QFile::encodeName(proc.filePath(pid)).constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+    QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "soffice.bin") continue;
+    QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+    QString profile = defaultProfile();
+    if (cmdline.open(QIODevice::ReadOnly)) {
+      for (const QByteArray &arg : cmdline.readAll().split('\0')) {
+        static const QByteArray key = "-env:UserInstallation=";
+        if (arg.startsWith(key)) profile = QString::fromLocal8Bit(arg.mid(key.size()));
+      }
+    }
+    out << profileFolder(profile);
+  }
+  return out;
+}
+
+} // namespace
+
+QString OfficeLockFile(const QString &documentPath) {
+  const QFileInfo info(documentPath);
+  return info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+}
+
+bool IsStaleOfficeLock(const QString &lockFile) {
+  QFile file(lockFile);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // "full name,user,host,date,profile;" - the full name may hold commas, so
+  // the fields are counted from the end.
+  QString line = QString::fromUtf8(file.readAll()).trimmed();
+  if (line.endsWith(QLatin1Char(';'))) line.chop(1);
+  const QStringList fields = line.split(QLatin1Char(','));
+  if (fields.size() < 5) return false;
+  const QString user = fields.at(fields.size() - 4);
+  const QString host = fields.at(fields.size() - 3);
+  const QString profile = profileFolder(fields.last());
+  if (user != userName() || shortHost(host) != shortHost(QSysInfo::machineHostName())) return false;
+  return !runningOfficeProfiles().contains(profile);
+}

@@ -1,0 +1,663 @@
+// LibreOffice Writer driven through its C++ UNO interface: the plugin the
+// program loads at its first document.
+#include "platform/wordproc/LibreOfficeWriter.h"
+
+#include "platform/wordproc/libreoffice/OfficeText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QUuid>
+
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/BreakType.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XPropertyReplace.hpp>
+#include <com/sun/star/util/XReplaceDescriptor.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+#include <rtl/ustring.hxx>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace css = com::sun::star;
+using rtl::OUString;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace wordproc {
+
+namespace {
+
+OUString ou(const QString &s) {
+  return OUString(reinterpret_cast<const sal_Unicode *>(s.utf16()), s.size());
+}
+
+QString qs(const OUString &s) {
+  return QString::fromUtf16(reinterpret_cast<const char16_t *>(s.getStr()), s.getLength());
+}
+
+QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
+OUString fileUrl(const QString &path) {
+  return ou(QUrl::fromLocalFile(absolute(path)).toString(QUrl::FullyEncoded));
+}
+
+QString native(const QString &path) { return QDir::toNativeSeparators(absolute(path)); }
+
+// A cursor as the text range it spans.
+Reference<css::text::XTextRange> rangeOf(const Reference<css::text::XTextCursor> &cursor) {
+  return Reference<css::text::XTextRange>(cursor.get());
+}
+
+css::beans::PropertyValue prop(const char *name, const Any &value) {
+  css::beans::PropertyValue p;
+  p.Name = OUString::createFromAscii(name);
+  p.Value = value;
+  return p;
+}
+
+// The export filter that writes a file of the target's kind.
+OUString filterFor(const QString &path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QLatin1String("docx")) return "MS Word 2007 XML";
+  if (ext == QLatin1String("odt")) return "writer8";
+  if (ext == QLatin1String("rtf")) return "Rich Text Format";
+  return "MS Word 97";  // .doc, and .wps, which WPS reads as a Word file
+}
+
+QString regexEscaped(const QString &text) {
+  static const QString special = QStringLiteral(".^$|?*+()[]{}\\");
+  QString out;
+  for (QChar c : text) {
+    if (special.contains(c)) out += QLatin1Char('\\');
+    out += c;
+  }
+  return out;
+}
+
+bool isCjk(QChar c) {
+  const ushort u = c.unicode();
+  return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
+         (u >= 0x3000 && u <= 0x303F);
+}
+
+const OUString kWeights[] = {"CharWeight", "CharWeightAsian", "CharWeightComplex"};
+
+void setWeight(const Reference<css::beans::XPropertySet> &props, float weight) {
+  for (const OUString &name : kWeights) props->setPropertyValue(name, Any(weight));
+}
+
+bool anyBold(const Reference<css::beans::XPropertySet> &props) {
+  for (const OUString &name : kWeights) {
+    float weight = 0;
+    if ((props->getPropertyValue(name) >>= weight) && weight >= css::awt::FontWeight::SEMIBOLD) return true;
+  }
+  return false;
+}
+
+// The weight a range shows for its first character's script.
+bool rangeBold(const Reference<css::text::XTextRange> &range) {
+  const QString text = qs(range->getString());
+  if (text.isEmpty()) return false;
+  Reference<css::beans::XPropertySet> props(range, UNO_QUERY_THROW);
+  float weight = 0;
+  props->getPropertyValue(isCjk(text.at(0)) ? OUString("CharWeightAsian") : OUString("CharWeight")) >>= weight;
+  return weight >= css::awt::FontWeight::SEMIBOLD;
+}
+
+// Closes a document, ignoring an office that has gone away meanwhile.
+void closeQuietly(const Reference<css::lang::XComponent> &doc) {
+  if (!doc.is()) return;
+  try {
+    Reference<css::util::XCloseable> closeable(doc, UNO_QUERY);
+    if (closeable.is())
+      closeable->close(true);
+    else
+      doc->dispose();
+  } catch (...) {
+  }
+}
+
+// An office's process group: the launcher and the office it starts.
+bool groupAlive(qint64 group) { return group > 0 && ::kill(pid_t(-group), 0) == 0; }
+
+} // namespace
+
+class UnoWriter final : public LibreOfficeWriter {
+public:
+  explicit UnoWriter(OfficeSettings settings) : m_settings(std::move(settings)) {}
+  ~UnoWriter() override { shutdown(!m_settings.headless); }
+
+  void produce(const DocumentJob &job) override;
+  OpenCopy openCopy(const QString &path) override;
+  void start() override;
+  bool running() override;
+  void shutdown(bool onlyIfIdle) override;
+  QVector<ParagraphLook> readParagraphs(const QString &path) override;
+
+private:
+  QString profileDir() const;
+  bool processEnded();
+  void endProcesses();
+  void forget();
+  Reference<css::lang::XComponent> openDocument(const QString &path, bool readOnly);
+  void closeOpenCopy(const QString &path, bool dropUnsaved);
+
+  OfficeSettings m_settings;
+  std::unique_ptr<QProcess> m_process;
+  qint64 m_group = 0;
+  Reference<css::uno::XComponentContext> m_context;
+  Reference<css::frame::XDesktop2> m_desktop;
+};
+
+QString UnoWriter::profileDir() const {
+  return m_settings.profileDir.isEmpty() ? QDir::tempPath() + QStringLiteral("/tarvelon-office-profile")
+                                         : m_settings.profileDir;
+}
+
+bool UnoWriter::processEnded() {
+  return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(0);
+}
+
+bool UnoWriter::running() {
+  if (!m_desktop.is() || processEnded()) return false;
+  try {
+    // A cheap call that fails once the office has gone (closed by the user).
+    m_desktop->getCurrentComponent();
+    return true;
+  } catch (const css::uno::Exception &) {
+    return false;
+  }
+}
+
+void UnoWriter::forget() {
+  m_desktop.clear();
+  m_context.clear();
+}
+
+// Ends every process of the office's group: the launcher alone would leave
+// the office itself (and any error window it shows) behind.
+void UnoWriter::endProcesses() {
+  forget();
+  if (m_group > 0) {
+    for (int signal : {SIGTERM, SIGKILL}) {
+      if (!groupAlive(m_group)) break;
+      ::kill(pid_t(-m_group), signal);
+      QElapsedTimer clock;
+      clock.start();
+      while (groupAlive(m_group) && clock.elapsed() < 3000) {
+        if (m_process) m_process->waitForFinished(50);
+        ::usleep(20000);
+      }
+    }
+  }
+  if (m_process) m_process->waitForFinished(1000);
+  m_process.reset();
+  m_group = 0;
+}
+
+void UnoWriter::start() {
+  if (running()) return;
+  if (m_process) endProcesses();
+  forget();
+
+  const QString soffice = m_settings.programDir + QStringLiteral("/soffice");
+  if (!QFileInfo::exists(soffice) || !QFileInfo::exists(m_settings.programDir + QStringLiteral("/libswlo.so")))
+    throw Error(QStringLiteral("未找到LibreOffice Writer（%1），%2！")
+                    .arg(QDir::toNativeSeparators(m_settings.programDir), InstallOfficeHint()));
+
+  const QString profile = profileDir();
+  if (!QDir().mkpath(profile) || !QFileInfo(profile).isWritable())
+    throw Error(QStringLiteral("LibreOffice的用户配置文件夹%1无法创建或写入！").arg(native(profile)));
+  const QString pipe = QStringLiteral("tarvelon_") + QUuid::createUuid().toString(QUuid::Id128);
+  QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                   QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe),
+                   QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--norestore"),
+                   QStringLiteral("--nolockcheck")};
+  if (m_settings.headless) args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+
+  m_process = std::make_unique<QProcess>();
+  m_process->setProgram(soffice);
+  m_process->setArguments(args);
+  // Nothing of ours stays open in it: an office that outlives the program
+  // would hold the program's output open for whoever waits for its end.
+  m_process->setStandardInputFile(QProcess::nullDevice());
+  m_process->setStandardOutputFile(QProcess::nullDevice());
+  m_process->setStandardErrorFile(QProcess::nullDevice());
+  // A session of its own: the office outlives the program when it shows
+  // documents, and its whole group can be ended when it cannot start.
+  m_process->setChildProcessModifier([] { ::setsid(); });
+  m_process->start();
+  if (!m_process->waitForStarted(10000)) {
+    const QString why = m_process->errorString();
+    m_process.reset();
+    throw Error(QStringLiteral("无法启动LibreOffice Writer（%1），%2！%3")
+                    .arg(QDir::toNativeSeparators(soffice), InstallOfficeHint(), why));
+  }
+  m_group = m_process->processId();
+
+  // Whether the office got as far as laying out its profile.
+  auto profileUnusable = [&profile] { return !QFileInfo(profile + QStringLiteral("/user")).isDir(); };
+  try {
+    // The local side of the bridge reads the office's own type libraries.
+    rtl::Bootstrap::set("URE_BOOTSTRAP", fileUrl(m_settings.programDir + QStringLiteral("/fundamentalrc")));
+    Reference<css::uno::XComponentContext> local = cppu::defaultBootstrap_InitialComponentContext(
+        fileUrl(m_settings.programDir + QStringLiteral("/unorc")));
+    Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+    const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe));
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      try {
+        m_context.set(resolver->resolve(url), UNO_QUERY_THROW);
+        break;
+      } catch (const css::connection::NoConnectException &) {
+        if (processEnded()) {
+          const int code = m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+          if (profileUnusable())
+            throw Error(QStringLiteral("LibreOffice已启动，但无法使用其用户配置文件夹%1（退出码%2）！")
+                            .arg(native(profile))
+                            .arg(code));
+          throw Error(QStringLiteral("LibreOffice启动后即退出，退出码%1（可能没有可用的图形显示）！").arg(code));
+        }
+        if (clock.elapsed() > m_settings.startTimeoutMs) {
+          if (profileUnusable())
+            throw Error(QStringLiteral("LibreOffice已启动，但%1秒内未能使用其用户配置文件夹%2！")
+                            .arg(m_settings.startTimeoutMs / 1000)
+                            .arg(native(profile)));
+          throw Error(QStringLiteral("LibreOffice在%1秒内未能启动！").arg(m_settings.startTimeoutMs / 1000));
+        }
+        // The caller's windows keep painting; the user cannot act meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_process->waitForFinished(50);
+      }
+    }
+    m_desktop = css::frame::Desktop::create(m_context);
+  } catch (const css::uno::Exception &e) {
+    endProcesses();
+    throw Error(QStringLiteral("无法连接LibreOffice Writer！%1").arg(OfficeText(qs(e.Message))));
+  } catch (const Error &) {
+    endProcesses();
+    throw;
+  }
+}
+
+void UnoWriter::shutdown(bool onlyIfIdle) {
+  if (m_desktop.is()) {
+    try {
+      if (onlyIfIdle && m_desktop->getComponents()->createEnumeration()->hasMoreElements()) {
+        // The user's documents keep their office, which runs on by itself.
+        forget();
+        (void)m_process.release();
+        m_group = 0;
+        return;
+      }
+      m_desktop->terminate();
+    } catch (...) {
+    }
+  }
+  forget();
+  // terminate() lets the office end on its own; what stays is ended.
+  if (m_process) m_process->waitForFinished(5000);
+  endProcesses();
+}
+
+namespace {
+
+bool samePath(const OUString &url, const QString &path) {
+  return QUrl(qs(url)).toLocalFile() == absolute(path);
+}
+
+// Every tag replaced by its value in one pass over the document. Returns how
+// many tags were found.
+int replaceAll(const Reference<css::lang::XComponent> &doc, const QVector<Replacement> &pairs) {
+  QStringList alternatives;
+  for (const Replacement &r : pairs)
+    if (!r.tag.isEmpty()) alternatives << regexEscaped(r.tag);
+  if (alternatives.isEmpty()) return 0;
+  Reference<css::util::XSearchable> searchable(doc, UNO_QUERY_THROW);
+  Reference<css::util::XSearchDescriptor> search = searchable->createSearchDescriptor();
+  search->setSearchString(ou(alternatives.join(QLatin1Char('|'))));
+  Reference<css::beans::XPropertySet> options(search, UNO_QUERY_THROW);
+  options->setPropertyValue("SearchRegularExpression", Any(true));
+  options->setPropertyValue("SearchCaseSensitive", Any(false));
+  Reference<css::container::XIndexAccess> found = searchable->findAll(search);
+  if (!found.is()) return 0;
+  // From the last find back to the first, so earlier places keep their spot.
+  for (sal_Int32 i = found->getCount() - 1; i >= 0; --i) {
+    Reference<css::text::XTextRange> range(found->getByIndex(i), UNO_QUERY_THROW);
+    const QString text = qs(range->getString());
+    for (const Replacement &r : pairs) {
+      if (text.compare(r.tag, Qt::CaseInsensitive) == 0) {
+        range->setString(ou(ShownText(r.value)));
+        break;
+      }
+    }
+  }
+  return found->getCount();
+}
+
+// Marks in the body's text while it is inserted, from the private-use area
+// of Unicode (ShownText takes them out of every text): a character to be made
+// bold, and a paragraph that begins a new page.
+const QChar kBoldMark(0xE000);
+const QChar kPageMark(0xE001);
+
+// Replaces every match of a regular expression by the replacement, set bold.
+void replaceBold(const Reference<css::lang::XComponent> &doc, const QString &regex, const QString &replacement) {
+  Reference<css::util::XReplaceable> replaceable(doc, UNO_QUERY_THROW);
+  Reference<css::util::XReplaceDescriptor> d = replaceable->createReplaceDescriptor();
+  d->setSearchString(ou(regex));
+  d->setReplaceString(ou(replacement));
+  Reference<css::beans::XPropertySet> options(d, UNO_QUERY_THROW);
+  options->setPropertyValue("SearchRegularExpression", Any(true));
+  const float bold = css::awt::FontWeight::BOLD;
+  const css::beans::PropertyValue list[] = {prop("CharWeight", Any(bold)), prop("CharWeightAsian", Any(bold)),
+                                            prop("CharWeightComplex", Any(bold))};
+  Reference<css::util::XPropertyReplace>(d, UNO_QUERY_THROW)
+      ->setReplaceAttributes(Sequence<css::beans::PropertyValue>(list, 3));
+  replaceable->replaceAll(Reference<css::util::XSearchDescriptor>(d.get()));
+}
+
+// Each marked paragraph begins a new page; the marks go.
+void breakPages(const Reference<css::lang::XComponent> &doc) {
+  Reference<css::util::XSearchable> searchable(doc, UNO_QUERY_THROW);
+  Reference<css::util::XSearchDescriptor> search = searchable->createSearchDescriptor();
+  search->setSearchString(ou(QString(kPageMark)));
+  Reference<css::container::XIndexAccess> found = searchable->findAll(search);
+  if (!found.is()) return;
+  for (sal_Int32 i = 0; i < found->getCount(); ++i) {
+    Reference<css::text::XTextRange> mark(found->getByIndex(i), UNO_QUERY_THROW);
+    Reference<css::beans::XPropertySet>(mark, UNO_QUERY_THROW)
+        ->setPropertyValue("BreakType", Any(css::style::BreakType_PAGE_BEFORE));
+    mark->setString(OUString());
+  }
+}
+
+// The text of a document's paragraphs, one per line.
+QStringList paragraphTexts(const Reference<css::text::XText> &text) {
+  QString all = qs(text->getString());
+  all.remove(QLatin1Char('\r'));
+  return all.split(QLatin1Char('\n'));
+}
+
+// The paragraphs follow the template's last paragraph; an empty last
+// paragraph takes the first of them. The whole body goes in as one text, its
+// paragraphs split by the office at each carriage return, with marks that
+// two passes then turn into bold first characters and page breaks: a few
+// calls to the office, and time that grows with the text's length alone.
+// Returns what is wrong when the document does not hold the body afterwards.
+QString appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Paragraph> &body) {
+  if (body.isEmpty()) return QString();
+  Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
+  Reference<css::text::XText> text = textDoc->getText();
+  const QStringList before = paragraphTexts(text);
+  Reference<css::text::XTextCursor> cursor = text->createTextCursor();
+  cursor->gotoEnd(false);
+  if (!before.last().isEmpty())
+    text->insertControlCharacter(rangeOf(cursor), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+  // The body is never bold as a whole, whatever the template's last
+  // paragraph had; most templates end unbolded and need no pass for it.
+  const bool boldEnd = anyBold(Reference<css::beans::XPropertySet>(cursor, UNO_QUERY_THROW));
+
+  QString all;
+  QStringList expected;
+  for (const Paragraph &p : body) {
+    const QString line = ShownText(p.text);
+    expected << line;
+    if (&p != &body.first()) all += QLatin1Char('\r');
+    if (p.newPage) all += kPageMark;
+    if (p.boldFirst && !line.isEmpty()) all += kBoldMark;
+    all += line;
+  }
+  Reference<css::text::XTextRange> start = cursor->getStart();
+  text->insertString(rangeOf(cursor), ou(all), false);
+  if (boldEnd) {
+    Reference<css::text::XTextCursor> inserted = text->createTextCursorByRange(start);
+    inserted->gotoEnd(true);
+    setWeight(Reference<css::beans::XPropertySet>(inserted, UNO_QUERY_THROW), css::awt::FontWeight::NORMAL);
+  }
+  if (all.contains(kBoldMark)) replaceBold(doc, QString(kBoldMark) + QStringLiteral("(.)"), QStringLiteral("$1"));
+  if (all.contains(kPageMark)) breakPages(doc);
+
+  const QStringList after = paragraphTexts(text);
+  const int kept = before.size() - (before.last().isEmpty() ? 1 : 0);
+  const QStringList written = after.mid(kept);
+  if (written == expected) return QString();
+  return QStringLiteral("应写入%1段正文，文档中却有%2段").arg(expected.size()).arg(written.size());
+}
+
+void storeAs(const Reference<css::lang::XComponent> &doc, const QString &path) {
+  Reference<css::frame::XStorable> storable(doc, UNO_QUERY_THROW);
+  const css::beans::PropertyValue list[] = {prop("FilterName", Any(filterFor(path))),
+                                             prop("Overwrite", Any(true))};
+  const Sequence<css::beans::PropertyValue> args(list, 2);
+  storable->storeAsURL(fileUrl(path), args);
+}
+
+void show(const Reference<css::lang::XComponent> &doc, const QString &caption) {
+  Reference<css::frame::XModel> model(doc, UNO_QUERY_THROW);
+  Reference<css::frame::XFrame> frame = model->getCurrentController()->getFrame();
+  if (!caption.isEmpty()) {
+    Reference<css::frame::XTitle> title(frame, UNO_QUERY);
+    if (title.is()) title->setTitle(ou(caption));
+  }
+  Reference<css::awt::XWindow> window = frame->getContainerWindow();
+  window->setVisible(true);
+  Reference<css::awt::XTopWindow> top(window, UNO_QUERY);
+  if (top.is()) top->toFront();
+}
+
+// The filter the office chose to read a document.
+QString filterOf(const Reference<css::lang::XComponent> &doc) {
+  Reference<css::frame::XModel> model(doc, UNO_QUERY);
+  if (!model.is()) return QString();
+  const Sequence<css::beans::PropertyValue> args = model->getArgs();
+  for (const css::beans::PropertyValue &p : args) {
+    OUString name;
+    if (p.Name == "FilterName" && (p.Value >>= name)) return qs(name);
+  }
+  return QString();
+}
+
+} // namespace
+
+// A document loaded hidden, for reading or to be filled.
+Reference<css::lang::XComponent> UnoWriter::openDocument(const QString &path, bool readOnly) {
+  const css::beans::PropertyValue list[] = {
+      prop("Hidden", Any(true)), prop("ReadOnly", Any(readOnly)),
+      prop("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE))};
+  const Sequence<css::beans::PropertyValue> args(list, 3);
+  Reference<css::lang::XComponent> doc;
+  try {
+    doc = m_desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
+  } catch (const css::uno::Exception &e) {
+    throw Error(QStringLiteral("LibreOffice无法打开文件%1！%2").arg(native(path), OfficeText(qs(e.Message))));
+  }
+  if (!doc.is()) throw Error(QStringLiteral("LibreOffice无法打开文件%1！").arg(native(path)));
+  // A file the office cannot read as a document (a damaged one) it opens as
+  // plain text, or as another kind of document.
+  const Reference<css::text::XTextDocument> text(doc, UNO_QUERY);
+  const QString filter = filterOf(doc);
+  if (!text.is() || filter.startsWith(QLatin1String("Text"))) {
+    closeQuietly(doc);
+    throw Error(QStringLiteral("文件%1已损坏或不是文字处理文档！").arg(native(path)));
+  }
+  return doc;
+}
+
+OpenCopy UnoWriter::openCopy(const QString &path) {
+  if (!running()) return OpenCopy::None;
+  try {
+    Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+    while (open->hasMoreElements()) {
+      Reference<css::frame::XModel> model(open->nextElement(), UNO_QUERY);
+      if (!model.is() || !samePath(model->getURL(), path)) continue;
+      Reference<css::util::XModifiable> modifiable(model, UNO_QUERY);
+      return modifiable.is() && modifiable->isModified() ? OpenCopy::Unsaved : OpenCopy::Saved;
+    }
+  } catch (const css::uno::Exception &) {
+  }
+  return OpenCopy::None;
+}
+
+// The office refuses to write over a document it shows: that copy is
+// closed first.
+void UnoWriter::closeOpenCopy(const QString &path, bool dropUnsaved) {
+  const OpenCopy copy = openCopy(path);
+  if (copy == OpenCopy::None) return;
+  if (copy == OpenCopy::Unsaved && !dropUnsaved)
+    throw Error(QStringLiteral("文件%1已在LibreOffice中打开，且有未保存的修改！").arg(native(path)));
+  Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+  while (open->hasMoreElements()) {
+    Reference<css::frame::XModel> model(open->nextElement(), UNO_QUERY);
+    if (!model.is() || !samePath(model->getURL(), path)) continue;
+    try {
+      Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    } catch (const css::util::CloseVetoException &) {
+      throw Error(QStringLiteral("文件%1已在LibreOffice中打开，无法关闭！").arg(native(path)));
+    }
+  }
+}
+
+void UnoWriter::produce(const DocumentJob &job) {
+  if (!QFileInfo(job.templatePath).isFile())
+    throw Error(QStringLiteral("模板文件不存在：%1").arg(native(job.templatePath)));
+  start();
+
+  const QString target = absolute(job.targetPath);
+  try {
+    closeOpenCopy(target, job.dropUnsavedCopy);
+  } catch (const css::uno::Exception &e) {
+    throw Error(QStringLiteral("无法关闭LibreOffice中打开的文件%1！%2").arg(native(target), OfficeText(qs(e.Message))));
+  }
+
+  // A file already under the target's name is kept aside until the new one
+  // is complete, and put back when anything fails.
+  const QString aside = target + QStringLiteral(".tarvelon-old");
+  const bool hadTarget = QFileInfo::exists(target);
+  if (hadTarget) {
+    QFile::remove(aside);
+    if (!QFile::rename(target, aside))
+      throw Error(QStringLiteral("文件%1正被使用或不能改写！").arg(native(target)));
+  }
+
+  Reference<css::lang::XComponent> doc;
+  // What is being done, and to which file, for the message of a failure.
+  QString step = QStringLiteral("打开模板");
+  QString stepFile = job.templatePath;
+  // Nothing of a failed document stays: no open copy, no file; an earlier
+  // file comes back.
+  auto undo = [&] {
+    closeQuietly(doc);
+    QFile::remove(target);
+    if (hadTarget) QFile::rename(aside, target);
+  };
+  try {
+    doc = openDocument(job.templatePath, false);
+    step = QStringLiteral("填写模板");
+    const int tags = replaceAll(doc, job.content.replacements);
+    if (tags == 0 && !job.content.replacements.isEmpty())
+      throw Error(QStringLiteral("模板文件%1中没有任何标记（如#XM），文件可能已损坏！").arg(native(job.templatePath)));
+    step = QStringLiteral("写入正文");
+    stepFile = target;
+    const QString bodyProblem = appendBody(doc, job.content.body);
+    if (!bodyProblem.isEmpty())
+      throw Error(QStringLiteral("写入正文失败（%1）：%2！").arg(native(target), bodyProblem));
+    step = QStringLiteral("保存文件");
+    storeAs(doc, target);
+    step = QStringLiteral("显示文档");
+    if (m_settings.headless)
+      closeQuietly(doc);
+    else
+      show(doc, job.caption);
+  } catch (const Error &) {
+    undo();
+    throw;
+  } catch (const css::uno::Exception &e) {
+    undo();
+    throw Error(QStringLiteral("%1失败（%2）！%3").arg(step, native(stepFile), OfficeText(qs(e.Message))));
+  } catch (const std::exception &e) {
+    undo();
+    throw Error(QStringLiteral("%1失败（%2）！%3").arg(step, native(stepFile), QString::fromUtf8(e.what())));
+  }
+  if (hadTarget) QFile::remove(aside);
+}
+
+QVector<ParagraphLook> UnoWriter::readParagraphs(const QString &path) {
+  start();
+  QVector<ParagraphLook> out;
+  Reference<css::lang::XComponent> doc = openDocument(path, true);
+  try {
+    Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
+    Reference<css::text::XText> text = textDoc->getText();
+    Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
+    while (paragraphs->hasMoreElements()) {
+      Reference<css::lang::XServiceInfo> info(paragraphs->nextElement(), UNO_QUERY);
+      if (!info.is() || !info->supportsService("com.sun.star.text.Paragraph")) continue;
+      Reference<css::text::XTextRange> para(info, UNO_QUERY_THROW);
+      ParagraphLook look;
+      look.text = qs(para->getString());
+      css::style::BreakType breakType = css::style::BreakType_NONE;
+      Reference<css::beans::XPropertySet>(para, UNO_QUERY_THROW)->getPropertyValue("BreakType") >>= breakType;
+      look.newPage = breakType == css::style::BreakType_PAGE_BEFORE;
+      Reference<css::text::XTextCursor> c = text->createTextCursorByRange(para->getStart());
+      if (look.text.size() >= 1 && c->goRight(1, true)) look.firstBold = rangeBold(rangeOf(c));
+      c->collapseToEnd();
+      if (look.text.size() >= 2 && c->goRight(1, true)) look.secondBold = rangeBold(rangeOf(c));
+      out << look;
+    }
+  } catch (const css::uno::Exception &e) {
+    closeQuietly(doc);
+    throw Error(QStringLiteral("读取文件%1失败！%2").arg(native(path), OfficeText(qs(e.Message))));
+  }
+  closeQuietly(doc);
+  return out;
+}
+
+} // namespace wordproc
+
+extern "C" Q_DECL_EXPORT wordproc::LibreOfficeWriter *tarvelon_make_writer(const wordproc::OfficeSettings &settings) {
+  return new wordproc::UnoWriter(settings);
+}
