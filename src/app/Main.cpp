@@ -5,6 +5,7 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
+#include "app/Template.h"
 #include "app/core/BackupCheck.h"
 #include "app/core/BackupKey.h"
 #include "app/core/SystemInfo.h"
@@ -68,17 +69,18 @@ TfrmMain::~TfrmMain() = default;
 QMdiArea *TfrmMain::mdiArea() const { return ui->mdiArea; }
 
 void TfrmMain::bindCommands() {
-  auto open = [this](const char *cls) { return [this, cls] { openFeature(QString::fromLatin1(cls)); }; };
-  const struct { QAction *action; const char *cls; } features[] = {
-      {ui->actXWBL, "TfrmSearchTHDX"}, {ui->tbBill, "TfrmSearchTHDX"},
-      {ui->A_CQBG, "TfrmCQBG"},        {ui->ToolButton1, "TfrmCQBG"},
-      {ui->A_MBGL, "TfrmMBSZ"},        {ui->tbSearchTax, "TfrmMBSZ"},
-      {ui->actKBBL, "TfrmKBBL"},       {ui->ToolButton2, "TfrmKBBL"},
-      {ui->tbFLCX, "TfrmFLCX"},        {ui->A_DWSZ, "TfrmSysDWSZ"},
-      {ui->A_YHGL, "TfrmUser"},        {ui->tbEditPassword, "TfrmEditPass"},
-      {ui->actAbout, "TfrmAbout"},
+  using features::Window;
+  const struct { QAction *action; Window window; } commands[] = {
+      {ui->actXWBL, Window::TranscriptList},   {ui->tbBill, Window::TranscriptList},
+      {ui->A_CQBG, Window::Petition},          {ui->ToolButton1, Window::Petition},
+      {ui->A_MBGL, Window::TemplateFolders},   {ui->tbSearchTax, Window::TemplateFolders},
+      {ui->actKBBL, Window::BlankTranscripts}, {ui->ToolButton2, Window::BlankTranscripts},
+      {ui->tbFLCX, Window::LawLookup},         {ui->A_DWSZ, Window::UnitSettings},
+      {ui->A_YHGL, Window::Users},             {ui->tbEditPassword, Window::PasswordChange},
+      {ui->actAbout, Window::About},
   };
-  for (const auto &f : features) connect(f.action, &QAction::triggered, this, open(f.cls));
+  for (const auto &f : commands)
+    connect(f.action, &QAction::triggered, this, [this, w = f.window] { openFeature(w); });
   connect(ui->tbLock, &QAction::triggered, this, &TfrmMain::tbLockClick);
   connect(ui->tbLogOut, &QAction::triggered, this, &TfrmMain::tbLogOutClick);
   connect(ui->tbExit, &QAction::triggered, this, &TfrmMain::tbExitClick);
@@ -168,8 +170,8 @@ void TfrmMain::FormActivate() {
   MainClientTop = origin.y();
 }
 
-QWidget *TfrmMain::openFeature(const QString &className) {
-  if (QWidget *open = m_features.value(className)) {
+QWidget *TfrmMain::openFeature(features::Window window) {
+  if (QWidget *open = m_features.value(window)) {
     QWidget *frame = open->parentWidget();
     if (auto sub = qobject_cast<QMdiSubWindow *>(frame)) {
       sub->showNormal();
@@ -183,7 +185,7 @@ QWidget *TfrmMain::openFeature(const QString &className) {
     return open;
   }
   FormActivate();
-  QWidget *w = features::create(className, this);
+  QWidget *w = features::create(window, this);
   if (!w) return nullptr;
   if (auto dialog = qobject_cast<QDialog *>(w)) {
     dialog->exec();
@@ -194,7 +196,7 @@ QWidget *TfrmMain::openFeature(const QString &className) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   w->setAttribute(Qt::WA_DeleteOnClose);
   sub->show();
-  m_features.insert(className, w);
+  m_features.insert(window, w);
   return w;
 }
 
@@ -210,12 +212,8 @@ bool TfrmMain::FormCloseQuery() {
   // Every child window may refuse first (the transcript list does while the
   // editor is showing); only then is the user asked.
   for (QMdiSubWindow *sub : ui->mdiArea->subWindowList()) {
-    QWidget *w = sub->widget();
-    if (!w || w->metaObject()->indexOfMethod("FormCloseQuery()") < 0) continue;
-    bool canClose = true;
-    QMetaObject::invokeMethod(w, "FormCloseQuery", Qt::DirectConnection,
-                              Q_RETURN_ARG(bool, canClose));
-    if (!canClose) return false;
+    auto *form = qobject_cast<TfrmTemplate *>(sub->widget());
+    if (form && !form->FormCloseQuery()) return false;
   }
   return ShowHint(QStringLiteral("您确定要退出本系统吗？"), QMessageBox::Information,
                   QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -242,7 +240,7 @@ void TfrmMain::tbLogOutClick() {
 }
 
 void TfrmMain::tbLockClick() {
-  if (QWidget *w = features::create(QStringLiteral("TfrmLock"), this)) {
+  if (QWidget *w = features::create(features::Window::Lock, this)) {
     if (auto dialog = qobject_cast<QDialog *>(w)) dialog->exec();
     delete w;
   }

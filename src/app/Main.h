@@ -1,6 +1,8 @@
 #pragma once
 // The multiple-document frame: menu, tool bar and status bar, the feature
 // windows (one of each kind), logout, lock, backup, calculator and help.
+#include "app/FeatureWindows.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -21,9 +23,10 @@ public:
   ~TfrmMain() override;
 
   QMdiArea *mdiArea() const;
-  // Opens the feature window of this class, or brings the open one forward.
-  // Returns the window (null when the feature is not available).
-  QWidget *openFeature(const QString &className);
+  // Opens the feature window, or brings the open one forward. Returns the
+  // child window (null for a dialog, which has run and gone, and for a window
+  // no subsystem registered).
+  QWidget *openFeature(features::Window window);
   QString statusPanel(int index) const;  // 1..4, as shown
 
   // How documents are opened with the desktop's default handler (tests replace it).
@@ -54,7 +57,7 @@ private:
   std::unique_ptr<Ui::TfrmMain> ui;
   TfrmLogin *m_login;
   QLabel *m_panels[4] = {};
-  QHash<QString, QPointer<QWidget>> m_features;
+  QHash<features::Window, QPointer<QWidget>> m_features;
   QString TodayText;
   QStringList WeekdayNames;
 };

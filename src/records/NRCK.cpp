@@ -6,10 +6,10 @@
 #include "records/core/ContentLines.h"
 #include "app/kit/AppLife.h"
 #include "app/core/Handover.h"
+#include "app/core/SysShare.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <stdexcept>
 
 TfrmNRCK *frmNRCK = nullptr;
 
@@ -37,13 +37,13 @@ void TfrmNRCK::FormCreate() {
 void TfrmNRCK::LoadContent() {
   records::ContentLines content;
   try {
-    // The id is bound as a number; a text that is none names no row.
-    bool ok = false;
-    const qint64 id = TrimText(SelectedRecordId).toLongLong(&ok);
-    const QVariantMap row = ok ? records::readContentRow(id) : QVariantMap();
-    if (row.isEmpty()) return;
-    m_flag = records::cipherFlag(row.value(QStringLiteral("sfjm")));
-    content = records::buildContentLines(row);
+    TranscriptRecord transcript;
+    if (!loadTranscript(SharedConnection(), SelectedRecordId, transcript)) return;
+    m_flag = transcript.sfjm;
+    content = records::buildContentLines(transcript);
+  } catch (const TranscriptFlagUnreadable &) {
+    // The stored flag itself is not shown.
+    content.error = QStringLiteral("笔录的加密标志（SFJM）不是有效的整数");
   } catch (const std::exception &e) {
     content.error = QString::fromUtf8(e.what());
   }

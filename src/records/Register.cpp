@@ -6,7 +6,7 @@
 void RegisterRecordWindows() {
   // A child window: created with the frame as parent, which then carries it
   // in its multiple-document area.
-  features::registerWindow(QStringLiteral("TfrmSearchTHDX"), [](QWidget *mainWindow) -> QWidget * {
+  features::registerWindow(features::Window::TranscriptList, [](QWidget *mainWindow) -> QWidget * {
     return new TfrmSearchTHDX(mainWindow);
   });
 }

@@ -14,7 +14,6 @@
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 
 TfrmSearchTHDX *frmSearchTHDX = nullptr;
@@ -98,7 +97,7 @@ void TfrmSearchTHDX::btnSearchClick() {
     return;
   }
   try {
-    m_result->take(records::runSearch(st), ui->lblResult);
+    m_result->take(records::runSearch(SharedConnection(), st), ui->lblResult);
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
   }
@@ -130,24 +129,17 @@ bool TfrmSearchTHDX::FormCloseQuery() {
 // The close rule (FormCloseQuery) refuses while the editor is showing.
 void TfrmSearchTHDX::Button3Click() { closeWindow(); }
 
-void TfrmSearchTHDX::closeEvent(QCloseEvent *event) {
-  if (FormCloseQuery())
-    event->accept();
-  else
-    event->ignore();
-}
-
 // ---- record actions ------------------------------------------------------------
 
 int TfrmSearchTHDX::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmSearchTHDX::btnNewClick() {
   SelectedRecordId.clear();
-  EditorOpenMode = QStringLiteral("0");
+  EditorOpenMode = OpenMode::New;
   applife::showEditor(this);
 }
 
-void TfrmSearchTHDX::openInEditor(const QString &mode) {
+void TfrmSearchTHDX::openInEditor(OpenMode mode) {
   const int row = chosenRow();
   if (row < 0) {
     ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
@@ -158,9 +150,9 @@ void TfrmSearchTHDX::openInEditor(const QString &mode) {
   applife::showEditor(this);
 }
 
-void TfrmSearchTHDX::btnViewVehClick() { openInEditor(QStringLiteral("2")); }
+void TfrmSearchTHDX::btnViewVehClick() { openInEditor(OpenMode::FurtherInterview); }
 
-void TfrmSearchTHDX::Button2Click() { openInEditor(QStringLiteral("1")); }
+void TfrmSearchTHDX::Button2Click() { openInEditor(OpenMode::Modify); }
 
 void TfrmSearchTHDX::btnDeleteClick() {
   if (applife::editorShowing()) {
@@ -173,7 +165,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
     return;
   try {
-    records::deleteTranscriptRow(m_result->rows().value(row, QStringLiteral("id")).toLongLong());
+    deleteTranscript(SharedConnection(), m_result->rows().value(row, QStringLiteral("id")).toLongLong());
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));
     return;

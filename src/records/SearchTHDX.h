@@ -3,6 +3,7 @@
 // grid, and the record actions that hand a transcript to the editor or show
 // it read-only. A child window of the main frame, one at a time.
 #include "app/kit/Template.h"
+#include "app/core/Handover.h"
 #include "platform/core/Database.h"
 
 #include <memory>
@@ -30,9 +31,8 @@ public:
   int chosenRow() const;
   bool gridBound() const;
 
-  // Asked by the main window before it closes: false while the editor is
-  // showing (after telling the user so).
-  Q_INVOKABLE bool FormCloseQuery();
+  // False while the editor is showing (after telling the user so).
+  bool FormCloseQuery() override;
 
 public slots:
   void btnSearchClick();
@@ -48,13 +48,10 @@ public slots:
   // The chosen transcript as a word-processor document.
   void btnWORDClick();
 
-protected:
-  void closeEvent(QCloseEvent *event) override;
-
 private:
   records::FilterBoxes filterBoxes() const;
   void ShowResults();
-  void openInEditor(const QString &mode);
+  void openInEditor(OpenMode mode);
   QFileDialog *saveDialog();
 
   Ui::TfrmSearchTHDX *ui;

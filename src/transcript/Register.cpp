@@ -10,11 +10,11 @@
 
 void RegisterTranscriptWindows() {
   // Child windows of the main frame, one of each kind.
-  features::registerWindow(QStringLiteral("TfrmFLCX"),
+  features::registerWindow(features::Window::LawLookup,
                            [](QWidget *mainWindow) -> QWidget * { return new TfrmFLCX(mainWindow); });
-  features::registerWindow(QStringLiteral("TfrmMBSZ"),
+  features::registerWindow(features::Window::TemplateFolders,
                            [](QWidget *mainWindow) -> QWidget * { return new TfrmMBSZ(mainWindow); });
-  features::registerWindow(QStringLiteral("TfrmKBBL"),
+  features::registerWindow(features::Window::BlankTranscripts,
                            [](QWidget *mainWindow) -> QWidget * { return new TfrmKBBL(mainWindow); });
 
   // Whatever ends the program asks the open editor first, so unsaved text

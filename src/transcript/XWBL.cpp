@@ -7,6 +7,7 @@
 #include "transcript/ContentCipher.h"
 #include "transcript/preview/Export.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/FieldBinder.h"
 #include "app/core/Utils.h"
 #include "transcript/ReadAloud.h"
 #include "transcript/core/SidePanels.h"
@@ -40,49 +41,12 @@ const char *const AnswerGridTitle = "常见提问回答内容,双击自动加入
 
 bool clockTimes() { return longDatetime == QLatin1String("1"); }
 
-// Memo texts are kept with CR LF line breaks, as every stored text is.
-QString memoToStored(const QString &text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return t;
-}
-
-QString storedToMemo(const QString &text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return t;
-}
-
-// A stored value of a fixed list that is not among its entries is added as
-// an entry of its own, so it is shown and a save keeps it until the user
-// picks another.
-void selectFixed(QComboBox *combo, const QString &value) {
-  const QString wanted = TrimText(value);
-  SelectComboItem(combo, wanted);
-  if (TrimText(combo->currentText()) == wanted) return;
-  combo->addItem(wanted);
-  combo->setCurrentIndex(combo->count() - 1);
-}
-
-// In an editable list a value that is not an entry becomes the list's text.
-void selectEditable(QComboBox *combo, const QString &value) {
-  const QString wanted = TrimText(value);
-  SelectComboItem(combo, wanted);
-  if (TrimText(combo->currentText()) == wanted) return;
-  combo->setCurrentIndex(-1);
-  combo->setEditText(wanted);
-}
-
-db::Error unreadable(const QString &what, const QString &text) {
-  return db::Error(QStringLiteral("“%1”不是有效的%2").arg(text, what));
-}
-
 } // namespace
 
 TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui->setupUi(this);
+  m_fields = std::make_unique<FieldBinder>(this);
   m_cipher = new ContentCipher(this, ui->btnjm);
   m_readAloud = std::make_unique<ReadAloud>(ui->btn_play, ui->btn_stop, ui->btn_resume, ui->SynEditor1,
                                             [this] { CloseAnswerPopup(); });
@@ -90,7 +54,7 @@ TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::Tfrm
   createActions();
   connectHandlers();
   m_templates = new TemplatePanel({ui->dbgrid, ui->dbgridans, ui->btnAsk, ui->btnslt, ui->cmbTHLX, ui->SynEditor1},
-                                  [this] { return interviewee(); }, [this] { return refuseWhileEncrypted(); },
+                                  [this] { return recordFromControls(); }, [this] { return refuseWhileEncrypted(); },
                                   this);
   FormCreate();
 }
@@ -212,18 +176,6 @@ void TfrmXWBL::resizeEvent(QResizeEvent *event) {
   fitSidePanels();
 }
 
-void TfrmXWBL::applyByteLimits() {
-  const struct {
-    QWidget *control;
-    int bytes;
-  } limits[] = {{ui->edtTHDD, 100}, {ui->edtTHR, 100},  {ui->edtJLR, 100},  {ui->edtXM, 16},
-                {ui->edtCYM, 16},   {ui->cmbXL, 10},    {ui->edtNL, 2},     {ui->cmbMZ, 16},
-                {ui->cmbZZMM, 16},  {ui->edtJG, 16},    {ui->cmbGJ, 16},    {ui->edtSFZH, 21},
-                {ui->mZW, 100},     {ui->mJTZZ, 100},   {ui->mLXFS, 100},   {ui->rddb, 100},
-                {ui->ay, 100}};
-  for (const auto &l : limits) SetGbkMaxLength(l.control, l.bytes);
-}
-
 void TfrmXWBL::FormCreate() {
   // Hints in the window colour with black text.
   QPalette tips = QToolTip::palette();
@@ -240,7 +192,7 @@ void TfrmXWBL::FormCreate() {
   if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   fitToScreen();
-  applyByteLimits();
+  m_fields->applyByteLimits();
   for (QAbstractSpinBox *picker : {static_cast<QAbstractSpinBox *>(ui->dtKSSJ),
                                    static_cast<QAbstractSpinBox *>(ui->dtJSSJ),
                                    static_cast<QAbstractSpinBox *>(ui->dtCSRQ)})
@@ -364,9 +316,7 @@ void TfrmXWBL::LoadTranscript() {
 }
 
 void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
-  // Every value is read first, so a value that cannot be read leaves the
-  // controls as the set-up filled them.
-  const bool modify = m_openMode == QLatin1String("1");
+  const bool modify = m_openMode == OpenMode::Modify;
   // A further interview counts on from the stored count; a count that is not
   // a whole number ("第二次") stays as stored for the user to set, and the
   // rest of the transcript loads as usual.
@@ -379,61 +329,18 @@ void TfrmXWBL::applyRecord(const TranscriptRecord &rec) {
       countRaised = false;
     }
   }
-  auto readTime = [](const QString &text) {
-    if (TrimText(text).isEmpty()) return QDateTime();
-    const QDateTime t = ParseTranscriptTime(text);
-    if (!t.isValid()) throw unreadable(QStringLiteral("日期时间"), text);
-    return t;
-  };
-  const QDateTime start = readTime(rec.thkssj);
-  const QDateTime end = readTime(rec.thjssj);
-  QDate birth;
-  if (!TrimText(rec.thdx_csrq).isEmpty()) {
-    birth = ParseBirthDate(rec.thdx_csrq);
-    if (!birth.isValid()) throw unreadable(QStringLiteral("日期"), rec.thdx_csrq);
-  }
+  // Every value is read before a control is filled, so a value that cannot
+  // be read leaves the controls as the set-up filled them.
+  m_fields->fill(rec, clockTimes());
 
   m_contentCiphered = rec.sfjm;
   m_currentCaseNumber = TrimText(rec.ajbh);
-  ui->edtAJMC->setText(TrimText(rec.ajmc));
   ui->edtTHCS->setText(count);
   if (!modify) {
     // A further interview is a transcript of its own: its first save inserts.
     ui->edtTHCS->setEnabled(!countRaised);
     m_currentCaseNumber.clear();
   }
-  selectFixed(ui->cmbTHLX, rec.thlx);
-  selectFixed(ui->cmbRYLX, rec.rylx);
-
-  // The stored date with the time of day the picker shows; with clock times
-  // the stored value whole.
-  auto setTime = [](QDateTimeEdit *picker, const QDateTime &stored) {
-    if (!stored.isValid()) return;
-    picker->setDateTime(QDateTime(stored.date(), picker->time()));
-    if (clockTimes()) picker->setDateTime(stored);
-  };
-  setTime(ui->dtKSSJ, start);
-  setTime(ui->dtJSSJ, end);
-
-  ui->edtTHDD->setText(TrimText(rec.thdd));
-  ui->edtTHR->setText(TrimText(rec.thr));
-  ui->edtJLR->setText(TrimText(rec.jlr));
-  ui->edtXM->setText(TrimText(rec.thdx_xm));
-  ui->edtCYM->setText(TrimText(rec.thdx_cym));
-  selectFixed(ui->cmbXB, rec.thdx_xb);
-  if (birth.isValid()) ui->dtCSRQ->setDate(birth);
-  selectEditable(ui->cmbXL, rec.thdx_xl);
-  ui->edtNL->setText(TrimText(rec.thdx_nl));
-  selectEditable(ui->cmbMZ, rec.thdx_mz);
-  selectEditable(ui->cmbZZMM, rec.thdx_zzmm);
-  ui->edtJG->setText(TrimText(rec.thdx_jg));
-  selectEditable(ui->cmbGJ, rec.thdx_gj);
-  ui->edtSFZH->setText(TrimText(rec.thdx_sfzm));
-  ui->mZW->setPlainText(storedToMemo(TrimText(rec.thdx_zw)));
-  ui->mJTZZ->setPlainText(storedToMemo(TrimText(rec.thdx_jtzz)));
-  ui->mLXFS->setPlainText(storedToMemo(TrimText(rec.thdx_lxfs)));
-  ui->ay->setPlainText(storedToMemo(TrimText(rec.thdx_ay)));
-  ui->rddb->setPlainText(storedToMemo(TrimText(rec.thdx_rddb)));
 
   // The placeholder and the caption of the cipher state are shown by the
   // content cipher once the set-up has loaded the row.
@@ -454,31 +361,7 @@ TranscriptRecord TfrmXWBL::currentRecord() const { return recordFromControls(); 
 
 TranscriptRecord TfrmXWBL::recordFromControls() const {
   TranscriptRecord r;
-  r.ajmc = TrimText(ui->edtAJMC->text());
-  r.thlx = TrimText(ui->cmbTHLX->currentText());
-  r.rylx = TrimText(ui->cmbRYLX->currentText());
-  r.thcs = TrimText(ui->edtTHCS->text());
-  r.thkssj = TranscriptTimeText(ui->dtKSSJ->dateTime(), clockTimes());
-  r.thjssj = TranscriptTimeText(ui->dtJSSJ->dateTime(), clockTimes());
-  r.thdd = TrimText(ui->edtTHDD->text());
-  r.thr = TrimText(ui->edtTHR->text());
-  r.jlr = TrimText(ui->edtJLR->text());
-  r.thdx_xm = TrimText(ui->edtXM->text());
-  r.thdx_cym = TrimText(ui->edtCYM->text());
-  r.thdx_xb = TrimText(ui->cmbXB->currentText());
-  r.thdx_xl = TrimText(ui->cmbXL->currentText());
-  r.thdx_csrq = BirthDateText(ui->dtCSRQ->date());
-  r.thdx_nl = TrimText(ui->edtNL->text());
-  r.thdx_mz = TrimText(ui->cmbMZ->currentText());
-  r.thdx_zzmm = TrimText(ui->cmbZZMM->currentText());
-  r.thdx_jg = TrimText(ui->edtJG->text());
-  r.thdx_gj = TrimText(ui->cmbGJ->currentText());
-  r.thdx_sfzm = TrimText(ui->edtSFZH->text());
-  r.thdx_zw = TrimText(memoToStored(ui->mZW->toPlainText()));
-  r.thdx_jtzz = TrimText(memoToStored(ui->mJTZZ->toPlainText()));
-  r.thdx_lxfs = TrimText(memoToStored(ui->mLXFS->toPlainText()));
-  r.thdx_ay = TrimText(memoToStored(ui->ay->toPlainText()));
-  r.thdx_rddb = TrimText(memoToStored(ui->rddb->toPlainText()));
+  m_fields->read(r, clockTimes());
   r.sfjm = m_contentCiphered;
   r.thnr = m_contentCiphered != 0 ? m_cipheredContent : ui->SynEditor1->text();
   r.cuserno = CurUserNo;
@@ -491,17 +374,19 @@ void TfrmXWBL::showParticulars() {
 }
 
 QString TfrmXWBL::SaveTranscript(const QString &mode) {
-  const auto reveal = [this] { showParticulars(); };
-  if (!RequireFilled(ui->edtAJMC->text(), QStringLiteral("案件名称"), ui->edtAJMC, reveal) ||
-      !RequireFilled(ui->edtXM->text(), QStringLiteral("姓名"), ui->edtXM, reveal))
+  const TranscriptRecord shown = recordFromControls();
+  for (const TranscriptField &f : TranscriptFields()) {
+    if (!f.required || !(shown.*f.value).isEmpty()) continue;
+    ReportEmptyField(QString::fromUtf8(f.label), m_fields->control(f.value), [this] { showParticulars(); });
     return {};
+  }
   // A transcript that could not be read whole, or a modification that knows
   // no row, must not be written over a stored row nor reported as saved.
   if (m_loadFailed) {
     ShowHint(QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"), QMessageBox::Critical);
     return QStringLiteral("0");
   }
-  const bool update = m_openMode == QLatin1String("1") || !m_currentCaseNumber.isEmpty();
+  const bool update = m_openMode == OpenMode::Modify || !m_currentCaseNumber.isEmpty();
   if (update && m_currentCaseNumber.isEmpty()) {
     ShowHint(QStringLiteral("未找到要修改的询问笔录，本次未保存。"), QMessageBox::Critical);
     return QStringLiteral("0");
@@ -703,42 +588,13 @@ void TfrmXWBL::showPrintPreview() {
 
 TranscriptPrintRecord TfrmXWBL::printRecord() const {
   TranscriptPrintRecord r;
-  r.edtTHCS = ui->edtTHCS->text();
-  r.dtKSSJ = ui->dtKSSJ->dateTime();
-  r.dtJSSJ = ui->dtJSSJ->dateTime();
-  r.edtTHDD = ui->edtTHDD->text();
-  r.edtTHR = ui->edtTHR->text();
-  r.edtJLR = ui->edtJLR->text();
-  r.edtXM = ui->edtXM->text();
-  r.cmbXB = ui->cmbXB->currentText();
-  r.dtCSRQ = ui->dtCSRQ->dateTime();
-  r.edtJG = ui->edtJG->text();
-  r.cmbZZMM = ui->cmbZZMM->currentText();
-  r.cmbXL = ui->cmbXL->currentText();
-  r.edtSFZH = ui->edtSFZH->text();
-  r.mZW = ui->mZW->toPlainText();
-  r.mJTZZ = ui->mJTZZ->toPlainText();
-  r.mLXFS = ui->mLXFS->toPlainText();
+  r.transcript = recordFromControls();
+  r.start = ui->dtKSSJ->dateTime();
+  r.end = ui->dtJSSJ->dateTime();
   r.lines = TextLines(ui->SynEditor1->text());
   return r;
 }
 
 void TfrmXWBL::cmbTHLXChange() {
   if (!ui->cmbTHLX->currentText().isEmpty()) m_templates->loadQuestionTemplate();
-}
-
-PersonalParticulars TfrmXWBL::interviewee() const {
-  PersonalParticulars p;
-  p.name = ui->edtXM->text();
-  p.formerName = ui->edtCYM->text();
-  p.sex = ui->cmbXB->currentText();
-  p.birthDate = ui->dtCSRQ->date();
-  p.ethnicGroup = ui->cmbMZ->currentText();
-  p.education = ui->cmbXL->currentText();
-  p.nativePlace = ui->edtJG->text();
-  p.idNumber = ui->edtSFZH->text();
-  p.post = ui->mZW->toPlainText();
-  p.address = ui->mJTZZ->toPlainText();
-  p.contact = ui->mLXFS->toPlainText();
-  return p;
 }

@@ -4,6 +4,8 @@
 // the right and the command buttons below. At most one exists (EditorAccess.h);
 // it reads the hand-over values SelectedRecordId and EditorOpenMode only while
 // it is created, and that open mode governs all its saves.
+#include "app/core/Handover.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class ReadAloud;
 class CameraLink;
 struct TranscriptPrintRecord;
 class TemplatePanel;
-struct PersonalParticulars;
+class FieldBinder;
 struct TranscriptRecord;
 
 class TfrmXWBL : public QWidget {
@@ -33,8 +35,9 @@ public:
   // The transcript as its controls show it now: what a save would store and
   // what the print preview prints (read again at every run of the report).
   TranscriptRecord currentRecord() const;
-  // The controls' values as printed: texts untrimmed, pickers with their time
-  // of day, the text as lines (an encrypted one as its placeholder).
+  // What the print preview prints: the transcript as a save stores it, the
+  // pickers' times with their time of day, the text as lines (an encrypted
+  // one as its placeholder).
   TranscriptPrintRecord printRecord() const;
   TranscriptEdit *textEditor() const;
   TemplatePanel *templatePanel() const { return m_templates; }
@@ -46,7 +49,7 @@ public:
 
   // Editor state of this transcript.
   QString currentCaseNumber() const { return m_currentCaseNumber; }  // AJBH of its row, "" while none
-  QString openMode() const { return m_openMode; }
+  OpenMode openMode() const { return m_openMode; }
   bool loadFailed() const { return m_loadFailed; }
   int contentCiphered() const { return m_contentCiphered; }
   QString cipheredContent() const { return m_cipheredContent; }
@@ -99,7 +102,6 @@ private:
   void connectHandlers();
   void fitToScreen();
   void fitSidePanels();
-  void applyByteLimits();
   void reportSettingsNotWritten(bool written);
   void restoreFontSize();
   void restoreDividers();
@@ -109,13 +111,12 @@ private:
   void CloseAnswerPopup();  // every command of the window closes the answer popup first
   void showPrintPreview();  // the print preview after a successful print save
 
-  PersonalParticulars interviewee() const;  // the particulars fields as they stand
-
   Ui::TfrmXWBL *ui;
+  std::unique_ptr<FieldBinder> m_fields;  // the particulars controls, as the field table names them
   ContentCipher *m_cipher = nullptr;
   TemplatePanel *m_templates = nullptr;  // question templates, common answers, answer popup
   QString m_recordId;   // SelectedRecordId at creation
-  QString m_openMode;   // EditorOpenMode at creation
+  OpenMode m_openMode = OpenMode::New;  // EditorOpenMode at creation
   QString m_currentCaseNumber;
   int m_contentCiphered = 0;
   QString m_cipheredContent;

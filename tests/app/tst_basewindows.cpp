@@ -12,7 +12,7 @@
 #include "app/kit/Template.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,12 +63,14 @@ QPoint expectedCentre(const QWidget *outer) {
 
 } // namespace
 
-class TestBaseWindows : public QObject {
+class TestBaseWindows : public GuiTestCase {
   Q_OBJECT
+protected:
+  void setUp() override;
+  void tearDown() override;
+
 private slots:
   void initTestCase();
-  void init();
-  void cleanup();
 
   void centreOffsetHalvesToEven_data();
   void centreOffsetHalvesToEven();
@@ -97,8 +99,7 @@ private:
 
 void TestBaseWindows::initTestCase() { gate::setTestMode(true); }
 
-void TestBaseWindows::init() {
-  resetProcessState();
+void TestBaseWindows::setUp() {
   m_folder = std::make_unique<TestFolder>();
   QVERIFY(m_folder->ok());
   m_folder->loginAdmin();
@@ -106,7 +107,7 @@ void TestBaseWindows::init() {
   MainClientHeight = 600;
 }
 
-void TestBaseWindows::cleanup() {
+void TestBaseWindows::tearDown() {
   SetSaveDialogAnswer({});
   frmBDic = nullptr;
   m_folder.reset();

@@ -11,7 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/frame/FrameSession.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TestLock : public QObject {
+class TestLock : public GuiTestCase {
   Q_OBJECT
 
   // An editor that answers its close question with keep; counts the questions.
@@ -43,14 +43,6 @@ class TestLock : public QObject {
 
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() {
-    resetProcessState();
-    applife::clearEditorHooks();
-  }
-  void cleanup() {
-    applife::clearEditorHooks();
-    applife::resetTerminated();
-  }
 
   void showsWhoMayUnlock() {
     TestFolder tf;

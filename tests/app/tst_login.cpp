@@ -6,18 +6,17 @@
 #include "platform/gui/MessageGate.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-class TestLogin : public QObject {
+class TestLogin : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
   void startsWithLastUserAndVersionLabel_data();
   void startsWithLastUserAndVersionLabel();
   void refusals_data();

@@ -8,10 +8,11 @@
 #include "app/kit/PubTool.h"
 #include "app/StartupChecks.h"
 #include "app/SysLogin.h"
+#include "app/Template.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -22,20 +23,22 @@
 #include <QtTest>
 
 // A child window that may refuse to close, as the transcript list does.
-class RefusingChild : public QWidget {
+class RefusingChild : public TfrmTemplate {
   Q_OBJECT
 public:
   static bool refuse;
-  Q_INVOKABLE bool FormCloseQuery() { return !refuse; }
+  bool FormCloseQuery() override { return !refuse; }
 };
 bool RefusingChild::refuse = false;
 
-class TestMain : public QObject {
+class TestMain : public GuiTestCase {
   Q_OBJECT
+protected:
+  void setUp() override;
+  void tearDown() override;
+
 private slots:
   void initTestCase();
-  void init();
-  void cleanup();
   void featureWindowsAreOneOfAKind();
   void statusPanels();
   void exitRefusedWhileEditorShows();
@@ -57,19 +60,17 @@ private:
 
 void TestMain::initTestCase() {
   gate::setTestMode(true);
-  features::registerWindow("TfrmSearchTHDX", [](QWidget *) { return new RefusingChild; });
+  features::registerWindow(features::Window::TranscriptList, [](QWidget *) { return new RefusingChild; });
 }
 
-void TestMain::init() {
-  resetProcessState();
-  applife::clearEditorHooks();
+void TestMain::setUp() {
   RefusingChild::refuse = false;
   tf = std::make_unique<TestFolder>();
   tf->loginAdmin();
   login = std::make_unique<TfrmLogin>();
 }
 
-void TestMain::cleanup() {
+void TestMain::tearDown() {
   login.reset();
   tf.reset();
 }
@@ -77,19 +78,19 @@ void TestMain::cleanup() {
 void TestMain::featureWindowsAreOneOfAKind() {
   TfrmMain w(login.get());
   w.show();
-  QWidget *first = w.openFeature("TfrmSearchTHDX");
+  QWidget *first = w.openFeature(features::Window::TranscriptList);
   QVERIFY(first);
-  QCOMPARE(w.openFeature("TfrmSearchTHDX"), first);
+  QCOMPARE(w.openFeature(features::Window::TranscriptList), first);
   QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
 
   QPointer<QWidget> gone = first;
   w.mdiArea()->subWindowList().first()->close();
   QTRY_VERIFY(gone.isNull());
-  QWidget *second = w.openFeature("TfrmSearchTHDX");
+  QWidget *second = w.openFeature(features::Window::TranscriptList);
   QVERIFY(second);
   QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
-  // A feature whose window is not available opens nothing.
-  QVERIFY(!w.openFeature("TfrmNoSuchWindow"));
+  // A window no subsystem registered opens nothing.
+  QVERIFY(!w.openFeature(features::Window::Petition));
 }
 
 void TestMain::statusPanels() {
@@ -124,7 +125,7 @@ void TestMain::exitRefusedWhileEditorShows() {
 void TestMain::closeAsksChildrenThenUser() {
   TfrmMain w(login.get());
   w.show();
-  w.openFeature("TfrmSearchTHDX");
+  w.openFeature(features::Window::TranscriptList);
 
   RefusingChild::refuse = true;
   QVERIFY(!w.close());
@@ -147,7 +148,7 @@ void TestMain::logoutAsAnotherUser() {
                           {EncryptStr("pw", CipherKey)});
   TfrmMain w(login.get());
   w.show();
-  w.openFeature("TfrmSearchTHDX");
+  w.openFeature(features::Window::TranscriptList);
   QString caption, passAtOpen;
   whenModal([&](QWidget *dlg) {
     caption = dlg->windowTitle();

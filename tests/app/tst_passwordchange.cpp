@@ -10,7 +10,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/frame/FrameSession.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/gui/GuiDriver.h"
 
 #include <QLineEdit>
@@ -38,11 +38,10 @@ void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, con
 
 } // namespace
 
-class TestEditPass : public QObject {
+class TestEditPass : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   void checksInOrder_data() {
     QTest::addColumn<QString>("oldPass");

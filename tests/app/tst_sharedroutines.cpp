@@ -1,6 +1,6 @@
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,12 +55,11 @@ QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
 
 } // namespace
 
-class TestPubTool : public QObject {
+class TestPubTool : public GuiTestCase {
   Q_OBJECT
 
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   // ---- messages ---------------------------------------------------------
   void showMsgFormatsEntry_data() {

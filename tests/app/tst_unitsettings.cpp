@@ -11,7 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/frame/FrameSession.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,18 +42,10 @@ QString rawLine(const QString &file, const QString &key) {
 
 } // namespace
 
-class TestSysDWSZ : public QObject {
+class TestSysDWSZ : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() {
-    resetProcessState();
-    applife::clearEditorHooks();
-  }
-  void cleanup() {
-    applife::clearEditorHooks();
-    applife::resetTerminated();
-  }
 
   void readsUnitInfo() {
     TestFolder tf;
@@ -207,9 +199,9 @@ private slots:
   void openedFromTheFrame() {
     FrameSession session(QSize(1024, 768));
     TfrmMain &frame = session.frame;
-    QWidget *w = frame.openFeature("TfrmSysDWSZ");
+    QWidget *w = frame.openFeature(features::Window::UnitSettings);
     QVERIFY(qobject_cast<TfrmSysDWSZ *>(w));
-    QCOMPARE(frame.openFeature("TfrmSysDWSZ"), w);
+    QCOMPARE(frame.openFeature(features::Window::UnitSettings), w);
     auto sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QVERIFY(sub);
     QCOMPARE(w->size(), QSize(490, 361));
@@ -225,7 +217,7 @@ private slots:
     FrameSession session(QSize(1024, 768));
     TfrmMain &frame = session.frame;
     for (int round = 0; round < 2; ++round) {
-      QPointer<QWidget> w = frame.openFeature("TfrmSysDWSZ");
+      QPointer<QWidget> w = frame.openFeature(features::Window::UnitSettings);
       QVERIFY(w);
       QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
       QVERIFY(sub);

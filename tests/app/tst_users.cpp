@@ -13,7 +13,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/frame/FrameSession.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
@@ -79,11 +79,10 @@ struct Window {
 
 } // namespace
 
-class TestUser : public QObject {
+class TestUser : public GuiTestCase {
   Q_OBJECT
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   void opensWithTheList() {
     TestFolder tf;
@@ -117,17 +116,17 @@ private slots:
   void openedOnceFromTheFrame() {
     FrameSession session;
     TfrmMain &frame = session.frame;
-    QWidget *first = frame.openFeature("TfrmUser");
+    QWidget *first = frame.openFeature(features::Window::Users);
     QVERIFY(qobject_cast<TfrmUser *>(first));
     QCOMPARE(frmUser, first);
     QVERIFY(qobject_cast<QMdiSubWindow *>(first->parentWidget()));
-    QCOMPARE(frame.openFeature("TfrmUser"), first);
+    QCOMPARE(frame.openFeature(features::Window::Users), first);
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
     QPointer<QWidget> guard(first);
     first->findChild<QToolButton *>("TbtnExit")->click();
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(frmUser, nullptr);
-    QWidget *second = frame.openFeature("TfrmUser");
+    QWidget *second = frame.openFeature(features::Window::Users);
     QVERIFY(second);
     QCOMPARE(frmUser, second);
   }
@@ -500,7 +499,7 @@ private slots:
   void minimiseBoxAndTitles() {
     FrameSession session;
     TfrmMain &frame = session.frame;
-    QWidget *w = frame.openFeature("TfrmUser");
+    QWidget *w = frame.openFeature(features::Window::Users);
     auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QVERIFY(sub);
     QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -8,8 +8,9 @@
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/EditorAccess.h"
+#include "transcript/core/TranscriptStore.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -63,6 +64,12 @@ qint64 insertRow(const QVariantMap &r, const QString &ajbh) {
   return SharedConnection().lastInsertId();
 }
 
+// A new transcript number for every stored row of the run.
+QString nextNumber() {
+  static int n = 0;
+  return QString("2024010%1").arg(++n, 4, 10, QChar('0'));
+}
+
 QStringList memoLines(TfrmNRCK *v) {
   const QString t = v->memo()->toPlainText();
   return t.isEmpty() ? QStringList() : t.split('\n');
@@ -70,9 +77,14 @@ QStringList memoLines(TfrmNRCK *v) {
 
 } // namespace
 
-class TestNRCK : public QObject {
+class TestNRCK : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
+
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+  }
 
 private slots:
   void initTestCase() {
@@ -82,10 +94,6 @@ private slots:
     m_tf->loginAdmin();
   }
   void cleanupTestCase() { delete m_tf; }
-  void init() {
-    resetProcessState();
-    m_tf->loginAdmin();
-  }
 
   void lines_data() {
     QTest::addColumn<QVariantMap>("row");
@@ -104,8 +112,6 @@ private slots:
     r["sfjm"] = "2";
     QTest::newRow("other flag: particulars, banner for the text")
         << r << header(kFullPerson) + QStringList{kBanner} << false;
-    r["sfjm"] = "a";
-    QTest::newRow("flag not a number: nothing") << r << QStringList() << true;
     r = fullRow();
     r["thdx_csrq"] = "1980/13/45";
     QTest::newRow("birth date not a date: lines before the person line")
@@ -122,7 +128,9 @@ private slots:
     QFETCH(QVariantMap, row);
     QFETCH(QStringList, expected);
     QFETCH(bool, fails);
-    const auto c = records::buildContentLines(row);
+    TranscriptRecord stored;
+    QVERIFY(loadTranscript(SharedConnection(), QString::number(insertRow(row, nextNumber())), stored));
+    const auto c = records::buildContentLines(stored);
     QCOMPARE(c.lines, expected);
     QCOMPARE(!c.error.isEmpty(), fails);
   }
@@ -139,6 +147,10 @@ private slots:
                            << 0 << false << QString();
     r["sfjm"] = "1";
     QTest::newRow("encrypted") << r << QStringList{kBanner} << 1 << false << QString();
+    r["sfjm"] = " ";
+    QTest::newRow("blank flag is plain")
+        << r << header(kFullPerson) + QStringList{"问：姓名？", "答：张三。", "", "问：完？"} << 0 << false
+        << QString();
     r["sfjm"] = "x";
     QTest::newRow("bad flag") << r << QStringList() << 0 << true << QString("加密标志（SFJM）");
     r = fullRow();
@@ -153,15 +165,14 @@ private slots:
     QFETCH(int, flag);
     QFETCH(bool, message);
     QFETCH(QString, names);
-    static int n = 0;
-    SelectedRecordId = QString::number(insertRow(row, QString("2024010100%1").arg(++n)));
+    SelectedRecordId = QString::number(insertRow(row, nextNumber()));
     TfrmNRCK view;
     QCOMPARE(memoLines(&view), expected);
     QCOMPARE(view.encryptionFlag(), flag);
     QVERIFY(view.memo()->isReadOnly());
     QCOMPARE(gate::shown().size(), message ? 1 : 0);
     if (message) {
-      QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
+      QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
       QVERIFY2(gate::last().text.contains(names), qPrintable(gate::last().text));
       // Chinese, and without the stored text ("x", "not a date").
       QVERIFY2(!gate::last().text.contains(QRegularExpression("[a-z]")), qPrintable(gate::last().text));
@@ -189,8 +200,8 @@ private slots:
       TfrmNRCK view;
       QVERIFY(view.memo()->toPlainText().isEmpty());
       QCOMPARE(gate::shown().size(), 1);
-      QVERIFY(gate::last().text.startsWith(MsgText(26, QString())));
-      QVERIFY(gate::last().text.size() > MsgText(26, QString()).size());
+      QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
+      QVERIFY(gate::last().text.size() > QString("连接服务器失败，错误原因：").size());
     }
     ADOConn->exec("ALTER TABLE THXX_away RENAME TO THXX");
   }

@@ -66,7 +66,7 @@ private slots:
     TfrmMain main(&login);
     main.resize(1366, 743);
     main.show();
-    QPointer<QWidget> list = main.openFeature("TfrmSearchTHDX");
+    QPointer<QWidget> list = main.openFeature(features::Window::TranscriptList);
     QVERIFY(qobject_cast<TfrmSearchTHDX *>(list));
     child<QPushButton>(list, "btnNew")->click();
     QPointer<TfrmXWBL> editor = EditorWindow();

@@ -18,7 +18,7 @@
 #include "platform/gui/GridFind.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
@@ -103,7 +103,7 @@ void closeEditor() {
 
 } // namespace
 
-class TestSearchTHDX : public QObject {
+class TestSearchTHDX : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmSearchTHDX> w;
@@ -114,10 +114,23 @@ class TestSearchTHDX : public QObject {
     return w;
   }
 
+protected:
+  void setUp() override {
+    RegisterTranscriptWindows();  // the list reaches the editor through its hooks
+    m_tf->loginAdmin();
+    insertRows();
+    openList();
+  }
+  void tearDown() override {
+    closeEditor();
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmSearchTHDX);
+  }
+
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
-    RegisterTranscriptWindows();  // the list reaches the editor through its hooks
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
     m_tf->loginAdmin();
@@ -131,19 +144,6 @@ private slots:
     writeGbkFile(zdxx, ini);
   }
   void cleanupTestCase() { delete m_tf; }
-
-  void init() {
-    resetProcessState();
-    m_tf->loginAdmin();
-    insertRows();
-    openList();
-  }
-  void cleanup() {
-    closeEditor();
-    delete frmNRCK;
-    delete w;
-    QVERIFY(!frmSearchTHDX);
-  }
 
   void controlsAtCreation() {
     QCOMPARE(w->windowTitle(), QString("询问笔录"));
@@ -371,12 +371,12 @@ private slots:
   void editorActionsNeedARow() {
     QFETCH(QString, button);
     SelectedRecordId = "x";
-    EditorOpenMode = "y";
+    EditorOpenMode = OpenMode::New;
     child<QPushButton>(w, button.toLatin1())->click();
     QCOMPARE(gate::last().text, QString("请选择询问记录！"));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
     QCOMPARE(SelectedRecordId, QString("x"));
-    QCOMPARE(EditorOpenMode, QString("y"));
+    QVERIFY(EditorOpenMode == OpenMode::New);  // untouched
     QVERIFY(!EditorShowing());
   }
 
@@ -384,29 +384,29 @@ private slots:
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("ajbh");  // empty: no record
-    QTest::addColumn<QString>("mode");
-    QTest::newRow("新建") << "btnNew" << 1 << "" << "0";
-    QTest::newRow("修改") << "Button2" << 1 << "20240107001" << "1";
-    QTest::newRow("再次询问") << "btnViewVeh" << 2 << "20240106001" << "2";
+    QTest::addColumn<OpenMode>("mode");
+    QTest::newRow("新建") << "btnNew" << 1 << "" << OpenMode::New;
+    QTest::newRow("修改") << "Button2" << 1 << "20240107001" << OpenMode::Modify;
+    QTest::newRow("再次询问") << "btnViewVeh" << 2 << "20240106001" << OpenMode::FurtherInterview;
   }
   void handOverValues() {
     QFETCH(QString, button);
     QFETCH(int, row);
     QFETCH(QString, ajbh);
-    QFETCH(QString, mode);
+    QFETCH(OpenMode, mode);
     search(w);
     chooseRow(w, row);
     SelectedRecordId = "stale";
     child<QPushButton>(w, button.toLatin1())->click();
     QCOMPARE(SelectedRecordId, ajbh.isEmpty() ? QString() : QString::number(idOf(ajbh)));
-    QCOMPARE(EditorOpenMode, mode);
+    QVERIFY(EditorOpenMode == mode);
     QVERIFY(EditorShowing());
   }
 
   void newWorksBeforeAnySearch() {
     child<QPushButton>(w, "btnNew")->click();
     QVERIFY(SelectedRecordId.isEmpty());
-    QCOMPARE(EditorOpenMode, QString("0"));
+    QVERIFY(EditorOpenMode == OpenMode::New);
     QVERIFY(EditorShowing());
   }
 
@@ -445,7 +445,7 @@ private slots:
     child<ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
     QVERIFY(!frmNRCK);  // no row before a search
     search(w);
-    EditorOpenMode = "1";
+    EditorOpenMode = OpenMode::Modify;
     auto *grid = child<ListGrid>(w, "DBGrid");
     const QModelIndex idx = grid->model()->index(2, 1);
     grid->setCurrentIndex(idx);
@@ -453,7 +453,7 @@ private slots:
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);  // the press a double-click follows
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
-    QCOMPARE(EditorOpenMode, QString("1"));  // untouched by a double-click
+    QVERIFY(EditorOpenMode == OpenMode::Modify);  // untouched by a double-click
     QVERIFY(frmNRCK);
     QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').first(), QString("诈骗案"));
   }
@@ -562,8 +562,8 @@ private slots:
     area.show();
     auto *frame = new QWidget(&area);  // stands in for the main window as parent
     RegisterRecordWindows();
-    QVERIFY(features::isRegistered("TfrmSearchTHDX"));
-    w = qobject_cast<TfrmSearchTHDX *>(features::create("TfrmSearchTHDX", frame));
+    QVERIFY(features::isRegistered(features::Window::TranscriptList));
+    w = qobject_cast<TfrmSearchTHDX *>(features::create(features::Window::TranscriptList, frame));
     QVERIFY(w);
     QCOMPARE(frmSearchTHDX, w.data());
     QMdiSubWindow *sub = area.addSubWindow(w);
@@ -605,9 +605,9 @@ private slots:
     main.resize(1600, 900);
     main.show();
     RegisterRecordWindows();
-    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature("TfrmSearchTHDX"));
+    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature(features::Window::TranscriptList));
     QVERIFY(w);
-    QCOMPARE(main.openFeature("TfrmSearchTHDX"), w.data());  // one list at a time
+    QCOMPARE(main.openFeature(features::Window::TranscriptList), w.data());  // one list at a time
     QMdiSubWindow *sub = SubWindowOf(w);
     QVERIFY(sub);
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
@@ -627,7 +627,7 @@ private slots:
     child<QPushButton>(w, "Button3")->click();
     QTRY_VERIFY(w.isNull());
     QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
-    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature("TfrmSearchTHDX"));
+    w = qobject_cast<TfrmSearchTHDX *>(main.openFeature(features::Window::TranscriptList));
     QVERIFY(w);  // a new list once the old one is gone
     delete SubWindowOf(w);
   }
@@ -637,7 +637,7 @@ private slots:
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
     QCOMPARE(gate::shown().size(), 1);
-    const QString prefix = MsgText(26, QString());
+    const QString prefix = QString("连接服务器失败，错误原因：");
     QVERIFY(gate::last().text.startsWith(prefix));
     QVERIFY(gate::last().text.size() > prefix.size());
     QTRY_VERIFY(w.isNull());
@@ -651,7 +651,7 @@ private slots:
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
     QCOMPARE(gate::shown().size(), 2);
-    QVERIFY(gate::shown().at(0).text.startsWith(MsgText(26, QString())));
+    QVERIFY(gate::shown().at(0).text.startsWith(QString("连接服务器失败，错误原因：")));
     QCOMPARE(gate::shown().at(1).text, kCloseEditorFirst);
     QCoreApplication::processEvents();
     QVERIFY(w && w->isVisible());

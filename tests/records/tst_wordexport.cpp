@@ -13,7 +13,9 @@
 #include "platform/wordproc/RecordingWordProcessor.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
+#include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -36,7 +38,7 @@ void insertTranscript(const QString &ajbh, const QString &ajmc, const QString &t
 
 } // namespace
 
-class TestWordExport : public QObject {
+class TestWordExport : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmSearchTHDX> w;
@@ -66,6 +68,22 @@ class TestWordExport : public QObject {
     grid->setCurrentIndex(grid->model()->index(0, 0));
   }
 
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+    SharedConnection().exec("DELETE FROM THXX");
+    insertTranscript("20260309001", "某公司事故案", "问：有何事？\r\n答：没有。\r\n以上属实。");
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    m_dialogFiles.clear();
+    m_answer = m_tf->path("导出文件/out.doc");
+    QFile::remove(m_answer);  // left by an earlier case
+    UseOffice(&m_fake);
+    w = new TfrmSearchTHDX;
+    w->show();
+  }
+  void tearDown() override { delete w; }
+
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
@@ -84,23 +102,9 @@ private slots:
     m_office->shutdown(false);
     delete m_tf;
   }
-  void init() {
-    SharedConnection().exec("DELETE FROM THXX");
-    insertTranscript("20260309001", "某公司事故案", "问：有何事？\r\n答：没有。\r\n以上属实。");
-    gate::clear();
-    m_fake.jobs.clear();
-    m_fake.failWith.clear();
-    m_dialogFiles.clear();
-    m_answer = m_tf->path("导出文件/out.doc");
-    QFile::remove(m_answer);  // left by an earlier case
-    wordproc::SetOffice(&m_fake);
-    w = new TfrmSearchTHDX;
-    w->show();
-  }
-  void cleanup() { delete w; }
 
   void exportsThroughRealOffice() {
-    wordproc::SetOffice(m_office.get());
+    UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
@@ -140,7 +144,7 @@ private slots:
     QFETCH(QStringList, body);
     QFETCH(int, newPageAt);
     SharedConnection().exec("UPDATE THXX SET thnr = ?", {"问：有何" + control + "事？\r\n答：没有。\r\n以上属实。"});
-    wordproc::SetOffice(m_office.get());
+    UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
@@ -163,7 +167,7 @@ private slots:
     s.headless = false;
     std::unique_ptr<wordproc::LibreOfficeWriter> shown = wordproc::LoadLibreOfficeWriter(s);
     const auto end = qScopeGuard([&shown] { shown->shutdown(false); });
-    wordproc::SetOffice(shown.get());
+    UseOffice(shown.get());
     m_answer = m_tf->path("导出文件/某公司事故案.doc");
     searchAndChooseFirst();
     clickExport();
@@ -213,7 +217,7 @@ private slots:
       QRandomGenerator gen(7);
       for (int i = 0; i < 20 * 1024; ++i) f.putChar(char(gen.bounded(256)));
     }
-    wordproc::SetOffice(m_office.get());
+    UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
     QVERIFY(QFile::remove(tpl));

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 // Shows the editor for the hand-over values mode and id, as a record action does.
-inline TfrmXWBL *OpenEditor(const QString &mode, const QString &id = {}) {
+inline TfrmXWBL *OpenEditor(OpenMode mode, const QString &id = {}) {
   EditorOpenMode = mode;
   SelectedRecordId = id;
   TfrmXWBL *w = ShowEditor(nullptr);

@@ -2,10 +2,11 @@
 // files carry the name field as it stands; "退出(&X)" frees the window opened
 // last (finishing its recording), the close box leaves it open.
 #include "platform/gui/MessageGate.h"
-#include "platform/video/RecordingCapture.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/DeviceFakes.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 #include "transcript/camera/VideoGrabberCamera.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TstCameraLink : public QObject {
+class TstCameraLink : public GuiTestCase {
   Q_OBJECT
   std::unique_ptr<TestFolder> m_folder;
   std::shared_ptr<video::RecordingCapture::Log> m_capture;
@@ -25,23 +26,19 @@ class TstCameraLink : public QObject {
     return QDir(TfVideoGrabber::captureFolder()).entryList({"*.asf"}, QDir::Files, QDir::Name);
   }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>();
     m_folder->loginAdmin();
-    m_capture = std::make_shared<video::RecordingCapture::Log>();
-    video::useRecordingCapture(m_capture);
-    EditorOpenMode = QStringLiteral("0");
-    m_editor = ShowEditor(nullptr);
+    m_capture = UseRecordingCapture();
+    m_editor = OpenEditor(OpenMode::New);
   }
-  void cleanup() {
-    delete EditorWindow();
-    resetProcessState();
-    video::setCaptureFactory({});
+  void tearDown() override {
+    CloseEditors();
     m_folder.reset();
   }
 
+private slots:
   void eachPressOpensAnotherWindow() {
     clickButton(m_editor, "btncamcer");
     QPointer<TfVideoGrabber> first = fVideoGrabber;

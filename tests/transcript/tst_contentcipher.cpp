@@ -8,7 +8,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
@@ -41,7 +42,10 @@ std::shared_ptr<bool> answerPassword(const QString &first, const QString &second
 
 } // namespace
 
-class TstContentCipher : public QObject {
+// What the editor shows in place of an encrypted text.
+const QString Placeholder = QStringLiteral("********************************内容已加密**********************************************");
+
+class TstContentCipher : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
@@ -55,43 +59,34 @@ class TstContentCipher : public QObject {
                 {ajbh, "张三盗窃案", "张三", "1", thnr, sfjm});
     return QString::number(conn().lastInsertId());
   }
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) {
-    EditorOpenMode = mode;
-    SelectedRecordId = id;
-    return ShowEditor(nullptr);
-  }
+  TfrmXWBL *open(OpenMode mode, const QString &id = {}) { return OpenEditor(mode, id); }
   TfrmXWBL *newWithText(const QString &text) {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
     child<QLineEdit>(w, "edtXM")->setText("李四");
     w->textEditor()->setText(text);
     return w;
   }
-  void closeEditor() {
-    delete EditorWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   void expectEncrypted(TfrmXWBL *w) {
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     QVERIFY(w->textEditor()->isReadOnly());
     QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
     QCOMPARE(w->contentCiphered(), 1);
   }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
   }
-  void cleanup() {
-    closeEditor();
+  void tearDown() override {
+    CloseEditors();
     delete TfrmFLCXN::window();
-    resetProcessState();
     m_folder.reset();
   }
 
+private slots:
   void encryptSaveReloadDecrypt() {
     TfrmXWBL *w = newWithText(Text);
     auto asked = answerPassword("ab12", " ab12 ");
@@ -106,8 +101,8 @@ private slots:
     QVERIFY(gate::shown().isEmpty());  // a silent save
 
     const QString id = conn().query("select id from THXX where AJBH=?", {ajbh}).value(0, 0).toString();
-    closeEditor();
-    w = open("1", id);
+    CloseEditors();
+    w = open(OpenMode::Modify, id);
     expectEncrypted(w);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
     expectEncrypted(w);
@@ -181,9 +176,9 @@ private slots:
     w->show();
     w->textEditor()->setFocus();
     QTest::keyClicks(w->textEditor(), "abc");
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
+    QCOMPARE(w->textEditor()->text(), Placeholder);
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
     QCOMPARE(stored(ajbh, "thnr"), cipher);
   }
@@ -248,7 +243,7 @@ private slots:
   // A new transcript without a case name: the save after encrypting reports
   // the required field; the editor stays encrypted, and a later save stores it.
   void encryptBeforeTheRequiredFields() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     w->textEditor()->setText(Text);
     answerPassword("pw", "pw");
     clickButton(w, "btnjm");
@@ -267,7 +262,7 @@ private slots:
   void uncheckedCipherAsksForConfirmation() {
     const QString legacy = EncryptStr(Text, "old1");
     const QString id = storeRow("20200101001", legacy, "1");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     expectEncrypted(w);
 
     gate::queueAnswer(QMessageBox::Cancel);
@@ -289,7 +284,7 @@ private slots:
 
   void damagedCipherIsReported() {
     const QString id = storeRow("20200101002", "问：这不是密文", "1");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     expectEncrypted(w);
     answerPassword("pw", "pw");
     clickButton(w, "btnjm");
@@ -301,7 +296,7 @@ private slots:
   // The editor's law button opens its own top-level lookup, once, and the
   // lookup outlives the editor.
   void lawButtonOpensTheEditorsLookup() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     clickButton(w, "btnfgcx");
     TfrmFLCXN *lookup = TfrmFLCXN::window();
     QVERIFY(lookup);
@@ -309,7 +304,7 @@ private slots:
     QVERIFY(lookup->isWindow());
     clickButton(w, "btnfgcx");
     QCOMPARE(TfrmFLCXN::window(), lookup);
-    closeEditor();
+    CloseEditors();
     QCOMPARE(TfrmFLCXN::window(), lookup);
     QVERIFY(lookup->isVisible());
   }

@@ -8,7 +8,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "EditorSession.h"
 #include "transcript/EditorAccess.h"
@@ -44,7 +44,7 @@ QString today() { return QDate::currentDate().toString("yyyyMMdd"); }
 
 } // namespace
 
-class TstXWBL : public QObject {
+class TstXWBL : public GuiTestCase {
   Q_OBJECT
 
 private:
@@ -55,7 +55,7 @@ private:
   db::RecordSet row(const QString &ajbh) { return conn().query("select * from THXX where AJBH=?", {ajbh}); }
   QString column(const QString &ajbh, const char *name) { return row(ajbh).value(0, name).toString(); }
 
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) { return OpenEditor(mode, id); }
+  TfrmXWBL *open(OpenMode mode, const QString &id = {}) { return OpenEditor(mode, id); }
   void activate(TfrmXWBL *w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -95,30 +95,25 @@ private:
     child<QLineEdit>(w, "edtXM")->setText(name);
   }
 
-private slots:
-  void initTestCase() {
-    gate::setTestMode(true);
+protected:
+  void setUp() override {
     RegisterTranscriptWindows();
-  }
-
-  void init() {
-    resetProcessState();
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
     writeGbkFile(m_folder->path("sys/zdxx.ini"), Dictionaries);
   }
-
-  void cleanup() {
+  void tearDown() override {
     closeAll();
     m_folder.reset();
   }
 
+private slots:
   // ---- creation -----------------------------------------------------------------
 
   void newTranscriptDefaults() {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("询问笔录"));
     QVERIFY(w->isWindow());
@@ -152,7 +147,7 @@ private slots:
   void dictionaryListsInFileOrder() {
     writeGbkFile(m_folder->path("sys/zdxx.ini"),
                  "[民族]\r\n9=壮族\r\n1=汉族\r\n5=回族\r\n[国籍]\r\n1=美国\r\n");
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     auto *mz = child<QComboBox>(w, "cmbMZ");
     QCOMPARE(mz->count(), 3);
     QCOMPARE(mz->itemText(0), QString("壮族"));
@@ -178,7 +173,7 @@ private slots:
     QFETCH(QString, setting);
     QFETCH(QString, format);
     longDatetime = setting;
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QCOMPARE(child<QDateTimeEdit>(w, "dtKSSJ")->displayFormat(), format);
     QCOMPARE(child<QDateTimeEdit>(w, "dtJSSJ")->displayFormat(), format);
   }
@@ -187,15 +182,15 @@ private slots:
   void singleInstanceKeepsItsTranscript() {
     const QString a = storeSample("20180126001");
     const QString b = storeRow("20180126002", {{"ajmc", "另一个案件"}, {"thdx_xm", "王二"}, {"thcs", "1"}});
-    TfrmXWBL *w = open("1", a);
-    QCOMPARE(open("2", b), w);
+    TfrmXWBL *w = open(OpenMode::Modify, a);
+    QCOMPARE(open(OpenMode::FurtherInterview, b), w);
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
-    QCOMPARE(w->openMode(), QString("1"));
+    QVERIFY(w->openMode() == OpenMode::Modify);
     QVERIFY(EditorShowing());
     gate::queueAnswer(QMessageBox::Ok);
     QVERIFY(w->close());
     QCOMPARE(EditorWindow(), nullptr);
-    TfrmXWBL *second = open("1", b);
+    TfrmXWBL *second = open(OpenMode::Modify, b);
     QVERIFY(second != nullptr);
     QCOMPARE(child<QLineEdit>(second, "edtAJMC")->text(), QString("另一个案件"));
   }
@@ -218,7 +213,7 @@ private slots:
     QFETCH(QString, name);
     QFETCH(QString, label);
     QFETCH(QString, focused);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     QTest::mouseClick(child<QLabel>(w, "Panel5"), Qt::LeftButton);  // particulars hidden
     QVERIFY(child<QWidget>(w, "Panel4")->isHidden());
@@ -236,7 +231,7 @@ private slots:
   // ---- numbering, insert and update ---------------------------------------------------
 
   void firstSaveNumbersThenUpdates() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     w->textEditor()->setText("问：姓名？\r\n答：李四。");
     QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
@@ -254,7 +249,7 @@ private slots:
     // The next new transcript gets the day's next number.
     gate::queueAnswer(QMessageBox::Ok);
     w->close();
-    TfrmXWBL *next = open("0");
+    TfrmXWBL *next = open(OpenMode::New);
     QCOMPARE(next->currentCaseNumber(), QString());
     fillRequired(next, "王五案", "王五");
     QCOMPARE(next->SaveTranscript("0"), QString("1"));
@@ -269,7 +264,7 @@ private slots:
         conn().exec("insert into THXX (AJBH) values (?)", {today() + QString("%1").arg(i, 3, 10, QChar('0'))});
       tx.commit();
     }
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     QCOMPARE(w->SaveTranscript("0"), QString("0"));
     QVERIFY(gate::last().text.contains("已用完"));
@@ -279,7 +274,7 @@ private slots:
   }
 
   void emptyCountSavedAsOne() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     child<QLineEdit>(w, "edtTHCS")->setText("  ");
     QCOMPARE(w->SaveTranscript("0"), QString("1"));
@@ -288,7 +283,7 @@ private slots:
   }
 
   void printSavesSilently() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     // Each print ends in the preview, closed here at once.
     int previews = 0;
@@ -318,7 +313,7 @@ private slots:
     QFETCH(QString, start);
     QFETCH(QString, end);
     longDatetime = setting;
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     child<QDateTimeEdit>(w, "dtKSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(9, 5)));
     child<QDateTimeEdit>(w, "dtJSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(10, 30)));
@@ -334,7 +329,7 @@ private slots:
   void modifyLoadsAndUpdatesTheSameRow() {
     longDatetime = "1";
     const QString id = storeSample("20180126001");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     QVERIFY(gate::shown().isEmpty());
     QCOMPARE(w->currentCaseNumber(), QString("20180126001"));
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
@@ -369,7 +364,7 @@ private slots:
     longDatetime = "0";
     const QString id = storeSample("20180126001");
     const QTime before = QTime::currentTime();
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     const QDateTime shown = child<QDateTimeEdit>(w, "dtKSSJ")->dateTime();
     QCOMPARE(shown.date(), QDate(2018, 1, 26));
     QVERIFY(qAbs(shown.time().secsTo(before)) < 120);
@@ -377,7 +372,7 @@ private slots:
 
   void furtherInterviewIsANewTranscript() {
     const QString id = storeSample("20180126001", "2");
-    TfrmXWBL *w = open("2", id);
+    TfrmXWBL *w = open(OpenMode::FurtherInterview, id);
     QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("3"));
     QVERIFY(!child<QLineEdit>(w, "edtTHCS")->isEnabled());
     QCOMPARE(w->currentCaseNumber(), QString());
@@ -397,21 +392,19 @@ private slots:
 
   // A load that fails must never lead to a save over the stored row.
   void failedLoadRefusesToSave_data() {
-    QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("bad birth date") << "1" << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
-    QTest::newRow("bad start time") << "1" << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
+    QTest::newRow("bad birth date") << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
+    QTest::newRow("bad start time") << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
   }
   void failedLoadRefusesToSave() {
-    QFETCH(QString, mode);
     QFETCH(QString, column);
     QFETCH(QString, value);
     QFETCH(QString, error);
     const QString id = storeSample("20180126001");
     conn().exec(QString("update THXX set %1=? where id=?").arg(column), {value, id});
-    TfrmXWBL *w = open(mode, id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     QCOMPARE(gate::last().text, "连接服务器失败，错误原因：" + error);
     QVERIFY(w->loadFailed());
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());  // nothing half-loaded
@@ -427,7 +420,7 @@ private slots:
 
   void modifyWithoutRowRefusesToSave() {
     storeSample("20180126001");
-    TfrmXWBL *w = open("1", "4242");
+    TfrmXWBL *w = open(OpenMode::Modify, "4242");
     QVERIFY(gate::shown().isEmpty());  // a missing row opens an empty transcript
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());
     fillRequired(w);
@@ -439,7 +432,7 @@ private slots:
 
   void rowRemovedWhileOpenIsNotReportedSaved() {
     const QString id = storeSample("20180126001");
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     conn().exec("delete from THXX where id=?", {id});
     QCOMPARE(w->SaveTranscript("0"), QString("0"));
     QVERIFY(gate::last().text.contains("20180126001"));
@@ -450,9 +443,9 @@ private slots:
   void encryptedTextKeptAsStored() {
     const QString id = storeRow("20180126001", {{"ajmc", "案"}, {"thdx_xm", "人"}, {"thcs", "1"},
                                                 {"thnr", "0A1B2C3D"}, {"sfjm", "1"}});
-    TfrmXWBL *w = open("1", id);
-    QCOMPARE(w->textEditor()->text(), TfrmXWBL::cipherPlaceholder());
-    QCOMPARE(TfrmXWBL::cipherPlaceholder().size(), 32 + 5 + 46);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    QCOMPARE(w->textEditor()->text(),
+             QStringLiteral("********************************内容已加密**********************************************"));
     QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
     w->textEditor()->append("typed over the placeholder");
     QCOMPARE(w->SaveTranscript("0"), QString("1"));
@@ -465,7 +458,7 @@ private slots:
     const QString id = storeRow("20180126001", {{"ajmc", "案"}, {"thdx_xm", "人"}, {"thcs", "1"},
                                                 {"thlx", "专项询问"}, {"rylx", "  "}, {"thdx_xb", "未知"},
                                                 {"thdx_mz", "外国血统"}, {"thdx_gj", "火星"}});
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("专项询问"));
     QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("未知"));
     QCOMPARE(child<QComboBox>(w, "cmbMZ")->currentText(), QString("外国血统"));
@@ -490,7 +483,7 @@ private slots:
   }
   void textRoundTrip() {
     QFETCH(QString, text);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     w->textEditor()->setText(text);
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
@@ -498,7 +491,7 @@ private slots:
     const QString id = row(today() + "001").value(0, "id").toString();
     gate::queueAnswer(QMessageBox::Ok);
     w->close();
-    TfrmXWBL *again = open("1", id);
+    TfrmXWBL *again = open(OpenMode::Modify, id);
     QCOMPARE(again->textEditor()->text(), text);
   }
 
@@ -526,7 +519,7 @@ private slots:
       while (gbk::byteLength(v + QChar(0x5B57)) <= f.limit) v += QChar(0x5B57);
       return v;
     };
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     auto setAll = [&](const QString &tag) {
       for (const Field &f : fields) {
         QWidget *c = child<QWidget>(w, f.control);
@@ -550,7 +543,7 @@ private slots:
     const QString id = row(ajbh).value(0, "id").toString();
     gate::queueAnswer(QMessageBox::Ok);
     w->close();
-    TfrmXWBL *again = open("1", id);
+    TfrmXWBL *again = open(OpenMode::Modify, id);
     for (const Field &f : fields) {
       QWidget *c = child<QWidget>(again, f.control);
       QString shown;
@@ -580,7 +573,7 @@ private slots:
     QFETCH(QString, control);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QWidget *c = child<QWidget>(w, control.toLatin1().constData());
     if (auto *e = qobject_cast<QLineEdit *>(c)) {
       e->clear();
@@ -600,7 +593,7 @@ private slots:
 
   void lookIsRememberedInDocInfo() {
     const QString ini = DwszIni();
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     // The kit's defaults: size "16" is no size name, dividers and colouring on.
     QCOMPARE(child<QComboBox>(w, "cmbfontsize")->currentIndex(), -1);
     QCOMPARE(w->textEditor()->textFont().pointSize(), 16);
@@ -632,7 +625,7 @@ private slots:
 
     gate::queueAnswer(QMessageBox::Ok);
     w->close();
-    TfrmXWBL *next = open("0");
+    TfrmXWBL *next = open(OpenMode::New);
     QCOMPARE(child<QComboBox>(next, "cmbfontsize")->currentText(), QString("小四"));
     QCOMPARE(next->textEditor()->textFont().pointSize(), 12);
     QVERIFY(!child<QCheckBox>(next, "chkXHX")->isChecked());
@@ -650,7 +643,7 @@ private slots:
     QFile::remove(m_folder->path("sys/dwsz.ini"));
     QVERIFY(QDir().mkpath(m_folder->path("sys/dwsz.ini")));
     DocFontSize = "小四";
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     QVERIFY(gate::shown().isEmpty());
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("张三盗窃案"));
     QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
@@ -666,7 +659,7 @@ private slots:
   // ---- writing actions --------------------------------------------------------------------
 
   void questionAndAnswerKeysFromAnotherField() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     auto *name = child<QLineEdit>(w, "edtXM");
     name->setFocus();
@@ -683,7 +676,7 @@ private slots:
   }
 
   void fullScreenAndStrips() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     w->resize(1366, 743);  // the design size: the side panels at their full widths
     activate(w);
     auto *left = child<QWidget>(w, "Panel4");
@@ -724,7 +717,7 @@ private slots:
   }
   void closeQuestion() {
     QFETCH(bool, exitButton);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QPointer<TfrmXWBL> guard(w);
     w->textEditor()->setText("没保存的内容");
     auto tryClose = [&] {
@@ -757,7 +750,7 @@ private slots:
     QVERIFY(!applife::editorExists());
     QVERIFY(applife::closeEditor());  // no editor: nothing to ask
     QVERIFY(gate::shown().isEmpty());
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QVERIFY(applife::editorExists());
     QVERIFY(applife::editorShowing());
     gate::queueAnswer(QMessageBox::Cancel);

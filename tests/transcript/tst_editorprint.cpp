@@ -6,7 +6,8 @@
 #include "platform/report/TextFind.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "app/core/Utils.h"
 #include "transcript/Register.h"
@@ -29,33 +30,26 @@ bool shows(const TfrmPrintview *preview, const QString &text) {
 
 } // namespace
 
-class TstEditorPrint : public QObject {
+class TstEditorPrint : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
 
-  TfrmXWBL *openEditor() {
-    EditorOpenMode = "0";
-    SelectedRecordId.clear();
-    TfrmXWBL *w = ShowEditor(nullptr);
-    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
-    return w;
-  }
+  TfrmXWBL *openEditor() { return OpenEditor(OpenMode::New); }
 
-private slots:
-  void initTestCase() { RegisterTranscriptWindows(); }
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
+    RegisterTranscriptWindows();
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
   }
-  void cleanup() {
-    delete EditorWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  void tearDown() override {
+    CloseEditors();
     m_folder.reset();
   }
 
+private slots:
   void textLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");

@@ -84,7 +84,7 @@ class TstEditorWindow : public QObject {
   db::Connection &conn() { return SharedConnection(); }
   int rowCount() { return conn().query("select count(*) from THXX").value(0, 0).toInt(); }
 
-  TfrmXWBL *open(const QString &mode, const QString &id = {}) { return OpenEditor(mode, id); }
+  TfrmXWBL *open(OpenMode mode, const QString &id = {}) { return OpenEditor(mode, id); }
   void activate(QWidget *w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -113,7 +113,7 @@ private slots:
     CloseEditors();
     m_folder.reset();
     SelectedRecordId.clear();
-    EditorOpenMode.clear();
+    EditorOpenMode = OpenMode::New;
   }
 
   // ---- fitting the screen ------------------------------------------------------
@@ -121,7 +121,7 @@ private slots:
   void fillsTheScreenItIsShownOn() {
     QScreen *screen = QGuiApplication::primaryScreen();
     QCOMPARE(screen->geometry().size(), QSize(1366, 768));
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     QCOMPARE(w->geometry(), screen->availableGeometry());
     QString why;
     for (const char *name : NeededControls)
@@ -148,7 +148,7 @@ private slots:
   void everyControlOnScreen() {
     QFETCH(QSize, client);
     QFETCH(int, textWidth);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     w->setWindowState(Qt::WindowNoState);
     w->resize(client);
     QCoreApplication::processEvents();
@@ -190,7 +190,7 @@ private slots:
   }
 
   void toolBarFoldsWhenNarrow() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     auto *bar = child<QWidget>(w, "StandardToolBar");
     auto *wrap = dynamic_cast<WrapLayout *>(bar->layout());
     QVERIFY(wrap);
@@ -212,7 +212,7 @@ private slots:
   // ---- keys of the editor pack's action list ---------------------------------------
 
   void fileAndHighlighterKeys() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
     child<QLineEdit>(w, "edtXM")->setText("李四");
@@ -265,7 +265,7 @@ private slots:
   void tabLeavesTheDatePickers() {
     QFETCH(QString, longDate);
     longDatetime = longDate;
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     auto *start = child<QDateTimeEdit>(w, "dtKSSJ");
     auto *end = child<QDateTimeEdit>(w, "dtJSSJ");
@@ -309,7 +309,7 @@ private slots:
     QFETCH(int, position);
     QFETCH(QString, typed);
     QFETCH(QDate, shown);
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     auto *dates = child<QDateTimeEdit>(w, picker.toLatin1().constData());
     dates->setDate(QDate(2026, 12, 12));
@@ -335,7 +335,7 @@ private slots:
         "\\b(January|February|March|April|May|June|July|August|September|October|November|December|"
         "Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sep|Oct|Nov|Dec|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|"
         "Sunday|Mon|Tue|Wed|Thu|Fri|Sat|Sun|bytes?|Name|Size|Type|Date Modified|Open|Cancel)\\b");
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     activate(w);
     auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
     birth->setDate(QDate(2026, 12, 12));
@@ -374,7 +374,7 @@ private slots:
   // ---- template panel -------------------------------------------------------------------
 
   void blankClickKeepsTheTemplatePanel() {
-    TfrmXWBL *w = open("0");
+    TfrmXWBL *w = open(OpenMode::New);
     auto *panel = child<QWidget>(w, "Panel7");
     auto *strip = child<QLabel>(w, "Panel10");
     // A point of the panel that no control covers.
@@ -401,7 +401,7 @@ private slots:
   // the new transcript is saved.
   void furtherInterviewOfAWordCount() {
     const QString id = storeTranscript("第二次", "某厂");
-    TfrmXWBL *w = open("2", id);
+    TfrmXWBL *w = open(OpenMode::FurtherInterview, id);
     QVERIFY(!w->loadFailed());
     QCOMPARE(gate::shown().size(), 1);
     QVERIFY(gate::last().text.contains(QStringLiteral("“第二次”")));
@@ -427,7 +427,7 @@ private slots:
   void memoOverItsLimitLoadsWhole() {
     const QString long120 = QString(60, QChar(0x5382));  // 60 x "厂", 120 bytes; the limit is 100
     const QString id = storeTranscript("1", long120);
-    TfrmXWBL *w = open("1", id);
+    TfrmXWBL *w = open(OpenMode::Modify, id);
     QCOMPARE(child<QPlainTextEdit>(w, "mZW")->toPlainText(), long120);
     QCOMPARE(w->SaveTranscript("1"), QString("1"));
     QCOMPARE(conn().query("select thdx_zw from THXX").value(0, 0).toString(), long120);

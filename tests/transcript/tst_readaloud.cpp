@@ -2,10 +2,11 @@
 // pieces of each read mode, the rate steps, pause and resume, the buttons'
 // states, and the message when no voice can be had.
 #include "platform/gui/MessageGate.h"
-#include "platform/speech/RecordingVoice.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/DeviceFakes.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/textedit/TranscriptEdit.h"
 #include "transcript/XWBL.h"
@@ -25,7 +26,7 @@ const QString Text = QStringLiteral("问：借款3.5万元，全角．不动\r\n
 
 } // namespace
 
-class TstReadAloud : public QObject {
+class TstReadAloud : public GuiTestCase {
   Q_OBJECT
   std::unique_ptr<TestFolder> m_folder;
   std::shared_ptr<speech::RecordingVoice::Log> m_voice;
@@ -60,23 +61,19 @@ class TstReadAloud : public QObject {
     QCOMPARE(button("btn_resume")->isEnabled(), resume);
   }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>();
     m_folder->loginAdmin();
-    m_voice = std::make_shared<speech::RecordingVoice::Log>();
-    speech::useRecordingVoice(m_voice);
-    EditorOpenMode = QStringLiteral("0");
-    m_editor = ShowEditor(nullptr);
+    m_voice = UseRecordingVoice();
+    m_editor = OpenEditor(OpenMode::New);
   }
-  void cleanup() {
-    delete EditorWindow();  // a fresh editor (and voice) for each case
-    resetProcessState();
-    speech::setVoiceFactory({});
+  void tearDown() override {
+    CloseEditors();  // a fresh editor (and voice) for each case
     m_folder.reset();
   }
 
+private slots:
   void menuItemsInOrder() {
     QStringList captions;
     for (QAction *a : menu()->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());

@@ -8,6 +8,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/GuiTestCase.h"
+#include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 #include "transcript/textedit/TranscriptEdit.h"
@@ -67,19 +69,13 @@ void doubleClickRow(QTableView *grid, int row) {
 
 } // namespace
 
-class TstTemplatePanel : public QObject {
+class TstTemplatePanel : public GuiTestCase {
   Q_OBJECT
 
 private:
   std::unique_ptr<TestFolder> m_folder;
 
-  TfrmXWBL *open() {
-    EditorOpenMode = "0";
-    SelectedRecordId.clear();
-    TfrmXWBL *w = ShowEditor(nullptr);
-    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
-    return w;
-  }
+  TfrmXWBL *open() { return OpenEditor(OpenMode::New); }
   QString templatePath(const QString &name) { return m_folder->path("提问模板/" + name + ".txt"); }
   void chooseType(TfrmXWBL *w, const QString &type) {
     auto *combo = child<QComboBox>(w, "cmbTHLX");
@@ -90,13 +86,9 @@ private:
   QTableView *questions(TfrmXWBL *w) { return child<QTableView>(w, "dbgrid"); }
   TfrmXWBLDA *popup(TfrmXWBL *w) { return w->templatePanel()->answerPopup(); }
 
-private slots:
-  void initTestCase() {
-    gate::setTestMode(true);
+protected:
+  void setUp() override {
     RegisterTranscriptWindows();
-  }
-
-  void init() {
     m_folder = std::make_unique<TestFolder>();
     QVERIFY(m_folder->ok());
     m_folder->loginAdmin();
@@ -104,18 +96,13 @@ private slots:
     writeGbkFile(templatePath("测试类"), Q1 + "\r\n~D听清楚了。\r\n~D没~D听清。\r\n" + Q2 +
                                              "\r\n~D存着的回答\r\n" + Q3 + "\r\n");
     UnitName = Unit;
-    gate::clear();
+  }
+  void tearDown() override {
+    CloseEditors();  // each popup goes with its editor
+    m_folder.reset();
   }
 
-  void cleanup() {
-    QList<QPointer<TfrmXWBL>> editors;
-    for (QWidget *t : QApplication::topLevelWidgets())
-      if (auto *e = qobject_cast<TfrmXWBL *>(t)) editors << e;
-    for (const auto &e : editors) delete e.data();  // its popup goes with it
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_folder.reset();
-    MainClientWidth = MainClientHeight = MainClientLeft = MainClientTop = 0;
-  }
+private slots:
 
   // A new user sees the installed questions and common answers at once.
   void kitFillsThePanel() {

@@ -89,21 +89,23 @@ void TstTextAppearance::choiceWritten_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("key");  // as spelled in the file
   QTest::addColumn<QString>("value");
+  QTest::addColumn<int>("points");  // the text's size after a size choice
 
-  QTest::newRow("font name, trimmed") << int(FontName) << " 黑体 " << "fontName" << "黑体";
-  QTest::newRow("size 小四") << int(FontSize) << "小四" << "fontSize" << "小四";
-  QTest::newRow("size 初号") << int(FontSize) << "初号" << "fontSize" << "初号";
-  QTest::newRow("no size chosen") << int(FontSize) << "" << "fontSize" << "";
-  QTest::newRow("dividers off") << int(Underline) << "0" << "underline" << "0";
-  QTest::newRow("dividers on") << int(Underline) << "1" << "underline" << "1";
-  QTest::newRow("colouring off") << int(ColorSplit) << "0" << "colorsplit" << "0";
-  QTest::newRow("colouring on") << int(ColorSplit) << "1" << "colorsplit" << "1";
+  QTest::newRow("font name, trimmed") << int(FontName) << " 黑体 " << "fontName" << "黑体" << 0;
+  QTest::newRow("size 小四") << int(FontSize) << "小四" << "fontSize" << "小四" << 12;
+  QTest::newRow("size 初号") << int(FontSize) << "初号" << "fontSize" << "初号" << 42;
+  QTest::newRow("no size chosen") << int(FontSize) << "" << "fontSize" << "" << 16;
+  QTest::newRow("dividers off") << int(Underline) << "0" << "underline" << "0" << 0;
+  QTest::newRow("dividers on") << int(Underline) << "1" << "underline" << "1" << 0;
+  QTest::newRow("colouring off") << int(ColorSplit) << "0" << "colorsplit" << "0" << 0;
+  QTest::newRow("colouring on") << int(ColorSplit) << "1" << "colorsplit" << "1" << 0;
 }
 
 void TstTextAppearance::choiceWritten() {
   QFETCH(int, choice);
   QFETCH(QString, input);
   QFETCH(QString, key);
+  QFETCH(int, points);
   QFETCH(QString, value);
 
   TestFolder folder(false);
@@ -135,7 +137,7 @@ void TstTextAppearance::choiceWritten() {
     QCOMPARE(edit.textFont().family(), MapChineseFamily("黑体"));
     break;
   case FontSize:
-    QCOMPARE(edit.textFont().pointSize(), FontSizeNameToPoints(input));
+    QCOMPARE(edit.textFont().pointSize(), points);
     break;
   case Underline:
     QCOMPARE(edit.dividersVisible(), input == "1");

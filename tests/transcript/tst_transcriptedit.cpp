@@ -3,7 +3,7 @@
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "transcript/textedit/RuleLexer.h"
 #include "transcript/textedit/TranscriptEdit.h"
@@ -43,12 +43,11 @@ void writeRules(const QString &path, const QString &text) { writeGbkFile(path, t
 
 } // namespace
 
-class TstTranscriptEdit : public QObject {
+class TstTranscriptEdit : public GuiTestCase {
   Q_OBJECT
 
 private slots:
   void initTestCase() { gate::setTestMode(true); }
-  void init() { resetProcessState(); }
 
   void textRoundTrip_data();
   void textRoundTrip();

@@ -5,7 +5,7 @@
 #include "app/SysLogin.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/Register.h"
 #include "transcript/lawlookup/FLCX.h"
 #include "transcript/templatefolders/MBGL.h"
@@ -16,25 +16,25 @@
 #include <QtTest>
 #include <memory>
 
-class TstTranscriptFeatures : public QObject {
+class TstTranscriptFeatures : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
   std::unique_ptr<TfrmLogin> m_login;
 
-private slots:
-  void initTestCase() { RegisterTranscriptWindows(); }
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
+    RegisterTranscriptWindows();
     m_folder = std::make_unique<TestFolder>();
     m_folder->loginAdmin();
     m_login = std::make_unique<TfrmLogin>();
   }
-  void cleanup() {
+  void tearDown() override {
     m_login.reset();
     m_folder.reset();
   }
 
+private slots:
   void frameCommands_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");

@@ -1,4 +1,4 @@
 #include "app/core/Handover.h"
 
 QString SelectedRecordId;
-QString EditorOpenMode;
+OpenMode EditorOpenMode = OpenMode::New;

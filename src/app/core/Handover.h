@@ -4,5 +4,11 @@
 #include <QString>
 
 extern QString SelectedRecordId;
-// "0" new, "1" modify, "2" further interview.
-extern QString EditorOpenMode;
+
+// How the editor opens the transcript SelectedRecordId names.
+enum class OpenMode {
+  New,               // an empty transcript
+  Modify,            // the chosen transcript, saved over its own row
+  FurtherInterview,  // a new transcript from the chosen one, its count raised
+};
+extern OpenMode EditorOpenMode;

@@ -4,19 +4,17 @@
 
 namespace features {
 
-static QHash<QString, Factory> &registry() {
-  static QHash<QString, Factory> r;
+static QHash<Window, Factory> &registry() {
+  static QHash<Window, Factory> r;
   return r;
 }
 
-void registerWindow(const QString &className, Factory factory) {
-  registry().insert(className, std::move(factory));
-}
+void registerWindow(Window window, Factory factory) { registry().insert(window, std::move(factory)); }
 
-bool isRegistered(const QString &className) { return registry().contains(className); }
+bool isRegistered(Window window) { return registry().contains(window); }
 
-QWidget *create(const QString &className, QWidget *mainWindow) {
-  auto it = registry().constFind(className);
+QWidget *create(Window window, QWidget *mainWindow) {
+  auto it = registry().constFind(window);
   return it == registry().constEnd() ? nullptr : (*it)(mainWindow);
 }
 

@@ -5,6 +5,7 @@
 #include "app/kit/PubTool.h"
 #include "ui_Template.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
 
@@ -19,6 +20,8 @@ TfrmTemplate::TfrmTemplate(QWidget *parent) : QWidget(parent), ui(new Ui::frmTem
 TfrmTemplate::~TfrmTemplate() = default;
 
 QMdiSubWindow *TfrmTemplate::subWindow() const { return SubWindowOf(this); }
+
+bool TfrmTemplate::FormCloseQuery() { return true; }
 
 void TfrmTemplate::closeWindow() { CloseChildForm(this); }
 
@@ -42,4 +45,11 @@ void TfrmTemplate::showEvent(QShowEvent *e) {
     m_centred = true;
     FormCreate();
   }
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent *e) {
+  if (FormCloseQuery())
+    e->accept();
+  else
+    e->ignore();
 }

@@ -18,6 +18,10 @@ public:
   // The sub-window of the main frame that carries this form (null while none).
   QMdiSubWindow *subWindow() const;
 
+  // Asked before the window, or the main window with it, closes: false keeps
+  // it open (after telling the user why). Every window may close by default.
+  virtual bool FormCloseQuery();
+
 protected:
   // Closes the window: inside the frame its sub-window, which asks this form
   // first and goes away with it, leaving no empty frame behind; else the form.
@@ -35,6 +39,7 @@ protected:
 
   bool event(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;  // closes only when FormCloseQuery agrees
 
 private:
   std::unique_ptr<Ui::frmTemplate> ui;

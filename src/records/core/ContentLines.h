@@ -1,9 +1,10 @@
 #pragma once
-// The lines the read-only content view shows for one stored transcript, and
-// reading that row. No widgets here.
+// The lines the read-only content view shows for one stored transcript. No
+// widgets here.
+#include "transcript/core/TranscriptStore.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 namespace records {
 
@@ -17,23 +18,14 @@ struct ContentLines {
   QString error;
 };
 
-// Builds the view's lines from one row of THXX. Keys are lower-case column
-// names (sfjm, ajmc, thdx_xm, thlx, thdx_cym, thdx_xb, thdx_csrq, thdx_mz,
-// thdx_zzmm, thdx_xl, thdx_jg, thdx_zw, thdx_jtzz, thdx_lxfs, thnr); a
-// missing key reads as null.
-ContentLines buildContentLines(const QVariantMap &row);
+// Builds the view's lines from one stored transcript: the case, the
+// interviewee with the interview type, the person line and the text; a
+// transcript whose cipher flag is 1 shows the banner alone, any other flag
+// but 0 the banner in place of the text.
+ContentLines buildContentLines(const TranscriptRecord &transcript);
 
 // "name，曾用名…，男，1980年01月02日出生，…": the one-line summary of the
 // interviewee. Throws std::invalid_argument when the birth date is not a date.
-QString personLine(const QVariantMap &row);
-
-// The encryption flag of a row: 0 for null or blank, else the whole number
-// its text holds. Throws std::invalid_argument for any other text.
-int cipherFlag(const QVariant &sfjm);
-
-
-// The columns of one THXX row by its id, keyed by lower-case column name;
-// empty when there is no such row. Throws db::Error.
-QVariantMap readContentRow(qint64 id);
+QString personLine(const TranscriptRecord &transcript);
 
 } // namespace records

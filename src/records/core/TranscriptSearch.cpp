@@ -1,6 +1,5 @@
 #include "records/core/TranscriptSearch.h"
 
-#include "app/core/SysShare.h"
 #include "app/core/Utils.h"
 
 #include <limits>
@@ -123,14 +122,8 @@ SearchStatement buildPetitionSearch(const TranscriptFilters &filters) {
   return st;
 }
 
-db::RecordSet runSearch(const SearchStatement &statement) {
-  return SharedConnection().query(statement.sql, statement.values);
-}
-
-int deleteTranscriptRow(qint64 id) {
-  db::Connection &c = SharedConnection();
-  c.exec(QStringLiteral("DELETE FROM THXX WHERE id = ?"), {id});
-  return c.changes();
+db::RecordSet runSearch(db::Connection &conn, const SearchStatement &statement) {
+  return conn.query(statement.sql, statement.values);
 }
 
 } // namespace records

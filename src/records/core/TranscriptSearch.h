@@ -61,11 +61,7 @@ SearchStatement buildPetitionSearch(const TranscriptFilters &filters);
 // Escapes %, _ and \ for a LIKE ... ESCAPE '\' pattern.
 QString escapeLike(const QString &text);
 
-// Runs the statement on the shared connection. Throws db::Error.
-db::RecordSet runSearch(const SearchStatement &statement);
-
-// Removes one transcript row by its id on the shared connection. Returns the
-// number of rows removed (0 when the row had already gone). Throws db::Error.
-int deleteTranscriptRow(qint64 id);
+// Runs the statement. Throws db::Error.
+db::RecordSet runSearch(db::Connection &conn, const SearchStatement &statement);
 
 } // namespace records

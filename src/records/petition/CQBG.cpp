@@ -84,7 +84,7 @@ void TfrmCQBG::ShowResults() { m_result->show(); }
 // before the start).
 void TfrmCQBG::btnSearchClick() {
   try {
-    m_result->take(records::runSearch(records::buildPetitionSearch(records::ReadFilters(filterBoxes()))),
+    m_result->take(records::runSearch(SharedConnection(), records::buildPetitionSearch(records::ReadFilters(filterBoxes()))),
                    ui->lblResult);
   } catch (const std::exception &e) {
     failAndClose(QString::fromUtf8(e.what()));

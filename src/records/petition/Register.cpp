@@ -4,7 +4,7 @@
 #include "records/petition/CQBG.h"
 
 void RegisterPetitionWindow() {
-  features::registerWindow(QStringLiteral("TfrmCQBG"), [](QWidget *mainWindow) -> QWidget * {
+  features::registerWindow(features::Window::Petition, [](QWidget *mainWindow) -> QWidget * {
     return new TfrmCQBG(mainWindow);
   });
 }

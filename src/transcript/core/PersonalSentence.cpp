@@ -2,34 +2,36 @@
 
 #include "app/core/Utils.h"
 #include "transcript/core/QuestionTemplate.h"
+#include "transcript/core/TranscriptStore.h"
 
 bool AsksForParticulars(const QString &question) {
   return question.contains(QStringLiteral("个人情况")) ||
          question.contains(QStringLiteral("个人基本情况"));
 }
 
-QString PersonalSentence(const PersonalParticulars &p) {
-  QString s = QStringLiteral("我叫") + TrimText(p.name);
+QString PersonalSentence(const TranscriptRecord &t) {
+  QString s = QStringLiteral("我叫") + TrimText(t.thdx_xm);
   auto optional = [&s](const QString &before, const QString &field, const QString &after = {}) {
-    const QString v = TrimText(field);
+    QString v = TrimText(field);
+    v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!v.isEmpty()) s += before + v + after;
   };
-  optional(QStringLiteral("，曾用名"), p.formerName);
-  optional(QStringLiteral("，"), p.sex);
-  s += QStringLiteral("，") + p.birthDate.toString(QStringLiteral("yyyy年MM月dd日")) +
+  optional(QStringLiteral("，曾用名"), t.thdx_cym);
+  optional(QStringLiteral("，"), t.thdx_xb);
+  s += QStringLiteral("，") + ParseBirthDate(t.thdx_csrq).toString(QStringLiteral("yyyy年MM月dd日")) +
        QStringLiteral("出生");
-  optional(QStringLiteral("，"), p.ethnicGroup);
-  optional(QStringLiteral("，"), p.education, QStringLiteral("文化程度"));
-  optional(QStringLiteral("，"), p.nativePlace, QStringLiteral("人"));
-  optional(QStringLiteral("，身份证号"), p.idNumber);
-  optional(QStringLiteral("，职务"), p.post);
-  optional(QStringLiteral("，家住"), p.address);
-  optional(QStringLiteral("，联系方式"), p.contact);
+  optional(QStringLiteral("，"), t.thdx_mz);
+  optional(QStringLiteral("，"), t.thdx_xl, QStringLiteral("文化程度"));
+  optional(QStringLiteral("，"), t.thdx_jg, QStringLiteral("人"));
+  optional(QStringLiteral("，身份证号"), t.thdx_sfzm);
+  optional(QStringLiteral("，职务"), t.thdx_zw);
+  optional(QStringLiteral("，家住"), t.thdx_jtzz);
+  optional(QStringLiteral("，联系方式"), t.thdx_lxfs);
   return s + QStringLiteral("。");
 }
 
 QStringList AnswerSuggestionsFor(const QString &questionRow, const QStringList &templateLines,
-                                 const PersonalParticulars &particulars) {
-  if (AsksForParticulars(questionRow)) return {PersonalSentence(particulars)};
+                                 const TranscriptRecord &transcript) {
+  if (AsksForParticulars(questionRow)) return {PersonalSentence(transcript)};
   return CollectTemplateAnswers(templateLines, questionRow);
 }

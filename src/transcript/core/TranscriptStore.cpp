@@ -1,6 +1,7 @@
 #include "transcript/core/TranscriptStore.h"
 
 #include "app/core/Utils.h"
+#include "transcript/core/TranscriptFields.h"
 
 #include <QStringList>
 #include <limits>
@@ -8,6 +9,9 @@
 TranscriptNumbersExhausted::TranscriptNumbersExhausted(const QDate &day)
     : db::Error(QStringLiteral("%1的询问笔录编号已用完（每天最多999份），本次未保存。")
                     .arg(day.toString(QStringLiteral("yyyy-MM-dd")))) {}
+
+TranscriptFlagUnreadable::TranscriptFlagUnreadable(const QString &ajbh, const QString &flag)
+    : db::Error(QStringLiteral("询问笔录（编号%1）中保存的加密标记“%2”不是有效的整数").arg(ajbh, flag)) {}
 
 QString TranscriptTimeText(const QDateTime &when, bool withClock) {
   return when.toString(withClock ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
@@ -59,31 +63,7 @@ bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &o
   TranscriptRecord r;
   r.id = QString::number(key);
   r.ajbh = fieldText(rs, "ajbh");
-  r.ajmc = fieldText(rs, "ajmc");
-  r.thlx = fieldText(rs, "thlx");
-  r.rylx = fieldText(rs, "rylx");
-  r.thcs = fieldText(rs, "thcs");
-  r.thkssj = fieldText(rs, "thkssj");
-  r.thjssj = fieldText(rs, "thjssj");
-  r.thdd = fieldText(rs, "thdd");
-  r.thr = fieldText(rs, "thr");
-  r.jlr = fieldText(rs, "jlr");
-  r.thdx_xm = fieldText(rs, "thdx_xm");
-  r.thdx_cym = fieldText(rs, "thdx_cym");
-  r.thdx_xb = fieldText(rs, "thdx_xb");
-  r.thdx_xl = fieldText(rs, "thdx_xl");
-  r.thdx_csrq = fieldText(rs, "thdx_csrq");
-  r.thdx_nl = fieldText(rs, "thdx_nl");
-  r.thdx_mz = fieldText(rs, "thdx_mz");
-  r.thdx_zzmm = fieldText(rs, "thdx_zzmm");
-  r.thdx_jg = fieldText(rs, "thdx_jg");
-  r.thdx_gj = fieldText(rs, "thdx_gj");
-  r.thdx_sfzm = fieldText(rs, "thdx_sfzm");
-  r.thdx_zw = fieldText(rs, "thdx_zw");
-  r.thdx_jtzz = fieldText(rs, "thdx_jtzz");
-  r.thdx_lxfs = fieldText(rs, "thdx_lxfs");
-  r.thdx_ay = fieldText(rs, "thdx_ay");
-  r.thdx_rddb = fieldText(rs, "thdx_rddb");
+  for (const TranscriptField &f : TranscriptFields()) r.*f.value = fieldText(rs, f.column);
   r.thnr = fieldText(rs, "thnr");
   r.cuserno = fieldText(rs, "cuserno");
 
@@ -95,8 +75,7 @@ bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &o
     bool flagOk = false;
     r.sfjm = flag.toInt(&flagOk);
     if (!flagOk)
-      throw db::Error(QStringLiteral("询问笔录（编号%1）中保存的加密标记“%2”不是有效的整数")
-                          .arg(TrimText(r.ajbh), flag));
+      throw TranscriptFlagUnreadable(TrimText(r.ajbh), flag);
   }
   out = r;
   return true;
@@ -120,35 +99,41 @@ QString nextTranscriptNumber(db::Connection &conn, const QDate &day) {
   return prefix + QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
 }
 
+// The particulars' columns and their values, then the text and its cipher flag.
+static QStringList writtenColumns() {
+  QStringList columns;
+  for (const TranscriptField &f : TranscriptFields()) columns << QString::fromLatin1(f.column);
+  return columns << QStringLiteral("thnr") << QStringLiteral("sfjm");
+}
+
+static QVariantList writtenValues(const TranscriptRecord &rec) {
+  QVariantList values;
+  for (const TranscriptField &f : TranscriptFields()) values << rec.*f.value;
+  return values << rec.thnr << QString::number(rec.sfjm);
+}
+
 QString insertTranscript(db::Connection &conn, const TranscriptRecord &rec, const QDate &day) {
   db::Transaction tx(conn);
   const QString number = nextTranscriptNumber(conn, day);
-  conn.exec(QStringLiteral(
-                "insert into THXX (AJBH, ajmc, thlx, rylx, thcs, thkssj, thjssj, thdd, thr, jlr, "
-                "thdx_xm, thdx_cym, thdx_xb, thdx_xl, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, "
-                "thdx_jg, thdx_gj, thdx_sfzm, thdx_zw, thdx_jtzz, thdx_lxfs, cuserno, sfjm, "
-                "thdx_ay, thdx_rddb, thnr) "
-                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {number, rec.ajmc, rec.thlx, rec.rylx, rec.thcs, rec.thkssj, rec.thjssj, rec.thdd,
-             rec.thr, rec.jlr, rec.thdx_xm, rec.thdx_cym, rec.thdx_xb, rec.thdx_xl, rec.thdx_csrq,
-             rec.thdx_nl, rec.thdx_mz, rec.thdx_zzmm, rec.thdx_jg, rec.thdx_gj, rec.thdx_sfzm,
-             rec.thdx_zw, rec.thdx_jtzz, rec.thdx_lxfs, rec.cuserno, QString::number(rec.sfjm),
-             rec.thdx_ay, rec.thdx_rddb, rec.thnr});
+  const QStringList columns = QStringList{QStringLiteral("AJBH"), QStringLiteral("cuserno")} + writtenColumns();
+  QStringList marks;
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  conn.exec(QStringLiteral("insert into THXX (%1) values (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            QVariantList{number, rec.cuserno} + writtenValues(rec));
   tx.commit();
   return number;
 }
 
 bool updateTranscript(db::Connection &conn, const QString &ajbh, const TranscriptRecord &rec) {
   if (ajbh.isEmpty()) return false;
-  conn.exec(QStringLiteral(
-                "update THXX set AJMC=?,thlx=?,rylx=?,thcs=?,thkssj=?,thjssj=?,thdd=?,thr=?,jlr=?,"
-                "thdx_xm=?,thdx_cym=?,thdx_xb=?,thdx_xl=?,thdx_csrq=?,thdx_nl=?,thdx_mz=?,"
-                "thdx_zzmm=?,thdx_jg=?,thdx_gj=?,thdx_sfzm=?,thdx_zw=?,thdx_jtzz=?,thdx_lxfs=?,"
-                "thnr=?,sfjm=?,thdx_rddb=?,thdx_ay=? where AJBH=?"),
-            {rec.ajmc, rec.thlx, rec.rylx, rec.thcs, rec.thkssj, rec.thjssj, rec.thdd, rec.thr,
-             rec.jlr, rec.thdx_xm, rec.thdx_cym, rec.thdx_xb, rec.thdx_xl, rec.thdx_csrq,
-             rec.thdx_nl, rec.thdx_mz, rec.thdx_zzmm, rec.thdx_jg, rec.thdx_gj, rec.thdx_sfzm,
-             rec.thdx_zw, rec.thdx_jtzz, rec.thdx_lxfs, rec.thnr, QString::number(rec.sfjm),
-             rec.thdx_rddb, rec.thdx_ay, ajbh});
+  QStringList assignments;
+  for (const QString &column : writtenColumns()) assignments << column + QStringLiteral("=?");
+  conn.exec(QStringLiteral("update THXX set %1 where AJBH=?").arg(assignments.join(QLatin1Char(','))),
+            writtenValues(rec) << ajbh);
   return conn.changes() > 0;
+}
+
+int deleteTranscript(db::Connection &conn, qint64 id) {
+  conn.exec(QStringLiteral("DELETE FROM THXX WHERE id = ?"), {id});
+  return conn.changes();
 }

@@ -1,32 +1,25 @@
 #pragma once
-// One transcript as a row of table THXX, and the few statements that read,
-// number and write it. No widgets here: the editor window fills a
-// TranscriptRecord from its controls and hands it over.
+// The few statements that read, number, write and remove a transcript. No
+// widgets here: the editor window fills a TranscriptRecord from its controls
+// and hands it over.
 #include "app/core/Utils.h"
 #include "platform/core/Database.h"
+#include "transcript/core/TranscriptRecord.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
-// The values of one THXX row, as texts in their stored form.
-struct TranscriptRecord {
-  QString id;    // row key as decimal text; empty before the row exists
-  QString ajbh;  // transcript number, yyyyMMdd + three digits
-  QString ajmc, thlx, rylx, thcs;
-  QString thkssj, thjssj;  // canonical time texts (TranscriptTimeText)
-  QString thdd, thr, jlr;
-  QString thdx_xm, thdx_cym, thdx_xb, thdx_xl, thdx_csrq, thdx_nl, thdx_mz, thdx_zzmm, thdx_jg,
-      thdx_gj, thdx_sfzm, thdx_zw, thdx_jtzz, thdx_lxfs, thdx_ay, thdx_rddb;
-  QString thnr;  // the text exactly as typed (CR LF kept), or its cipher text
-  int sfjm = 0;  // 1 while thnr holds cipher text
-  QString cuserno;
-};
-
 // Thrown when a day has used all its 999 transcript numbers.
 class TranscriptNumbersExhausted : public db::Error {
 public:
   explicit TranscriptNumbersExhausted(const QDate &day);
+};
+
+// Thrown by loadTranscript when the stored cipher flag is not a whole number.
+class TranscriptFlagUnreadable : public db::Error {
+public:
+  TranscriptFlagUnreadable(const QString &ajbh, const QString &flag);
 };
 
 // Interview times are stored as text that sorts and compares like the times:
@@ -45,7 +38,8 @@ QDate ParseBirthDate(const QString &text);
 QString RaisedInterviewCount(const QString &storedCount);
 
 // Reads the row whose id is the given decimal text. False when there is no
-// such row (an id that is not a number names no row). Throws db::Error.
+// such row (an id that is not a number names no row). Throws db::Error, and
+// TranscriptFlagUnreadable for a cipher flag that is not a whole number.
 bool loadTranscript(db::Connection &conn, const QString &id, TranscriptRecord &out);
 
 // The next free number of the day: yyyyMMdd followed by the day's next
@@ -61,3 +55,7 @@ QString insertTranscript(db::Connection &conn, const TranscriptRecord &rec,
 // Writes every value but AJBH, cuserno and id into the row with that number.
 // False when no row carries the number (nothing was written).
 bool updateTranscript(db::Connection &conn, const QString &ajbh, const TranscriptRecord &rec);
+
+// Removes the row with this id. Returns the number of rows removed (0 when the
+// row had already gone).
+int deleteTranscript(db::Connection &conn, qint64 id);

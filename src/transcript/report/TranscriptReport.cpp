@@ -4,6 +4,8 @@
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
 #include "transcript/core/FontSizes.h"
+#include "transcript/core/TranscriptFields.h"
+#include "transcript/core/TranscriptStore.h"
 #include "transcript/report/TranscriptForm.h"
 
 #include "platform/report/BodyLayout.h"
@@ -82,23 +84,23 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
   t.unitName = s.UnitName;
   t.title = s.PrintTitle;
   t.countShown = s.PrintCountStyle != QStringLiteral("不打印");
-  t.count = PrintedCount(r.edtTHCS, s.PrintCountStyle);
+  t.count = PrintedCount(r.transcript.thcs, s.PrintCountStyle);
   t.labels = Labels(v);
-  t.values = {{"thsj", PrintedTime(r, s)},
-              {"thdd", r.edtTHDD},
-              {"thr", r.edtTHR},
-              {"jls", r.edtJLR},
-              {"thdx", r.edtXM},
-              {"xb", r.cmbXB},
-              {"csny", dateText(r.dtCSRQ, DateFormat)},
-              {"jg", r.edtJG},
-              {"zzmm", r.cmbZZMM},
-              {"xl", r.cmbXL},
-              {"sfzh", r.edtSFZH},
-              {"zw", r.mZW},
-              {"jtzz", r.mJTZZ},
-              {"lxfs", r.mLXFS}};
-  for (QString &value : t.values) value = oneLine(value);
+  for (const TranscriptField &f : TranscriptFields()) {
+    const QString key = QString::fromLatin1(f.printKey);
+    if (key.isEmpty()) continue;
+    const QString &stored = r.transcript.*f.value;
+    switch (f.kind) {
+    case FieldKind::Time:
+      t.values.insert(key, PrintedTime(r, s));
+      break;
+    case FieldKind::Date:
+      t.values.insert(key, dateText(QDateTime(ParseBirthDate(stored), QTime(0, 0)), DateFormat));
+      break;
+    default:
+      t.values.insert(key, oneLine(stored));
+    }
+  }
   return t;
 }
 
@@ -166,9 +168,9 @@ QString PrintedCount(const QString &count, const QString &countStyle) {
 }
 
 QString PrintedTime(const TranscriptPrintRecord &record, const PrintSettings &settings) {
-  if (variantOf(settings) == Variant::DateOnly) return dateText(record.dtKSSJ, DateFormat);
-  return dateText(record.dtKSSJ, DateTimeFormat) + QStringLiteral(" 至 ") +
-         dateText(record.dtJSSJ, DateTimeFormat);
+  if (variantOf(settings) == Variant::DateOnly) return dateText(record.start, DateFormat);
+  return dateText(record.start, DateTimeFormat) + QStringLiteral(" 至 ") +
+         dateText(record.end, DateTimeFormat);
 }
 
 int BodyPointSize(const PrintSettings &settings) {
@@ -180,7 +182,7 @@ QString SignHintText(const PrintSettings &settings) {
 }
 
 QString SignDateText(const TranscriptPrintRecord &record) {
-  return dateText(record.dtJSSJ, DateFormat) + QStringLiteral("  ");
+  return dateText(record.end, DateFormat) + QStringLiteral("  ");
 }
 
 

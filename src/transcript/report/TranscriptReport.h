@@ -3,32 +3,20 @@
 // from a plain record of the transcript and the print settings. No widget is
 // involved; the preview window, tests and the blank form all use this.
 #include "platform/report/ReportModel.h"
+#include "transcript/core/TranscriptRecord.h"
 
 #include <QDateTime>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
-// What the editor shows, as printed: texts untrimmed, pickers with their time
-// of day. Members are named after the editor's controls.
+// What is printed of one transcript: its values as a save stores them, the
+// interview times with the time of day the editor shows, and its text.
 struct TranscriptPrintRecord {
-  QString edtTHCS;      // interview count as typed
-  QDateTime dtKSSJ;     // start
-  QDateTime dtJSSJ;     // end
-  QString edtTHDD;      // place
-  QString edtTHR;       // interviewer
-  QString edtJLR;       // recorder
-  QString edtXM;        // interviewee
-  QString cmbXB;        // sex
-  QDateTime dtCSRQ;     // birth date
-  QString edtJG;        // native place
-  QString cmbZZMM;      // political status
-  QString cmbXL;        // education
-  QString edtSFZH;      // identity card number
-  QString mZW;          // work unit and post (line breaks kept)
-  QString mJTZZ;        // home address
-  QString mLXFS;        // contact
-  QStringList lines;    // the editor's text, one entry per line
+  TranscriptRecord transcript;
+  QDateTime start;
+  QDateTime end;
+  QStringList lines;  // the editor's text, one entry per line
 };
 
 // The print settings as the shared values hold them (section "printinfo" of

@@ -69,7 +69,7 @@ void reportUnread(const TemplateFile &file, const QString &path) {
 } // namespace
 
 TemplatePanel::TemplatePanel(const TemplateControls &controls,
-                             std::function<PersonalParticulars()> particulars,
+                             std::function<TranscriptRecord()> particulars,
                              std::function<bool()> writeRefused, QObject *parent)
     : QObject(parent), m_c(controls), m_particulars(std::move(particulars)),
       m_writeRefused(std::move(writeRefused)) {

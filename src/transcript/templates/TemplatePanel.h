@@ -29,11 +29,11 @@ struct TemplateControls {
 class TemplatePanel : public QObject {
   Q_OBJECT
 public:
-  // particulars: the interviewee's fields as they stand, for the sentence
+  // particulars: the transcript as the editor's controls show it now, for the sentence
   // offered under a particulars question. writeRefused is asked before
   // anything is written into the text; true means the text takes nothing now
   // (it is encrypted) and the user has been told why.
-  TemplatePanel(const TemplateControls &controls, std::function<PersonalParticulars()> particulars,
+  TemplatePanel(const TemplateControls &controls, std::function<TranscriptRecord()> particulars,
                 std::function<bool()> writeRefused, QObject *parent);
   ~TemplatePanel() override;
 
@@ -70,7 +70,7 @@ private:
   QRect popupArea() const;
 
   TemplateControls m_c;
-  std::function<PersonalParticulars()> m_particulars;
+  std::function<TranscriptRecord()> m_particulars;
   std::function<bool()> m_writeRefused;
   QStringList m_templateLines;      // every line of the loaded template
   QStringList m_answerSuggestions;  // the entries of the last popup

@@ -152,7 +152,7 @@ void runSearch(benchmark::State &state, const TranscriptFilters &f) {
   }
   int rows = 0;
   for (auto _ : state) {
-    const auto rs = records::runSearch(records::buildSearch(f));
+    const auto rs = records::runSearch(SharedConnection(), records::buildSearch(f));
     rows = rs.count();
     benchmark::DoNotOptimize(rows);
   }
@@ -251,7 +251,7 @@ void BM_SaveUpdate(benchmark::State &state) {
 // The list's delete, of stored rows from the oldest on.
 void BM_Delete(benchmark::State &state) {
   static qint64 next = 1;
-  for (auto _ : state) benchmark::DoNotOptimize(records::deleteTranscriptRow(next++));
+  for (auto _ : state) benchmark::DoNotOptimize(deleteTranscript(SharedConnection(), next++));
 }
 
 } // namespace

@@ -159,7 +159,7 @@ private slots:
     QFETCH(QStringList, expected);
     const auto st = records::buildSearch(filters);
     QVERIFY(st.valid);
-    QCOMPARE(numbersOf(records::runSearch(st)), expected);
+    QCOMPARE(numbersOf(records::runSearch(SharedConnection(), st)), expected);
   }
 
   void valuesAreBoundNotPasted() {
@@ -242,15 +242,6 @@ private slots:
     QFETCH(qlonglong, bound);
     QCOMPARE(records::normalizedRowLimit(typed), shown);
     QCOMPARE(records::rowLimitValue(typed), bound);
-  }
-
-  void deleteRemovesOneRowOnce() {
-    SharedConnection().exec("INSERT INTO THXX (AJBH, ajmc) VALUES ('20991231001', '待删')");
-    const qint64 id = SharedConnection().lastInsertId();
-    QCOMPARE(records::deleteTranscriptRow(id), 1);
-    QCOMPARE(records::deleteTranscriptRow(id), 0);
-    QCOMPARE(SharedConnection().query("SELECT count(*) FROM THXX WHERE id = ?", {id}).value(0, 0)
-                 .toInt(), 0);
   }
 };
 

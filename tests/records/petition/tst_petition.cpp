@@ -18,7 +18,9 @@
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
 #include "support/TestFolder.h"
+#include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/GuiTestCase.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -57,7 +59,7 @@ void insertRows() {
 
 } // namespace
 
-class TestCQBG : public QObject {
+class TestCQBG : public GuiTestCase {
   Q_OBJECT
   TestFolder *m_tf = nullptr;
   QPointer<TfrmCQBG> w;
@@ -78,6 +80,22 @@ class TestCQBG : public QObject {
     return out;
   }
 
+protected:
+  void setUp() override {
+    m_tf->loginAdmin();
+    insertRows();
+    m_fake.jobs.clear();
+    m_fake.failWith.clear();
+    UseOffice(&m_fake);
+    w = new TfrmCQBG;
+    w->show();
+  }
+  void tearDown() override {
+    delete frmNRCK;
+    delete w;
+    QVERIFY(!frmCQBG);
+  }
+
 private slots:
   void initTestCase() {
     gate::setTestMode(true);
@@ -94,21 +112,6 @@ private slots:
     wordproc::SetOffice(nullptr);
     m_office->shutdown(false);
     delete m_tf;
-  }
-  void init() {
-    insertRows();
-    gate::clear();
-    m_fake.jobs.clear();
-    m_fake.failWith.clear();
-    wordproc::SetOffice(&m_fake);
-    SelectedRecordId.clear();
-    w = new TfrmCQBG;
-    w->show();
-  }
-  void cleanup() {
-    delete frmNRCK;
-    delete w;
-    QVERIFY(!frmCQBG);
   }
 
   void controlsAtCreation() {
@@ -129,9 +132,9 @@ private slots:
     QVERIFY(grid->isColumnHidden(6));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("谈话开始时间"));
     QVERIFY(child<QPushButton>(w, "Button3"));
-    // The main window's "呈请文书" reaches this window by its class name.
+    // The main window's "呈请文书" reaches this window through its registration.
     RegisterPetitionWindow();
-    QVERIFY(features::isRegistered("TfrmCQBG"));
+    QVERIFY(features::isRegistered(features::Window::Petition));
   }
 
   void searchDateRules_data() {
@@ -195,7 +198,7 @@ private slots:
   }
 
   void generatesThroughRealOffice() {
-    wordproc::SetOffice(m_office.get());
+    UseOffice(m_office.get());
     longDatetime = "0";
     search();
     chooseRow(3);  // 甲

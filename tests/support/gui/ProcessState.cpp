@@ -1,16 +1,32 @@
 #include "support/gui/ProcessState.h"
 
 #include "app/kit/AppLife.h"
+#include "app/Lock.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 
+#include <vector>
+
+static std::vector<std::function<void()>> &undoSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+void undoAtReset(std::function<void()> undo) { undoSteps().push_back(std::move(undo)); }
+
 void resetProcessState() {
+  std::vector<std::function<void()>> steps;
+  steps.swap(undoSteps());
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+
   gate::setTestMode(true);
   gate::clear();
   applife::resetTerminated();
+  applife::clearEditorHooks();
+  LockState = -1;
   SelectedRecordId.clear();
-  EditorOpenMode.clear();
+  EditorOpenMode = OpenMode::New;
   ClearLoginValues();
   ServerDate.clear();
   MainClientWidth = 0;

@@ -18,19 +18,27 @@ QStringList lines(std::initializer_list<const char *> l) {
   return out;
 }
 
-PersonalParticulars fullParticulars() {
-  PersonalParticulars p;
-  p.name = " 张三 ";
-  p.formerName = "张小三";
-  p.sex = "男";
-  p.birthDate = QDate(1980, 5, 7);
-  p.ethnicGroup = "汉族";
-  p.education = "高中";
-  p.nativePlace = "江苏南京";
-  p.idNumber = "320102198005070011";
-  p.post = "某公司\n仓库主管";
-  p.address = "南京市玄武区";
-  p.contact = "13900000000";
+TranscriptRecord fullParticulars() {
+  TranscriptRecord p;
+  p.thdx_xm = " 张三 ";
+  p.thdx_cym = "张小三";
+  p.thdx_xb = "男";
+  p.thdx_csrq = "1980-05-07";
+  p.thdx_mz = "汉族";
+  p.thdx_xl = "高中";
+  p.thdx_jg = "江苏南京";
+  p.thdx_sfzm = "320102198005070011";
+  p.thdx_zw = "某公司\r\n仓库主管";  // stored with CR LF, shown with one break
+  p.thdx_jtzz = "南京市玄武区";
+  p.thdx_lxfs = "13900000000";
+  return p;
+}
+
+TranscriptRecord nameSexBirth() {
+  TranscriptRecord p;
+  p.thdx_xm = "李四";
+  p.thdx_xb = "女";
+  p.thdx_csrq = "1990-12-01";
   return p;
 }
 } // namespace
@@ -152,34 +160,30 @@ private slots:
                             "身份证号320102198005070011，职务某公司\n仓库主管，家住南京市玄武区，联系方式13900000000。";
     const struct {
       const char *field, *piece;
-    } pieces[] = {{"formerName", "，曾用名张小三"}, {"sex", "，男"},
-                  {"ethnicGroup", "，汉族"},        {"education", "，高中文化程度"},
-                  {"nativePlace", "，江苏南京人"},  {"idNumber", "，身份证号320102198005070011"},
-                  {"post", "，职务某公司\n仓库主管"}, {"address", "，家住南京市玄武区"},
-                  {"contact", "，联系方式13900000000"}};
+    } pieces[] = {{"thdx_cym", "，曾用名张小三"}, {"thdx_xb", "，男"},
+                  {"thdx_mz", "，汉族"},        {"thdx_xl", "，高中文化程度"},
+                  {"thdx_jg", "，江苏南京人"},  {"thdx_sfzm", "，身份证号320102198005070011"},
+                  {"thdx_zw", "，职务某公司\n仓库主管"}, {"thdx_jtzz", "，家住南京市玄武区"},
+                  {"thdx_lxfs", "，联系方式13900000000"}};
     for (const auto &p : pieces)
       QTest::newRow(p.field) << p.field << QString::fromUtf8(all).remove(QString::fromUtf8(p.piece));
-    QTest::newRow("name") << "name" << QString::fromUtf8(all).replace("我叫张三", "我叫");
+    QTest::newRow("thdx_xm") << "thdx_xm" << QString::fromUtf8(all).replace("我叫张三", "我叫");
   }
   void personalSentence() {
     QFETCH(QString, leftOut);
     QFETCH(QString, sentence);
-    PersonalParticulars p = fullParticulars();
-    QString *fields[] = {&p.name, &p.formerName, &p.sex, &p.ethnicGroup, &p.education,
-                         &p.nativePlace, &p.idNumber, &p.post, &p.address, &p.contact};
-    const char *names[] = {"name", "formerName", "sex", "ethnicGroup", "education",
-                           "nativePlace", "idNumber", "post", "address", "contact"};
+    TranscriptRecord p = fullParticulars();
+    QString *fields[] = {&p.thdx_xm, &p.thdx_cym, &p.thdx_xb, &p.thdx_mz, &p.thdx_xl,
+                         &p.thdx_jg, &p.thdx_sfzm, &p.thdx_zw, &p.thdx_jtzz, &p.thdx_lxfs};
+    const char *names[] = {"thdx_xm", "thdx_cym", "thdx_xb", "thdx_mz", "thdx_xl",
+                           "thdx_jg", "thdx_sfzm", "thdx_zw", "thdx_jtzz", "thdx_lxfs"};
     for (int i = 0; i < 10; ++i)
       if (leftOut == QLatin1String(names[i])) *fields[i] = QStringLiteral(" \t");  // blank: trimmed away
     QCOMPARE(PersonalSentence(p), sentence);
   }
 
   void sentenceWithNameSexBirthOnly() {
-    PersonalParticulars p;
-    p.name = "李四";
-    p.sex = "女";
-    p.birthDate = QDate(1990, 12, 1);
-    QCOMPARE(PersonalSentence(p), QStringLiteral("我叫李四，女，1990年12月01日出生。"));
+    QCOMPARE(PersonalSentence(nameSexBirth()), QStringLiteral("我叫李四，女，1990年12月01日出生。"));
   }
 
   // A particulars question gets the sentence, never the answers stored under it.
@@ -196,10 +200,7 @@ private slots:
     QFETCH(QString, question);
     QFETCH(int, count);
     QFETCH(QString, first);
-    PersonalParticulars p;
-    p.name = "李四";
-    p.sex = "女";
-    p.birthDate = QDate(1990, 12, 1);
+    const TranscriptRecord p = nameSexBirth();
     const QStringList file = lines({"请讲一下你的个人基本情况？", "~D存着的答案", "你的个人情况",
                                     "你是否清楚？", "~D清楚。", "~D不清楚。", "别的问题"});
     const QStringList got = AnswerSuggestionsFor(question, file, p);

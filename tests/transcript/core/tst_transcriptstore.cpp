@@ -256,6 +256,17 @@ private slots:
     QCOMPARE(insertTranscript(conn(), sample(), QDate(2018, 1, 26)), QString("20180126001"));
   }
 
+  void deleteRemovesOneRowOnce() {
+    insertTranscript(conn(), sample(), QDate(2018, 1, 26));
+    const qint64 id = conn().lastInsertId();
+    insertTranscript(conn(), sample(), QDate(2018, 1, 26));
+    QCOMPARE(deleteTranscript(conn(), id), 1);
+    QCOMPARE(deleteTranscript(conn(), id), 0);
+    QCOMPARE(rowCount(), 1);
+    TranscriptRecord out;
+    QVERIFY(!loadTranscript(conn(), QString::number(id), out));
+  }
+
   void loadMisses_data() {
     QTest::addColumn<QString>("id");
     QTest::newRow("unknown") << "424242";

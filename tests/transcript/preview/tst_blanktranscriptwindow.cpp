@@ -5,7 +5,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
 #include "transcript/preview/KBBL.h"
 #include "transcript/preview/PageView.h"
@@ -19,18 +19,18 @@
 #include <QtTest>
 #include <memory>
 
-class TstKBBL : public QObject {
+class TstKBBL : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>(false);
   }
-  void cleanup() { m_folder.reset(); }
+  void tearDown() override { m_folder.reset(); }
 
+private slots:
   void opensWithTypesAndOnePage() {
     writeGbkFile(m_folder->path("sys/zdxx.ini"), "[询问类型]\r\n1=证人询问\r\n2=一般询问\r\n");
     TfrmKBBL w;

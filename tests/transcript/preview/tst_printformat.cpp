@@ -6,7 +6,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 #include "transcript/preview/SysDYSZ.h"
 #include "transcript/report/ReportProbe.h"
@@ -56,22 +56,22 @@ QByteArray fileBytes(const QString &path) {
 
 } // namespace
 
-class TstSysDYSZ : public QObject {
+class TstSysDYSZ : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
   QString ini() const { return m_folder->path("sys/dwsz.ini"); }
   QString stored(const char *key) { return ini::readString(ini(), "printInfo", key); }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>(false);
     writeGbkFile(ini(), Stored);
     DataModuleCreate();
   }
-  void cleanup() { m_folder.reset(); }
+  void tearDown() override { m_folder.reset(); }
 
+private slots:
   void readsEveryKey() {
     TfrmSysDYSZ d;
     QCOMPARE(shownTexts(d), QStringList({"宋体", "小二", "8 毫米", "带实线", "打印(中文数字[一])", "有",

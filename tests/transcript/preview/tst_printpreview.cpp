@@ -8,7 +8,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
-#include "support/gui/ProcessState.h"
+#include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
 #include "transcript/preview/PageView.h"
 #include "transcript/report/TranscriptSample.h"
@@ -63,7 +63,7 @@ void acceptSaveDialog() {
 
 } // namespace
 
-class TstPrintview : public QObject {
+class TstPrintview : public GuiTestCase {
   Q_OBJECT
 
   std::unique_ptr<TestFolder> m_folder;
@@ -89,17 +89,17 @@ class TstPrintview : public QObject {
     QTest::keyClick(box, Qt::Key_Return);
   }
 
-private slots:
-  void init() {
-    resetProcessState();
+protected:
+  void setUp() override {
     m_folder = std::make_unique<TestFolder>(false);
     m_record = sampleRecord();
   }
-  void cleanup() {
+  void tearDown() override {
     m_view.reset();
     m_folder.reset();
   }
 
+private slots:
   void opensOnPageOne() {
     open();
     const int n = pages()->pageCount();

@@ -5,22 +5,23 @@
 
 inline TranscriptPrintRecord SampleRecord(int qaPairs) {
   TranscriptPrintRecord r;
-  r.edtTHCS = QStringLiteral("2");
-  r.dtKSSJ = QDateTime(QDate(2017, 3, 5), QTime(9, 5));
-  r.dtJSSJ = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
-  r.edtTHDD = QStringLiteral("县公安局执法办案中心第三询问室");
-  r.edtTHR = QStringLiteral("王建国、李明");
-  r.edtJLR = QStringLiteral("赵晓燕");
-  r.edtXM = QStringLiteral("张伟");
-  r.cmbXB = QStringLiteral("男");
-  r.dtCSRQ = QDateTime(QDate(1985, 7, 12), QTime(0, 0));
-  r.edtJG = QStringLiteral("河南省郑州市");
-  r.cmbZZMM = QStringLiteral("群众");
-  r.cmbXL = QStringLiteral("大学本科");
-  r.edtSFZH = QStringLiteral("410102198507121234");
-  r.mZW = QStringLiteral("郑州市某贸易有限公司销售经理");
-  r.mJTZZ = QStringLiteral("郑州市金水区花园路88号3单元502室");
-  r.mLXFS = QStringLiteral("13800138000");
+  TranscriptRecord &t = r.transcript;
+  t.thcs = QStringLiteral("2");
+  r.start = QDateTime(QDate(2017, 3, 5), QTime(9, 5));
+  r.end = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
+  t.thdd = QStringLiteral("县公安局执法办案中心第三询问室");
+  t.thr = QStringLiteral("王建国、李明");
+  t.jlr = QStringLiteral("赵晓燕");
+  t.thdx_xm = QStringLiteral("张伟");
+  t.thdx_xb = QStringLiteral("男");
+  t.thdx_csrq = QStringLiteral("1985-07-12");
+  t.thdx_jg = QStringLiteral("河南省郑州市");
+  t.thdx_zzmm = QStringLiteral("群众");
+  t.thdx_xl = QStringLiteral("大学本科");
+  t.thdx_sfzm = QStringLiteral("410102198507121234");
+  t.thdx_zw = QStringLiteral("郑州市某贸易有限公司销售经理");
+  t.thdx_jtzz = QStringLiteral("郑州市金水区花园路88号3单元502室");
+  t.thdx_lxfs = QStringLiteral("13800138000");
   static const QStringList questions = {
       "我们是县公安局的工作人员，现依法对你进行询问，你要如实回答，对与本案无关的问题，你有拒绝回答的权利，你听清楚了吗？",
       "请你把当天发生的事情经过详细说一下。",

@@ -68,6 +68,7 @@ private slots:
   void hangingIndent();
   void bodyFontAndSize();
   void bracketsPrintLiterally();
+  void storedValuesOnTheForm();
   void anyStoredFaceReadsBackAsTyped_data();
   void anyStoredFaceReadsBackAsTyped();
   void multiLineParticularPrintsOnOneLine_data();
@@ -128,7 +129,7 @@ void TstTranscriptReport::settingsTable() {
   s.PrintSignLabel = signLabel;
   s.PrintRuling = ruling;
   TranscriptPrintRecord r = SampleRecord(12);
-  r.edtTHCS = "12";
+  r.transcript.thcs = "12";
   const Document doc = BuildTranscriptReport(r, s);
   QCOMPARE(doc.pages.size(), 3);
   const Page &first = doc.pages.first();
@@ -256,8 +257,8 @@ void TstTranscriptReport::printedCount() {
 
 void TstTranscriptReport::printedTime() {
   TranscriptPrintRecord r;
-  r.dtKSSJ = QDateTime(QDate(2017, 3, 5), QTime(9, 5, 7));
-  r.dtJSSJ = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
+  r.start = QDateTime(QDate(2017, 3, 5), QTime(9, 5, 7));
+  r.end = QDateTime(QDate(2017, 3, 5), QTime(10, 30));
   PrintSettings s;
   s.longDatetime = "0";
   QCOMPARE(PrintedTime(r, s), QString("2017年3月5日"));
@@ -339,7 +340,7 @@ void TstTranscriptReport::bracketsPrintLiterally() {
   QTemporaryDir dir;
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines << QStringLiteral("问：[DWQC] [Page#] [CS2] [1+1] [ 未知名称 ]") << QStringLiteral("答：金额[100]元");
-  r.edtXM = "[thdx]";
+  r.transcript.thdx_xm = "[thdx]";
   const Document doc = BuildTranscriptReport(r, SampleSettings());
   QString error;
   QVERIFY2(ExportPdf(doc, dir.filePath("b.pdf"), &error), qPrintable(error));
@@ -348,6 +349,22 @@ void TstTranscriptReport::bracketsPrintLiterally() {
   QVERIFY(text.contains(QStringLiteral("答：金额[100]元")));
   QVERIFY(text.contains(QStringLiteral("被询问人: [thdx]")));
   QCOMPARE(FindText(doc, "[DWQC]").size(), 1);
+}
+
+// The title block shows the transcript as it is stored: the birth date in
+// Chinese, the fields the form has no place for nowhere.
+void TstTranscriptReport::storedValuesOnTheForm() {
+  TranscriptPrintRecord r = SampleRecord(1);
+  r.transcript.thdx_zw = "某贸易公司\r\n销售经理";
+  r.transcript.thdx_cym = "张小伟";
+  r.transcript.thdx_gj = "中国";
+  r.transcript.ajmc = "张伟被打案";
+  const Page &first = BuildTranscriptReport(r, SampleSettings()).pages.first();
+  for (const char *value : {"某贸易公司 销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
+                            "王建国、李明", "赵晓燕", "张伟", "男", "河南省郑州市", "群众", "大学本科",
+                            "410102198507121234", "郑州市金水区花园路88号3单元502室", "13800138000"})
+    QVERIFY2(textItem(first, QString::fromUtf8(value)), value);
+  for (const char *absent : {"张小伟", "中国", "张伟被打案"}) QVERIFY2(!textItem(first, QString::fromUtf8(absent)), absent);
 }
 
 // Whatever face the settings name, an installed one whose PDF text would
@@ -400,7 +417,7 @@ void TstTranscriptReport::multiLineParticularPrintsOnOneLine() {
   PrintSettings s = SampleSettings();
   s.longDatetime = longDatetime;
   TranscriptPrintRecord r = SampleRecord(1);
-  r.mZW = typed;
+  r.transcript.thdx_zw = typed;
   const Document doc = BuildTranscriptReport(r, s);
   const TextItem *value = textItem(doc.pages.first(), printed);
   QVERIFY(value);
@@ -431,13 +448,13 @@ void TstTranscriptReport::shrinkToFit() {
   QFETCH(int, repeat);
   QFETCH(QString, size);
   TranscriptPrintRecord r = SampleRecord(1);
-  r.mJTZZ = r.mJTZZ.repeated(repeat);
-  r.edtTHR = r.edtTHR.repeated(repeat);
+  r.transcript.thdx_jtzz = r.transcript.thdx_jtzz.repeated(repeat);
+  r.transcript.thr = r.transcript.thr.repeated(repeat);
   QElapsedTimer timer;
   timer.start();
   const Document doc = BuildTranscriptReport(r, SampleSettings());
   QVERIFY(timer.elapsed() < 2000);  // bounded: never loops on a text that cannot fit
-  for (const QString &value : {r.mJTZZ, r.edtTHR}) {
+  for (const QString &value : {r.transcript.thdx_jtzz, r.transcript.thr}) {
     const TextItem *t = textItem(doc.pages.first(), value);
     QVERIFY(t);
     if (size == "full") QCOMPARE(t->style.pointSize, 15.0);

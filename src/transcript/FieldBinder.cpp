@@ -1,0 +1,147 @@
+#include "transcript/FieldBinder.h"
+
+#include "app/PubTool.h"
+#include "app/core/Utils.h"
+#include "transcript/core/TranscriptStore.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Boxes of several lines are kept with CR LF line breaks, as every stored text is.
+QString memoToStored(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return t;
+}
+
+QString storedToMemo(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return t;
+}
+
+// A stored value of a fixed list that is not among its entries is added as
+// an entry of its own, so it is shown and a save keeps it until the user
+// picks another.
+void selectFixed(QComboBox *combo, const QString &value) {
+  const QString wanted = TrimText(value);
+  SelectComboItem(combo, wanted);
+  if (TrimText(combo->currentText()) == wanted) return;
+  combo->addItem(wanted);
+  combo->setCurrentIndex(combo->count() - 1);
+}
+
+// In an editable list a value that is not an entry becomes the list's text.
+void selectEditable(QComboBox *combo, const QString &value) {
+  const QString wanted = TrimText(value);
+  SelectComboItem(combo, wanted);
+  if (TrimText(combo->currentText()) == wanted) return;
+  combo->setCurrentIndex(-1);
+  combo->setEditText(wanted);
+}
+
+db::Error unreadable(const QString &what, const QString &text) {
+  return db::Error(QStringLiteral("“%1”不是有效的%2").arg(text, what));
+}
+
+// A stored time or date as its picker takes it; invalid when the text is empty.
+QDateTime storedMoment(const TranscriptField &f, const QString &text) {
+  if (TrimText(text).isEmpty()) return {};
+  if (f.kind == FieldKind::Date) {
+    const QDate date = ParseBirthDate(text);
+    if (!date.isValid()) throw unreadable(QStringLiteral("日期"), text);
+    return QDateTime(date, QTime(0, 0));
+  }
+  const QDateTime time = ParseTranscriptTime(text);
+  if (!time.isValid()) throw unreadable(QStringLiteral("日期时间"), text);
+  return time;
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(QWidget *form) {
+  for (const TranscriptField &f : TranscriptFields()) {
+    QWidget *w = form->findChild<QWidget *>(QString::fromLatin1(f.control));
+    if (!w) qFatal("the transcript editor has no control %s", f.control);
+    m_controls.insert(&f, w);
+  }
+}
+
+QWidget *FieldBinder::control(QString TranscriptRecord::*value) const {
+  return m_controls.value(TranscriptFieldOf(value));
+}
+
+void FieldBinder::applyByteLimits() const {
+  for (const TranscriptField &f : TranscriptFields())
+    if (f.byteLimit > 0) SetGbkMaxLength(m_controls.value(&f), f.byteLimit);
+}
+
+void FieldBinder::fill(const TranscriptRecord &t, bool clockTimes) const {
+  QHash<const TranscriptField *, QDateTime> moments;
+  for (const TranscriptField &f : TranscriptFields())
+    if (f.kind == FieldKind::Time || f.kind == FieldKind::Date) moments.insert(&f, storedMoment(f, t.*f.value));
+
+  for (const TranscriptField &f : TranscriptFields()) {
+    QWidget *w = m_controls.value(&f);
+    const QString &value = t.*f.value;
+    switch (f.kind) {
+    case FieldKind::Line:
+      static_cast<QLineEdit *>(w)->setText(TrimText(value));
+      break;
+    case FieldKind::Memo:
+      static_cast<QPlainTextEdit *>(w)->setPlainText(storedToMemo(TrimText(value)));
+      break;
+    case FieldKind::FixedList:
+      selectFixed(static_cast<QComboBox *>(w), value);
+      break;
+    case FieldKind::EditableList:
+      selectEditable(static_cast<QComboBox *>(w), value);
+      break;
+    case FieldKind::Time: {
+      // The stored date with the time of day the picker shows; with clock
+      // times the stored value whole.
+      const QDateTime stored = moments.value(&f);
+      if (!stored.isValid()) break;
+      auto *picker = static_cast<QDateTimeEdit *>(w);
+      picker->setDateTime(QDateTime(stored.date(), picker->time()));
+      if (clockTimes) picker->setDateTime(stored);
+      break;
+    }
+    case FieldKind::Date: {
+      const QDateTime stored = moments.value(&f);
+      if (stored.isValid()) static_cast<QDateTimeEdit *>(w)->setDate(stored.date());
+      break;
+    }
+    }
+  }
+}
+
+void FieldBinder::read(TranscriptRecord &t, bool clockTimes) const {
+  for (const TranscriptField &f : TranscriptFields()) {
+    QWidget *w = m_controls.value(&f);
+    QString &value = t.*f.value;
+    switch (f.kind) {
+    case FieldKind::Line:
+      value = TrimText(static_cast<QLineEdit *>(w)->text());
+      break;
+    case FieldKind::Memo:
+      value = TrimText(memoToStored(static_cast<QPlainTextEdit *>(w)->toPlainText()));
+      break;
+    case FieldKind::FixedList:
+    case FieldKind::EditableList:
+      value = TrimText(static_cast<QComboBox *>(w)->currentText());
+      break;
+    case FieldKind::Time:
+      value = TranscriptTimeText(static_cast<QDateTimeEdit *>(w)->dateTime(), clockTimes);
+      break;
+    case FieldKind::Date:
+      value = BirthDateText(static_cast<QDateTimeEdit *>(w)->date());
+      break;
+    }
+  }
+}
