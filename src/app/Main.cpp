@@ -5,7 +5,7 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
-#include "app/Template.h"
+#include "app/kit/Template.h"
 #include "app/core/BackupCheck.h"
 #include "app/core/BackupKey.h"
 #include "app/core/SystemInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The multiple-document frame: menu, tool bar and status bar, the feature
 // windows (one of each kind), logout, lock, backup, calculator and help.
-#include "app/FeatureWindows.h"
+#include "app/kit/FeatureWindows.h"
 
 #include <QHash>
 #include <QMainWindow>

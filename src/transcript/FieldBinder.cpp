@@ -1,6 +1,6 @@
 #include "transcript/FieldBinder.h"
 
-#include "app/PubTool.h"
+#include "app/kit/PubTool.h"
 #include "app/core/Utils.h"
 #include "transcript/core/TranscriptStore.h"
 

@@ -2,7 +2,7 @@
 // it is put together: child windows in the frame, dialogs run over it.
 #include "records/Register.h"
 #include "records/petition/Register.h"
-#include "support/gui/FrameSession.h"
+#include "support/frame/FrameSession.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "transcript/Register.h"

@@ -8,7 +8,7 @@
 #include "app/kit/PubTool.h"
 #include "app/StartupChecks.h"
 #include "app/SysLogin.h"
-#include "app/Template.h"
+#include "app/kit/Template.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"

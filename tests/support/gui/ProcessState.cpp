@@ -1,7 +1,6 @@
 #include "support/gui/ProcessState.h"
 
 #include "app/kit/AppLife.h"
-#include "app/Lock.h"
 #include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
