@@ -293,6 +293,36 @@ private slots:
     QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：" + added);
   }
 
+  // The popup belongs to the text: going on in another field of the editor
+  // closes it, and Escape there closes nothing else.
+  void popupClosesWhenTheTextIsLeft_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("click into 曾用名") << "edtCYM" << false;
+    QTest::newRow("click into 曾用名, Escape") << "edtCYM" << true;
+    QTest::newRow("click into the common answers") << "dbgridans" << false;
+  }
+  void popupClosesWhenTheTextIsLeft() {
+    QFETCH(QString, field);
+    QFETCH(bool, escape);
+    TfrmXWBL *w = open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    chooseType(w, "测试类");
+    doubleClickRow(questions(w), 0);
+    QVERIFY(popup(w));
+    auto *target = w->findChild<QWidget *>(field);
+    QVERIFY(target);
+    QWidget *clicked = qobject_cast<QAbstractScrollArea *>(target)
+                           ? static_cast<QAbstractScrollArea *>(target)->viewport() : target;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (escape) QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!popup(w));
+    QCOMPARE(w->textEditor()->text(), "问：" + written(Q1) + "\r\n答：");
+    if (auto *edit = qobject_cast<QLineEdit *>(target)) QCOMPARE(edit->text(), QString());
+  }
+
   // The popup opens right under the caret's line, inside the main window's
   // client area wherever that area lies on the screen.
   void popupStaysInsideTheMainArea() {
