@@ -265,6 +265,38 @@ private slots:
     QVERIFY(w->textEditor()->text().endsWith("问：" + Q3 + "\r\n答："));
   }
 
+  // A box of two lines goes into the text with the text's own CR LF break,
+  // as the user saw it in the box, and is stored so.
+  void sentenceLineBreakIsCrLf() {
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    child<QLineEdit>(w, "edtAJMC")->setText("换行案");
+    child<QLineEdit>(w, "edtXM")->setText("张三");
+    child<QComboBox>(w, "cmbXB")->setCurrentText("男");
+    child<QDateTimeEdit>(w, "dtCSRQ")->setDate(QDate(1980, 5, 7));
+    child<QComboBox>(w, "cmbMZ")->setEditText("");
+    child<QComboBox>(w, "cmbXL")->setEditText("");
+    auto *zw = child<QPlainTextEdit>(w, "mZW");
+    zw->setFocus();
+    typeText(zw, "某公司");
+    QTest::keyClick(zw, Qt::Key_Return);
+    typeText(zw, "仓库主管");
+    doubleClickRow(questions(w), 1);
+    QVERIFY(popup(w));
+    auto *list = child<QListWidget>(popup(w), "myListbox");
+    const QRect entry = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    const QString answer = "我叫张三，男，1980年05月07日出生，职务某公司\r\n仓库主管。";
+    QCOMPARE(w->textEditor()->text(), "问：" + written(Q2) + "\r\n答：" + answer);
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(SharedConnection()
+                 .query("select thnr from THXX where AJBH=?", {w->currentCaseNumber()})
+                 .value(0, 0)
+                 .toString(),
+             "问：" + written(Q2) + "\r\n答：" + answer);
+  }
+
   // F1 and F2 close the popup first and start their line after the answer
   // line; Escape in the text or a click into the text close it and write nothing.
   void keysAfterAPopup_data() {
