@@ -206,28 +206,28 @@ private slots:
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("询问笔录 查询(&R)") << "actXWBL" << int(Qt::Key_R) << "btnSearch" << false;
-    QTest::newRow("询问笔录 取消(&C)") << "actXWBL" << int(Qt::Key_C) << "btnCancel" << false;
-    QTest::newRow("询问笔录 再次询问(&V)") << "actXWBL" << int(Qt::Key_V) << "btnViewVeh" << false;
-    QTest::newRow("询问笔录 修改(&M)") << "actXWBL" << int(Qt::Key_M) << "Button2" << false;
-    QTest::newRow("询问笔录 删除(&D)") << "actXWBL" << int(Qt::Key_D) << "btnDelete" << false;
-    QTest::newRow("询问笔录 退出(&X)") << "actXWBL" << int(Qt::Key_X) << "Button3" << true;
-    QTest::newRow("呈请文书 查询(&R)") << "A_CQBG" << int(Qt::Key_R) << "btnSearch" << false;
-    QTest::newRow("呈请文书 取消(&C)") << "A_CQBG" << int(Qt::Key_C) << "btnCancel" << false;
-    QTest::newRow("呈请文书 退出(&Q)") << "A_CQBG" << int(Qt::Key_Q) << "Button3" << true;
-    QTest::newRow("单位设置 保存(&S)") << "A_DWSZ" << int(Qt::Key_S) << "btnSave" << false;
-    QTest::newRow("单位设置 退出(&Q)") << "A_DWSZ" << int(Qt::Key_Q) << "btnCancel" << true;
-    QTest::newRow("用户管理 增加&N") << "A_YHGL" << int(Qt::Key_N) << "TbtnAdd" << false;
-    QTest::newRow("用户管理 修改&E") << "A_YHGL" << int(Qt::Key_E) << "TbtnEdit" << false;
-    QTest::newRow("用户管理 删除&D") << "A_YHGL" << int(Qt::Key_D) << "TbtnDelete" << false;
-    QTest::newRow("用户管理 退出&Q") << "A_YHGL" << int(Qt::Key_Q) << "TbtnExit" << true;
+    QTest::addColumn<int>("after");  // 0: the window stays, 1: it closes, 2: the program ends
+    QTest::newRow("询问笔录 查询(&R)") << "actXWBL" << int(Qt::Key_R) << "btnSearch" << 0;
+    QTest::newRow("询问笔录 取消(&C)") << "actXWBL" << int(Qt::Key_C) << "btnCancel" << 0;
+    QTest::newRow("询问笔录 再次询问(&V)") << "actXWBL" << int(Qt::Key_V) << "btnViewVeh" << 0;
+    QTest::newRow("询问笔录 修改(&M)") << "actXWBL" << int(Qt::Key_M) << "Button2" << 0;
+    QTest::newRow("询问笔录 删除(&D)") << "actXWBL" << int(Qt::Key_D) << "btnDelete" << 0;
+    QTest::newRow("询问笔录 退出(&X)") << "actXWBL" << int(Qt::Key_X) << "Button3" << 1;
+    QTest::newRow("呈请文书 查询(&R)") << "A_CQBG" << int(Qt::Key_R) << "btnSearch" << 0;
+    QTest::newRow("呈请文书 取消(&C)") << "A_CQBG" << int(Qt::Key_C) << "btnCancel" << 0;
+    QTest::newRow("呈请文书 退出(&Q)") << "A_CQBG" << int(Qt::Key_Q) << "Button3" << 1;
+    QTest::newRow("单位设置 保存(&S)") << "A_DWSZ" << int(Qt::Key_S) << "btnSave" << 2;
+    QTest::newRow("单位设置 退出(&Q)") << "A_DWSZ" << int(Qt::Key_Q) << "btnCancel" << 1;
+    QTest::newRow("用户管理 增加&N") << "A_YHGL" << int(Qt::Key_N) << "TbtnAdd" << 0;
+    QTest::newRow("用户管理 修改&E") << "A_YHGL" << int(Qt::Key_E) << "TbtnEdit" << 0;
+    QTest::newRow("用户管理 删除&D") << "A_YHGL" << int(Qt::Key_D) << "TbtnDelete" << 0;
+    QTest::newRow("用户管理 退出&Q") << "A_YHGL" << int(Qt::Key_Q) << "TbtnExit" << 1;
   }
   void accessKeysPressTheirButtons() {
     QFETCH(QString, command);
     QFETCH(int, key);
     QFETCH(QString, button);
-    QFETCH(bool, closes);
+    QFETCH(int, after);
     FrameSession session(QSize(1366, 768));
     registerEverything();
     QVERIFY(QTest::qWaitForWindowActive(&session.frame));
@@ -243,8 +243,13 @@ private slots:
     QTest::keyClick(keyTarget(sub), Qt::Key(key), Qt::AltModifier);
     QTRY_COMPARE(clicked.size(), 1);
     if (edit) QCOMPARE(edit->text(), typed);
-    if (closes) QTRY_VERIFY(!sub);
-    else QVERIFY(sub && sub->isVisible());
+    if (after == 2) {
+      QCOMPARE(gate::last().text, QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"));
+    } else if (after == 1) {
+      QTRY_VERIFY(!sub);
+    } else {
+      QVERIFY(sub && sub->isVisible());
+    }
   }
 
   // The editor, opened from the list by its access key, answers its own.
