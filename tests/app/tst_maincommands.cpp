@@ -59,10 +59,12 @@ void registerEverything() {
   RegisterPetitionWindow();
 }
 
-// Opens a child window through its command; returns its sub-window.
+// Opens a child window through its command, in the frame of the program as
+// it is put together; returns its sub-window (null when it did not open).
 QMdiSubWindow *openChild(TfrmMain &frame, const QString &command) {
+  registerEverything();
   auto *action = frame.findChild<QAction *>(command);
-  if (!action) return nullptr;
+  if (!action || !QTest::qWaitForWindowActive(&frame)) return nullptr;
   clickCommand(frame, action);
   QMdiSubWindow *sub = frame.mdiArea()->activeSubWindow();
   return sub && sub->widget() ? sub : nullptr;
@@ -172,8 +174,6 @@ private slots:
     QFETCH(QString, command);
     QFETCH(QString, way);
     FrameSession session(QSize(1366, 768));
-    registerEverything();
-    QVERIFY(QTest::qWaitForWindowActive(&session.frame));
     QMdiArea *area = session.frame.mdiArea();
 
     for (int round = 0; round < 2; ++round) {
@@ -229,8 +229,6 @@ private slots:
     QFETCH(QString, button);
     QFETCH(int, after);
     FrameSession session(QSize(1366, 768));
-    registerEverything();
-    QVERIFY(QTest::qWaitForWindowActive(&session.frame));
     QPointer<QMdiSubWindow> sub = openChild(session.frame, command);
     QVERIFY(sub);
     auto *target = sub->widget()->findChild<QAbstractButton *>(button);
@@ -263,8 +261,6 @@ private slots:
     QFETCH(int, key);
     QFETCH(QString, button);
     FrameSession session(QSize(1366, 768));
-    registerEverything();
-    QVERIFY(QTest::qWaitForWindowActive(&session.frame));
     QMdiSubWindow *sub = openChild(session.frame, QStringLiteral("actXWBL"));
     QVERIFY(sub);
     QTest::keyClick(keyTarget(sub), Qt::Key_N, Qt::AltModifier);
@@ -298,8 +294,6 @@ private slots:
     QFETCH(QSize, screen);
     QFETCH(QSize, size);
     FrameSession session(screen);
-    registerEverything();
-    QVERIFY(QTest::qWaitForWindowExposed(&session.frame));
     QMdiSubWindow *sub = openChild(session.frame, command);
     QVERIFY(sub);
     QWidget *form = sub->widget();

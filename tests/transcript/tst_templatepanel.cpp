@@ -85,6 +85,15 @@ private:
   }
   QTableView *questions(TfrmXWBL *w) { return child<QTableView>(w, "dbgrid"); }
   TfrmXWBLDA *popup(TfrmXWBL *w) { return w->templatePanel()->answerPopup(); }
+  // An editor in front, the first test question inserted and its answers offered.
+  TfrmXWBL *withAnswerPopup() {
+    TfrmXWBL *w = open();
+    w->activateWindow();
+    QTest::qWaitForWindowActive(w);
+    chooseType(w, "测试类");
+    doubleClickRow(questions(w), 0);
+    return w;
+  }
 
 protected:
   void setUp() override {
@@ -310,11 +319,7 @@ private slots:
   void keysAfterAPopup() {
     QFETCH(int, key);
     QFETCH(QString, added);
-    TfrmXWBL *w = open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    chooseType(w, "测试类");
-    doubleClickRow(questions(w), 0);
+    TfrmXWBL *w = withAnswerPopup();
     QVERIFY(popup(w));
     TranscriptEdit *ed = w->textEditor();
     if (key)
@@ -337,11 +342,7 @@ private slots:
   void popupClosesWhenTheTextIsLeft() {
     QFETCH(QString, field);
     QFETCH(bool, escape);
-    TfrmXWBL *w = open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    chooseType(w, "测试类");
-    doubleClickRow(questions(w), 0);
+    TfrmXWBL *w = withAnswerPopup();
     QVERIFY(popup(w));
     auto *target = w->findChild<QWidget *>(field);
     QVERIFY(target);
