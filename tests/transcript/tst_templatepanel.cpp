@@ -89,9 +89,11 @@ private:
   TfrmXWBL *withAnswerPopup() {
     TfrmXWBL *w = open();
     w->activateWindow();
-    QTest::qWaitForWindowActive(w);
-    chooseType(w, "测试类");
-    doubleClickRow(questions(w), 0);
+    // An editor that never came to the front shows no popup: its test fails there.
+    if (QTest::qWaitForWindowActive(w)) {
+      chooseType(w, "测试类");
+      doubleClickRow(questions(w), 0);
+    }
     return w;
   }
 
