@@ -277,6 +277,43 @@ private slots:
     delete open;
   }
 
+  // With the editor open (a window of its own that the list owns), the keys
+  // pressed in the list are the list's: Alt+X is its 退出(&X), which refuses
+  // while the editor shows, and Alt+S presses nothing of the editor's.
+  void listKeepsItsKeysBesideTheEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("editorButton");
+    QTest::addColumn<int>("listExits");  // presses of the list's 退出(&X)
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << "btnEXIT" << 1;
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << "btnSave" << 0;
+  }
+  void listKeepsItsKeysBesideTheEditor() {
+    QFETCH(int, key);
+    QFETCH(QString, editorButton);
+    QFETCH(int, listExits);
+    FrameSession session(QSize(1366, 768));
+    QMdiSubWindow *sub = openChild(session.frame, QStringLiteral("actXWBL"));
+    QVERIFY(sub);
+    QTest::keyClick(keyTarget(sub), Qt::Key_N, Qt::AltModifier);
+    QWidget *editor = nullptr;
+    QTRY_VERIFY((editor = QApplication::activeWindow()) && editor != &session.frame);
+    QSignalSpy editorPressed(editor->findChild<QAbstractButton *>(editorButton), &QAbstractButton::pressed);
+    QSignalSpy listExit(sub->widget()->findChild<QAbstractButton *>("Button3"), &QAbstractButton::pressed);
+    // The user puts the editor aside and goes back to the list.
+    editor->showMinimized();
+    QVERIFY(editor->isVisible());
+    session.frame.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &session.frame);
+    sub->widget()->findChild<QWidget *>("edtAJMC")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A button shows itself pressed at once and clicks a moment later.
+    QCOMPARE(listExit.size(), listExits);
+    QCOMPARE(editorPressed.size(), 0);
+    if (listExits) QTRY_COMPARE(gate::last().text, QStringLiteral("请先关闭询问笔录窗口！"));
+    QVERIFY(sub->isVisible());
+    delete editor;
+  }
+
   // At 1024 x 768 the two widest windows take the frame's width: every
   // button lies inside the frame's area, the area needs no scroll bar, and
   // the grid scrolls its own rows. At 1366 x 768 they keep their own size.

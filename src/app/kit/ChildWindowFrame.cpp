@@ -18,6 +18,8 @@ QAbstractButton *buttonForAccessKey(QWidget *form, const QKeyEvent *key) {
   const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
   const auto buttons = form->findChildren<QAbstractButton *>();
   for (QAbstractButton *b : buttons) {
+    // A window the form owns (the editor the list opens) keeps its own keys.
+    if (b->window() != form->window()) continue;
     // A button may lie under another control (the petition window's second
     // exit does): its key still reaches it, as long as it is shown at all.
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed) return b;
