@@ -395,8 +395,8 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("bad birth date") << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
     QTest::newRow("bad start time") << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
+    QTest::newRow("bad end time") << "thjssj" << "2018-01-26 下午" << "“2018-01-26 下午”不是有效的日期时间";
   }
   void failedLoadRefusesToSave() {
     QFETCH(QString, column);
