@@ -4,6 +4,7 @@
 #include "app/core/Utils.h"
 #include "transcript/core/BirthDate.h"
 #include "transcript/core/TranscriptStore.h"
+#include "transcript/StoredDatePicker.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -59,21 +60,23 @@ QDateTime storedMoment(const QString &text) {
 }
 
 // A stored birth date that names no day ("不详", "1980-13-45") is shown as it
-// is stored: the picker stands on its first day, which it then shows as the
-// stored text. A save writes that text back unless the user picked a day,
-// so the value is neither lost nor replaced by a date nobody chose.
+// is stored, and a save writes that text back unless the user picked a day:
+// the value is neither lost nor replaced by a date nobody chose.
 void showBirthDate(QDateTimeEdit *picker, const QString &stored) {
   const QString text = TrimText(stored);
   if (text.isEmpty()) return;
   const QDate day = ReadBirthDate(text);
-  picker->setSpecialValueText(day.isValid() ? QString() : text);
-  picker->setDate(day.isValid() ? day : picker->minimumDate());
+  if (day.isValid()) {
+    picker->setSpecialValueText(QString());
+    picker->setDate(day);
+  } else {
+    ShowStoredText(picker, text);
+  }
 }
 
 QString shownBirthDate(const QDateTimeEdit *picker) {
-  if (!picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate())
-    return picker->specialValueText();
-  return BirthDateText(picker->date());
+  const QString stored = StoredTextShown(picker);
+  return stored.isEmpty() ? BirthDateText(picker->date()) : stored;
 }
 
 } // namespace
