@@ -96,10 +96,12 @@ void TfrmSearchTHDX::btnSearchClick() {
     ui->dtPk_E->setFocus();
     return;
   }
+  // A search that fails says why and leaves the list as it was, open, with
+  // its filters, for the user to change them or try again.
   try {
     m_result->take(records::runSearch(SharedConnection(), st), ui->lblResult);
   } catch (const std::exception &e) {
-    failAndClose(QString::fromUtf8(e.what()));
+    ShowMsg(26, QString::fromUtf8(e.what()));
   }
 }
 

@@ -114,8 +114,9 @@ private slots:
         << r << header(kFullPerson) + QStringList{kBanner} << false;
     r = fullRow();
     r["thdx_csrq"] = "1980/13/45";
-    QTest::newRow("birth date not a date: lines before the person line")
-        << r << QStringList{"盗窃案", "", "张三:证人", ""} << true;
+    QTest::newRow("birth date not a date: shown as stored")
+        << r << header(QStringLiteral("张三，曾用名张小三，男，1980/13/45出生，汉族，群众，大学文化程度，籍贯北京，"
+                                "职务职员，家住某路1号，联系方式13800000000")) + text << false;
     r = fullRow();
     r["thnr"] = QVariant();
     QTest::newRow("no text") << r << header(kFullPerson) << false;
@@ -155,8 +156,11 @@ private slots:
     QTest::newRow("bad flag") << r << QStringList() << 0 << true << QString("加密标志（SFJM）");
     r = fullRow();
     r["thdx_csrq"] = "not a date";
-    QTest::newRow("bad birth date") << r << QStringList{"盗窃案", "", "张三:证人", ""} << 0 << true
-                                    << QString("出生日期（THDX_CSRQ）");
+    QTest::newRow("birth date not a date: shown as stored")
+        << r << header(QStringLiteral("张三，曾用名张小三，男，not a date出生，汉族，群众，大学文化程度，籍贯北京，"
+                                "职务职员，家住某路1号，联系方式13800000000")) +
+                    QStringList{"问：姓名？", "答：张三。", "", "问：完？"}
+        << 0 << false << QString();
   }
 
   void viewShowsStoredRow() {

@@ -1,7 +1,7 @@
 // The transcript list driven offscreen: its controls at creation, each filter
 // from its control, the row limit, the date-order refusal, the empty result,
 // the hand-over values of the record actions, deletion, the refusals while the
-// editor is showing, and a failing query.
+// editor is showing, a failing query, and case names of any length.
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
 #include "records/Register.h"
@@ -23,6 +23,7 @@
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -632,7 +633,12 @@ private slots:
     delete SubWindowOf(w);
   }
 
-  void queryErrorShowsEntry26AndCloses() {
+  // A failed search says why and leaves the list open with its filters and
+  // the rows it showed, so the user can search again.
+  void queryErrorShowsEntry26AndKeepsTheList() {
+    child<QLineEdit>(w, "edtAJMC")->setText("盗窃");
+    search(w);
+    QCOMPARE(listed(w), (QStringList{"20240108001", "20240105001"}));
     SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
@@ -640,7 +646,16 @@ private slots:
     const QString prefix = QString("连接服务器失败，错误原因：");
     QVERIFY(gate::last().text.startsWith(prefix));
     QVERIFY(gate::last().text.size() > prefix.size());
-    QTRY_VERIFY(w.isNull());
+    QCoreApplication::processEvents();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("盗窃"));
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QString("盗窃案"));
+    // The table is back: the next search answers.
+    search(w);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(listed(w), (QStringList{"20240108001", "20240105001"}));
   }
 
   void queryErrorWhileEditorShowingKeepsWindow() {
@@ -650,11 +665,66 @@ private slots:
     SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
-    QCOMPARE(gate::shown().size(), 2);
+    QCOMPARE(gate::shown().size(), 1);
     QVERIFY(gate::shown().at(0).text.startsWith(QString("连接服务器失败，错误原因：")));
-    QCOMPARE(gate::shown().at(1).text, kCloseEditorFirst);
     QCoreApplication::processEvents();
     QVERIFY(w && w->isVisible());
+  }
+
+  // A case name of any length, pasted into the filter, is searched as it
+  // stands: its % and _ match only themselves, the list stays open and no
+  // message is shown.
+  void longCaseNamesAreSearched_data() {
+    QTest::addColumn<QString>("stored");  // the case name of one more row; empty: none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("resultText");
+    const QString percents(25000, QLatin1Char('%'));
+    const QString chinese = QString("盗窃").repeated(8500);  // 17,000 characters
+    const QString mixed = QString("甲乙%丙_").repeated(6000);  // 30,000 characters
+    QTest::newRow("25,000 percent signs")
+        << QString("折扣" + percents + "案") << percents << QStringList{"20240109001"} << "";
+    QTest::newRow("25,000 percent signs, none stored")
+        << "" << percents << QStringList() << " 0 条匹配记录";
+    QTest::newRow("17,000 Chinese characters")
+        << QString("旧" + chinese + "案") << chinese << QStringList{"20240109001"} << "";
+    QTest::newRow("17,000 Chinese characters, none stored")
+        << "" << chinese << QStringList() << " 0 条匹配记录";
+    QTest::newRow("30,000 characters with % and _")
+        << mixed << mixed << QStringList{"20240109001"} << "";
+    QTest::newRow("30,000 underscores") << "" << QString(30000, QLatin1Char('_')) << QStringList()
+                                        << " 0 条匹配记录";
+  }
+
+  void longCaseNamesAreSearched() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, resultText);
+    if (!stored.isEmpty())
+      SharedConnection().exec(
+          "INSERT INTO THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thkssj, thjssj, thcs, thnr, sfjm) "
+          "VALUES ('20240109001', ?, '证人询问', '赵六', '男', '2024-01-09', '2024-01-09', '1', "
+          "'问：', '0')",
+          {stored});
+    auto *caseName = child<QLineEdit>(w, "edtAJMC");
+    QApplication::clipboard()->setText(typed);
+    caseName->setFocus();
+    QTest::keyClick(caseName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(caseName->text().size(), typed.size());
+    auto *button = child<QPushButton>(w, "btnSearch");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::shown().isEmpty() ? "" : gate::last().text));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(listed(w), expected);
+    QCOMPARE(child<QLabel>(w, "lblResult")->text(), resultText);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    if (!expected.isEmpty()) {
+      QCOMPARE(grid->model()->rowCount(), 1);
+      QCOMPARE(grid->model()->index(0, 0).data().toString(), stored);
+    }
   }
 };
 

@@ -18,6 +18,7 @@
 #include "transcript/XWBL.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -395,8 +396,8 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("bad birth date") << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
     QTest::newRow("bad start time") << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
+    QTest::newRow("bad end time") << "thjssj" << "2018-01-26 下午" << "“2018-01-26 下午”不是有效的日期时间";
   }
   void failedLoadRefusesToSave() {
     QFETCH(QString, column);
@@ -416,6 +417,55 @@ private slots:
     QCOMPARE(int(gate::last().icon), int(QMessageBox::Critical));  // a refusal, not a result
     QCOMPARE(rowCount(), 1);
     QCOMPARE(this->column("20180126001", "ajmc"), QString("张三盗窃案"));
+  }
+
+  // A stored birth date that names no day shows as stored and is saved back
+  // as stored while the user only passes through the field; the first key
+  // that edits it, or the calendar's arrow, starts from today.
+  void birthDateNamingNoDay_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");  // the field after the action
+    QTest::addColumn<QString>("saved");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("untouched") << "" << "不详" << "不详";
+    QTest::newRow("Tab and Enter pass through") << "tab enter" << "不详" << "不详";
+    QTest::newRow("a year typed") << "type 1975"
+                                  << QString("1975-" + today.toString("MM-dd"))
+                                  << QString("1975-" + today.toString("MM-dd"));
+    QTest::newRow("arrow down") << "down" << today.addYears(-1).toString("yyyy-MM-dd")
+                                << today.addYears(-1).toString("yyyy-MM-dd");
+    QTest::newRow("calendar arrow") << "calendar" << today.toString("yyyy-MM-dd")
+                                    << today.toString("yyyy-MM-dd");
+  }
+  void birthDateNamingNoDay() {
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    const QString id = storeSample("20180126001");
+    conn().exec("update THXX set thdx_csrq='不详' where id=?", {id});
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    QCOMPARE(birth->text(), QString("不详"));
+    birth->setFocus();
+    QTRY_VERIFY(birth->hasFocus());
+    if (action == "tab enter") {
+      QTest::keyClick(birth, Qt::Key_Tab);
+      birth->setFocus();
+      QTest::keyClick(birth, Qt::Key_Return);
+    } else if (action.startsWith("type ")) {
+      QTest::keyClicks(birth, action.mid(5));
+    } else if (action == "down") {
+      QTest::keyClick(birth, Qt::Key_Down);
+    } else if (action == "calendar") {
+      QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 6, birth->height() / 2));
+      QTRY_VERIFY(birth->calendarWidget()->isVisible());
+      QCOMPARE(birth->calendarWidget()->selectedDate(), QDate::currentDate());
+      QTest::keyClick(birth->calendarWidget(), Qt::Key_Escape);
+    }
+    QCOMPARE(birth->text(), shown);
+    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(column("20180126001", "thdx_csrq"), saved);
   }
 
   void modifyWithoutRowRefusesToSave() {

@@ -2,7 +2,7 @@
 
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
-#include "transcript/core/TranscriptStore.h"
+#include "transcript/core/BirthDate.h"
 
 namespace docplan {
 
@@ -19,8 +19,7 @@ QString chineseDateTime(const QDateTime &when) {
 }
 
 QString birthDateText(const QString &stored) {
-  // A birth date stored with a clock time still names its day.
-  return chineseDate(ParseTranscriptTime(stored).date());
+  return ShownBirthDate(stored, QStringLiteral("yyyy年M月d日"));
 }
 
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value) {

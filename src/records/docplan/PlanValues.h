@@ -24,7 +24,8 @@ QString chineseDate(const QDate &date);
 // "2026年3月7日9时5分"; empty for an invalid time.
 QString chineseDateTime(const QDateTime &when);
 
-// A stored birth date as "yyyy年M月d日"; empty when it is empty or no date.
+// A stored birth date as "yyyy年M月d日"; a value that names no day as stored,
+// an empty one empty.
 QString birthDateText(const QString &stored);
 
 // Adds the replacements of one tag. Templates write a tag as "<#XM>" (the

@@ -3,6 +3,7 @@
 #include "app/core/Numerals.h"
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
+#include "transcript/core/BirthDate.h"
 #include "transcript/core/FontSizes.h"
 #include "transcript/core/TranscriptFields.h"
 #include "transcript/core/TranscriptStore.h"
@@ -95,7 +96,7 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
       t.values.insert(key, PrintedTime(r, s));
       break;
     case FieldKind::Date:
-      t.values.insert(key, dateText(QDateTime(ParseBirthDate(stored), QTime(0, 0)), DateFormat));
+      t.values.insert(key, ShownBirthDate(stored, DateFormat));
       break;
     default:
       t.values.insert(key, oneLine(stored));
