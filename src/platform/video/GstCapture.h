@@ -1,8 +1,9 @@
 #pragma once
 // Capture through GStreamer. One pipeline runs while a preview or a recording
 // is wanted: source, clock overlay, then a tee to the picture handed to the
-// window and, while recording, through a queue that drops what the encoder
-// cannot take to the WMV/WMA encoders and the ASF muxer.
+// window and, while recording, through queues that drop what the encoders
+// cannot take (so no source ever waits on them) to the WMV/WMA encoders and
+// the ASF muxer.
 // Starting or stopping a recording rebuilds the pipeline; a recording ends
 // with an end-of-stream so the muxer completes the file.
 #include "platform/video/Capture.h"
@@ -45,7 +46,9 @@ public:
 
   // Called by GStreamer's threads.
   void onSample(GstSample *sample);
-  void onBusError(const QString &text);
+  // fileProblem: why the recording file could not be written (empty when
+  // the failure lies elsewhere).
+  void onBusError(const QString &text, const QString &fileProblem);
   void onEndOfStream();
 
 private:
@@ -56,7 +59,9 @@ private:
   void ensureDevices() const;  // lists the devices at first need
   bool run(QString *error);             // (re)builds the pipeline for what is wanted
   GstElement *build(QString *error);
-  bool teardown(QString *error);        // finishes a recording, stops the pipeline
+  // Finishes a recording (completes its file when it cannot be finished),
+  // stops the pipeline. Every wait has a limit.
+  bool teardown(QString *error);
   GstElement *videoSource(QString *error);
   // Source to `next` in the camera's mode that suits recording (see cameraMode).
   bool linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error);
@@ -78,6 +83,8 @@ private:
   ErrorSink m_errorSink;
   GstSample *m_lastSample = nullptr;
   QString m_busError;
+  QString m_failure;           // the first failure as the user reads it
+  QString m_runningRecording;  // the file the running pipeline writes
   bool m_endOfStream = false;
   bool m_quiet = false;  // starting or stopping: errors are returned, not reported
 };
