@@ -74,7 +74,8 @@ public:
 // The capture the program uses (GStreamer), or what a test put in its place.
 // With TARVELON_CAPTURE_TEST_SOURCE=1 in the environment the device lists hold
 // only a generated test picture and test tone, for tests on machines without
-// a camera.
+// a camera; with TARVELON_CAPTURE_TEST_SOURCE=picture only the picture is
+// generated and the sound comes from the real sound devices.
 std::unique_ptr<Capture> createCapture();
 using CaptureFactory = std::function<std::unique_ptr<Capture>()>;
 void setCaptureFactory(CaptureFactory factory);  // empty: the real capture

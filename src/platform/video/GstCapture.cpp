@@ -19,6 +19,8 @@ namespace {
 
 constexpr auto StopTimeout = std::chrono::seconds(5);
 const char *const FileSinkName = "recording-file";
+const char *const VideoSourceName = "video-source";
+const char *const AudioSourceName = "audio-source";
 
 QString errorText(GError *err) {
   const QString text = err ? QString::fromUtf8(err->message) : QString();
@@ -80,10 +82,10 @@ GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer self) {
     GError *err = nullptr;
     gchar *debug = nullptr;
     gst_message_parse_error(msg, &err, &debug);
-    const bool fromFile = GST_MESSAGE_SRC(msg) && g_strcmp0(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg)), FileSinkName) == 0;
-    const QString fileProblem = fromFile ? writeFailure(err, debug) : QString();
+    const QString from = GST_MESSAGE_SRC(msg) ? QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))) : QString();
+    const QString fileProblem = from == QLatin1String(FileSinkName) ? writeFailure(err, debug) : QString();
     g_free(debug);
-    capture->onBusError(errorText(err), fileProblem);
+    capture->onBusError(from, errorText(err), fileProblem);
   } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
     capture->onEndOfStream();
   }
@@ -195,7 +197,9 @@ void restateTimesAfter(GstElement *encoder) {
 
 GstCapture::GstCapture() {
   gst_init(nullptr, nullptr);
-  m_testSource = qEnvironmentVariable("TARVELON_CAPTURE_TEST_SOURCE") == QLatin1String("1");
+  const QString testSource = qEnvironmentVariable("TARVELON_CAPTURE_TEST_SOURCE");
+  m_testSource = testSource == QLatin1String("1");
+  m_testPicture = m_testSource || testSource == QLatin1String("picture");
 }
 
 GstCapture::~GstCapture() {
@@ -208,12 +212,15 @@ GstCapture::~GstCapture() {
 void GstCapture::ensureDevices() const {
   if (m_devicesListed) return;
   m_devicesListed = true;
-  if (m_testSource) {
+  if (m_testPicture) {
     m_videoDevices.push_back({QStringLiteral("测试视频信号"), nullptr});
-    m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
   } else {
     for (GstDevice *d : listDevices("Video/Source"))
       m_videoDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+  }
+  if (m_testSource) {
+    m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
+  } else {
     for (GstDevice *d : listDevices("Audio/Source"))
       m_audioDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
   }
@@ -329,6 +336,8 @@ bool GstCapture::run(QString *error) {
     m_endOfStream = false;
     m_quiet = true;
     m_runningRecording = m_recordPath;
+    m_runningVideo = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
+    m_runningAudio = m_audioIndex >= 0 ? m_audioDevices[size_t(m_audioIndex)].name : QString();
   }
   GstBus *bus = gst_element_get_bus(pipeline);
   gst_bus_set_sync_handler(bus, busMessage, this, nullptr);
@@ -414,10 +423,10 @@ GstElement *GstCapture::videoSource(QString *error) {
   const Device &d = m_videoDevices[size_t(m_videoIndex)];
   if (!d.device) {
     GstElement *src = make("videotestsrc", error);
-    if (src) g_object_set(src, "is-live", TRUE, nullptr);
+    if (src) g_object_set(src, "name", VideoSourceName, "is-live", TRUE, nullptr);
     return src;
   }
-  GstElement *src = gst_device_create_element(d.device, nullptr);
+  GstElement *src = gst_device_create_element(d.device, VideoSourceName);
   if (!src && error) *error = QStringLiteral("视频设备“%1”无法打开").arg(d.name);
   return src;
 }
@@ -426,11 +435,11 @@ GstElement *GstCapture::audioSource() {
   if (m_audioIndex < 0) return nullptr;
   const Device &d = m_audioDevices[size_t(m_audioIndex)];
   if (!d.device) {
-    GstElement *src = gst_element_factory_make("audiotestsrc", nullptr);
+    GstElement *src = gst_element_factory_make("audiotestsrc", AudioSourceName);
     if (src) g_object_set(src, "is-live", TRUE, "volume", 0.2, nullptr);
     return src;
   }
-  return gst_device_create_element(d.device, nullptr);
+  return gst_device_create_element(d.device, AudioSourceName);
 }
 
 bool GstCapture::linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error) {
@@ -563,7 +572,7 @@ void GstCapture::onSample(GstSample *sample) {
   gst_buffer_unmap(buffer, &map);
 }
 
-void GstCapture::onBusError(const QString &text, const QString &fileProblem) {
+void GstCapture::onBusError(const QString &from, const QString &text, const QString &fileProblem) {
   ErrorSink sink;
   QString message;
   {
@@ -573,13 +582,18 @@ void GstCapture::onBusError(const QString &text, const QString &fileProblem) {
     if (m_busError.isEmpty()) {
       const QString why = text.isEmpty() ? QStringLiteral("未知错误") : text;
       m_busError = fileProblem.isEmpty() ? why : fileProblem;
-      if (!m_runningRecording.isEmpty())
-        m_failure = fileProblem.isEmpty()
-                        ? QStringLiteral("录像已停止：视频采集中断（%1）。已录下的部分保存在录像文件 %2 中。")
-                              .arg(why, m_runningRecording)
-                        : QStringLiteral("录像已停止：%1，录像文件 %2 无法继续写入。").arg(fileProblem, m_runningRecording);
+      QString failed = QStringLiteral("视频采集中断");
+      if (from == QLatin1String(VideoSourceName))
+        failed = QStringLiteral("视频设备“%1”中断").arg(m_runningVideo);
+      else if (from == QLatin1String(AudioSourceName))
+        failed = QStringLiteral("音频设备“%1”中断").arg(m_runningAudio);
+      if (m_runningRecording.isEmpty())
+        m_failure = QStringLiteral("%1：%2").arg(failed, why);
+      else if (!fileProblem.isEmpty())
+        m_failure = QStringLiteral("录像已停止：%1，录像文件 %2 无法继续写入。").arg(fileProblem, m_runningRecording);
       else
-        m_failure = QStringLiteral("视频采集中断：%1").arg(why);
+        m_failure = QStringLiteral("录像已停止：%1（%2）。已录下的部分保存在录像文件 %3 中。")
+                        .arg(failed, why, m_runningRecording);
     }
     if (!m_quiet) sink = m_errorSink;
     message = m_failure;

@@ -46,9 +46,9 @@ public:
 
   // Called by GStreamer's threads.
   void onSample(GstSample *sample);
-  // fileProblem: why the recording file could not be written (empty when
-  // the failure lies elsewhere).
-  void onBusError(const QString &text, const QString &fileProblem);
+  // from: the element that failed; fileProblem: why the recording file could
+  // not be written (empty when the failure lies elsewhere).
+  void onBusError(const QString &from, const QString &text, const QString &fileProblem);
   void onEndOfStream();
 
 private:
@@ -69,7 +69,8 @@ private:
   QString videoDevicePath() const;
 
   mutable bool m_devicesListed = false;
-  bool m_testSource = false;
+  bool m_testSource = false;   // generated picture and tone
+  bool m_testPicture = false;  // generated picture, the real sound devices
   mutable std::vector<Device> m_videoDevices, m_audioDevices;
   mutable int m_videoIndex = -1, m_audioIndex = -1;
   QString m_overlayText;
@@ -85,6 +86,7 @@ private:
   QString m_busError;
   QString m_failure;           // the first failure as the user reads it
   QString m_runningRecording;  // the file the running pipeline writes
+  QString m_runningVideo, m_runningAudio;  // the devices it runs with
   bool m_endOfStream = false;
   bool m_quiet = false;  // starting or stopping: errors are returned, not reported
 };

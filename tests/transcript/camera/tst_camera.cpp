@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
+#include "support/PrivatePulse.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabberCamera.h"
@@ -302,6 +303,45 @@ private slots:
     QVERIFY2(m.lastPicture() < seconds + 0.5, qPrintable(m.summary()));
     QVERIFY2(m.statedSeconds > 0 && qAbs(m.statedSeconds - std::max(m.lastPicture(), m.soundEnd())) < 0.5,
              qPrintable(m.summary()));
+  }
+
+  // The microphone's sound service dies mid-recording (killed): the
+  // recording stops within seconds, the message says so and names the file,
+  // and what was recorded before plays.
+  void soundSourceLostMidRecording() {
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to lose: ") + pulse.whyNot()));
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    open();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
+    QElapsedTimer recorded;
+    recorded.start();
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
+    QTest::qWait(2000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    QElapsedTimer sinceLoss;
+    sinceLoss.start();
+    pulse.crash();
+    QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 10000);
+    QVERIFY2(sinceLoss.elapsed() < 3000, qPrintable(QString::number(sinceLoss.elapsed())));
+    QVERIFY(!m_window->isVisible());
+
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(folder()).filePath(files[0]);
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^连接服务器失败，错误原因：录像已停止：音频设备“Null Input”中断（.+）。"
+                                          "已录下的部分保存在录像文件 (.+) 中。$"))
+            .match(gate::last().text);
+    QVERIFY2(said.hasMatch(), qPrintable(gate::last().text));
+    QCOMPARE(said.captured(1), path);
+    QVERIFY(!openFiles().contains(path));
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.container == QLatin1String("video/x-ms-asf"), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= (seconds - 0.6) * 25, qPrintable(m.summary()));
+    QVERIFY2(m.statedSeconds >= seconds - 0.6, qPrintable(m.summary()));
   }
 
   // While the window lags behind (its thread busy for two seconds at 25
