@@ -5,7 +5,9 @@
 // cannot take (so no source ever waits on them) to the WMV/WMA encoders and
 // the ASF muxer.
 // Starting or stopping a recording rebuilds the pipeline; a recording ends
-// with an end-of-stream so the muxer completes the file.
+// with an end-of-stream so the muxer completes the file. One that failed
+// (disk full, device gone) cannot end that way: it is stopped at once and
+// its file completed afterwards (AsfCompletion.h).
 #include "platform/video/Capture.h"
 
 #include <condition_variable>

@@ -186,7 +186,9 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
       ui->btnCancel->show();
       ui->Label6->repaint();
       onlyCancel = std::make_unique<CancelOnlyInput>(ui->btnCancel);
+      QApplication::changeOverrideCursor(Qt::BusyCursor);  // busy, yet 取消 can be clicked
     });
+    if (onlyCancel) QApplication::changeOverrideCursor(Qt::WaitCursor);
     onlyCancel.reset();
     ui->btnCancel->hide();
     if (!law.problem.isEmpty() && law.kind != LawText::Canceled) problems << law.problem;

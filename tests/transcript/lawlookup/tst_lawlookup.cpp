@@ -240,8 +240,9 @@ private slots:
   }
 
   // A rich-text law is converted by the real LibreOffice, which takes
-  // seconds: meanwhile the window goes on painting, shows the wait cursor and
-  // says what it does; afterwards the law is shown and the cursor is back.
+  // seconds: meanwhile the window goes on painting, shows the busy cursor
+  // (取消 can be clicked) and says what it does; afterwards the law is shown
+  // and the cursor is back.
   void richLawShowsTheStateWhileConverting() {
     QByteArray gb;
     for (char c : gbk::encode("第一条 丙法的目的")) gb += QByteArray("\\'") + QByteArray::number(uchar(c), 16);
@@ -258,7 +259,7 @@ private slots:
     connect(&watch, &QTimer::timeout, &w, [&] {
       auto *label = child<QLabel>(&w, "Label6");
       if (label->isVisible()) states << label->text();
-      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor)
         waitCursor = true;
     });
     watch.start(50);
