@@ -2,12 +2,14 @@
 // ASF files decoded back to every picture and the whole sound, snapshots are
 // JPEG pictures, and a capture that goes away mid-recording still leaves a
 // complete file.
+#include "platform/video/AsfCompletion.h"
 #include "platform/video/DeviceChoice.h"
 #include "platform/video/GstCapture.h"
 #include "support/DecodedMedia.h"
 #include "support/FrameClock.h"
 #include "support/PrivatePulse.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <mutex>
@@ -226,6 +228,45 @@ private slots:
     const DecodedMedia m = decodeMedia(path);
     QVERIFY2(m.error.isEmpty() && m.pictures() >= 25 && m.soundSeconds > 1, qPrintable(m.summary()));
     QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(m.summary()));
+  }
+
+  // Completing a cut-off recording touches nothing else: a finished
+  // recording, a file that is no recording, an empty file and a device stay
+  // byte for byte as they were.
+  void completionLeavesOtherFilesAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("finished recording") << "finished" << true;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("empty file") << "empty" << false;
+    QTest::newRow("device") << "device" << false;
+  }
+  void completionLeavesOtherFilesAlone() {
+    QFETCH(QString, kind);
+    QFETCH(bool, plays);
+    QString path = m_dir.filePath(kind + QStringLiteral(".asf"));
+    if (kind == QLatin1String("finished")) {
+      GstCapture capture;
+      QVERIFY(capture.startRecording(path, nullptr));
+      QTest::qWait(1000);
+      QVERIFY(capture.stopRecording(nullptr));
+    } else if (kind == QLatin1String("device")) {
+      path = QStringLiteral("/dev/full");
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      if (kind == QLatin1String("text")) file.write(QByteArray(8192, 'x'));
+    }
+    auto digest = [&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.read(1 << 20), QCryptographicHash::Sha1)
+                                            : QByteArray();
+    };
+    const QByteArray before = digest();
+    const qint64 size = QFileInfo(path).size();
+    QCOMPARE(completeInterruptedAsf(path), plays);
+    QCOMPARE(digest(), before);
+    QCOMPARE(QFileInfo(path).size(), size);
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {
