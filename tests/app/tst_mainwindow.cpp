@@ -288,7 +288,7 @@ void TestMain::backupFailures() {
   QVERIFY(QDir().mkpath(folder + "/" + day + "tst_mainwindow.ini"));
   w.A_SJBFExecute();
   QCOMPARE(gate::last().text,
-           QStringLiteral("数据文件备份失败：无法把数据库密码文件“%1”复制到“%2/%3tst_mainwindow.ini”：无法写入文件“%2/%3tst_mainwindow.ini”（Is a directory）。")
+           QStringLiteral("数据文件备份失败：无法把数据库密码文件“%1”复制到“%2/%3tst_mainwindow.ini”：文件“%2/%3tst_mainwindow.ini”无法写入（Is a directory）。")
                .arg(SystemInfo.IniFile, folder, day));
   QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 
@@ -300,7 +300,8 @@ void TestMain::backupFailures() {
 }
 
 // A write refused during the copy is told as the copy step found it, with the
-// folder; no partial file is left and the day's earlier backup stays.
+// folder; no partial file and no key copy of its own are left, and the day's
+// earlier backup stays.
 void TestMain::backupRefusedWhileCopying() {
   TfrmMain w(login.get());
   for (int i = 0; i < 100; ++i)
@@ -315,8 +316,7 @@ void TestMain::backupRefusedWhileCopying() {
   }
   QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：向备份文件夹“%1”复制数据库时出错："
                                              "备份文件超出了系统允许的文件大小。").arg(tf->path("backup")));
-  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden),
-           (QStringList{day + "local.db", day + "tst_mainwindow.ini"}));
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{day + "local.db"});
   QCOMPARE(readGbkFile(target), QString("earlier"));
 }
 

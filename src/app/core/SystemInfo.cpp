@@ -114,7 +114,7 @@ QString LoadSystemInfo() {
   LoadDwszSettings(QStringLiteral("UnitInfo"));
   if (reset.isEmpty()) return {};
 
-  QString notice = QStringLiteral("程序设置文件“%1”中的%2不是有效的加密值，已恢复为默认值。\n\n"
+  QString notice = QStringLiteral("程序设置文件“%1”已损坏：%2不是有效的加密值，已恢复为默认值。\n\n"
                                   "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。")
                        .arg(QDir::toNativeSeparators(SystemInfo.IniFile), reset.join(QStringLiteral("、")));
   if (!saved) {
