@@ -356,7 +356,6 @@ QString backupFailureReason(int code, sqlite3 *dst) {
   }
 }
 
-// The copy in the making and the rollback journal SQLite keeps beside it.
 // The database and its copies hold every transcript: a new file is made
 // owner-only before SQLite opens it, and SQLite gives its journal the same mode.
 void makePrivateFile(const QString &path) {
@@ -364,6 +363,7 @@ void makePrivateFile(const QString &path) {
   if (fd >= 0) ::close(fd);
 }
 
+// The copy in the making and the rollback journal SQLite keeps beside it.
 void removeBackupParts(const QString &part) {
   QFile::remove(part);
   QFile::remove(part + QStringLiteral("-journal"));
