@@ -10,10 +10,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/FileMode.h"
+
 #include <QtTest>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 class TestFirstStart : public QObject {
@@ -39,11 +40,6 @@ class TestFirstStart : public QObject {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!stopAt.isEmpty()) env.insert("TARVELON_STOP_AT", stopAt);
     return env;
-  }
-
-  static int mode(const QString &path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
   }
 
   // The line of /proc/PID/limits that names the core file size.
@@ -149,8 +145,8 @@ private slots:
     db::Connection c;
     c.open({dbPath, key});
     QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
-    QCOMPARE(mode(dbPath), 0600);
-    QCOMPARE(mode(ini), 0600);
+    QCOMPARE(fileMode(dbPath), 0600);
+    QCOMPARE(fileMode(ini), 0600);
   }
 };
 

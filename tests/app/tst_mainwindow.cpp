@@ -4,6 +4,7 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/Main.h"
 #include "app/core/BackupCheck.h"
+#include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "app/kit/PubTool.h"
@@ -23,7 +24,6 @@
 #include <QMdiSubWindow>
 #include <QtTest>
 
-#include <sys/stat.h>
 
 // A child window that may refuse to close, as the transcript list does.
 class RefusingChild : public TfrmTemplate {
@@ -322,11 +322,6 @@ void TestMain::backupRefusedWhileCopying() {
                                              "备份文件超出了系统允许的文件大小。").arg(tf->path("backup")));
   QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{day + "local.db"});
   QCOMPARE(readGbkFile(target), QString("earlier"));
-}
-
-static int fileMode(const QString &path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // The backup folder on a small disk with room for what the check before the

@@ -6,6 +6,7 @@
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Database.h"
+#include "support/FileMode.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
@@ -29,11 +30,6 @@ class TestInstallDb : public QObject {
     const db::ConnectionSettings s{m_dir.filePath(name), m_key};
     if (!CreateDatabaseIfMissing(s.path, s.key, schema())) qFatal("database not created");
     return s;
-  }
-
-  static int mode(const QString &path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
   }
 
   static QByteArray fileBytes(const QString &path) {
@@ -299,8 +295,8 @@ private slots:
   void onlyTheOwnerReads() {
     TestFolder kit(false);
     QCOMPARE(PrepareInstallation(), InstallState::Created);
-    QCOMPARE(mode(kit.dbPath()), 0600);
-    QCOMPARE(mode(SystemInfo.IniFile), 0600);
+    QCOMPARE(fileMode(kit.dbPath()), 0600);
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
 
     for (const QString &file : {kit.dbPath(), SystemInfo.IniFile, kit.dbPath() + "-journal"}) {
       if (!QFile::exists(file)) writeGbkFile(file, "");
@@ -308,18 +304,18 @@ private slots:
     }
     LoadSystemInfo();
     QCOMPARE(PrepareInstallation(), InstallState::Ready);
-    QCOMPARE(mode(kit.dbPath()), 0600);
-    QCOMPARE(mode(SystemInfo.IniFile), 0600);
-    QCOMPARE(mode(kit.dbPath() + "-journal"), 0600);
+    QCOMPARE(fileMode(kit.dbPath()), 0600);
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
+    QCOMPARE(fileMode(kit.dbPath() + "-journal"), 0600);
     // An ini value saved later keeps the file owner-only.
     QVERIFY(WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr("u1", CipherKey)));
-    QCOMPARE(mode(SystemInfo.IniFile), 0600);
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
 
     const QString deeper = m_dir.filePath("made/by/program/x.db");
     QVERIFY(CreateDatabaseIfMissing(deeper, m_key, schema()));
-    QCOMPARE(mode(deeper), 0600);
-    QCOMPARE(mode(m_dir.filePath("made")), 0700);
-    QCOMPARE(mode(m_dir.filePath("made/by/program")), 0700);
+    QCOMPARE(fileMode(deeper), 0600);
+    QCOMPARE(fileMode(m_dir.filePath("made")), 0700);
+    QCOMPARE(fileMode(m_dir.filePath("made/by/program")), 0700);
   }
 
   // A folder the program may not write in is told with the file, the folder

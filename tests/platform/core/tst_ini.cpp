@@ -1,6 +1,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Gbk.h"
 
+#include "support/FileMode.h"
 #include "support/ReadOnlyPath.h"
 #include "support/SmallDisk.h"
 
@@ -200,11 +201,6 @@ private slots:
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
   }
-  static int mode(const QString &path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-  }
-
   // A value the file already holds writes nothing; a new value puts a new
   // file in the old one's place, never writes into it.
   void onlyChangedValuesAreWritten() {
@@ -220,10 +216,10 @@ private slots:
   // A new file is readable by its owner only; an existing one keeps its mode.
   void modeOfTheWrittenFile() {
     QVERIFY(ini::writeString(m_path, QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1")));
-    QCOMPARE(mode(m_path), 0600);
+    QCOMPARE(fileMode(m_path), 0600);
     QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0640) == 0);
     QVERIFY(ini::writeString(m_path, QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2")));
-    QCOMPARE(mode(m_path), 0640);
+    QCOMPARE(fileMode(m_path), 0640);
   }
 
   // When no new file can be made beside it (a read-only folder, a full disk),
