@@ -8,7 +8,7 @@
 #include "app/SysLogin.h"
 #include "app/core/ChineseLocale.h"
 #include "app/core/InstanceLock.h"
-#include "app/core/NoCoreDumps.h"
+#include "app/core/PrivateMemory.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"

@@ -128,7 +128,8 @@ InstallState PrepareInstallation() {
   // stored, and only then does the database take its name. A stop anywhere
   // before leaves no database at its name, so the next start begins again.
   const QString key = hasKey ? SystemInfo.DBPassword : newDatabaseKey();
-  CreateDatabaseIfMissing(newDb, key, ProgramPath(QStringLiteral("data/schema.sql")));
+  if (!CreateDatabaseIfMissing(newDb, key, ProgramPath(QStringLiteral("data/schema.sql"))))
+    throw db::Error(QStringLiteral("无法清除上次未完成的首次启动留下的文件“%1”").arg(QDir::toNativeSeparators(newDb)));
   stopHereIfAsked("database-made");
   if (!hasKey) {
     try {

@@ -1,4 +1,4 @@
-#include "app/core/NoCoreDumps.h"
+#include "app/core/PrivateMemory.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
