@@ -1,20 +1,23 @@
 // The built program started in program folders laid from one kit: each makes
 // a database and a key of its own at its first start, all or nothing even
-// when the program is killed half-way, readable by the owner only, and the
-// running program writes no core file.
+// when the program is killed half-way, readable by the owner only; the
+// running program writes no core file, and another process of the same
+// account cannot read its memory.
 #include "app/core/Cipher.h"
 #include "app/core/SystemInfo.h"
 #include "platform/core/Database.h"
+#include "support/FileMode.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "support/FileMode.h"
-
 #include <QtTest>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestFirstStart : public QObject {
@@ -49,6 +52,13 @@ class TestFirstStart : public QObject {
     for (const QByteArray &line : f.readAll().split('\n'))
       if (line.startsWith("Max core file size")) return QString::fromLatin1(line.simplified());
     return {};
+  }
+
+  // The account without rights every Debian system has.
+  static constexpr uid_t Nobody = 65534;
+  static void becomeNobody() {
+    ::setgroups(0, nullptr);
+    if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(126);
   }
 
 private slots:
@@ -146,6 +156,48 @@ private slots:
     c.open({dbPath, key});
     QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
     QCOMPARE(fileMode(dbPath), 0600);
+    QCOMPARE(fileMode(ini), 0600);
+  }
+
+  // The program running under an ordinary account: another process of that
+  // same account (a debugger, a memory reader) is refused its memory and its
+  // environment, as it would not be for an ordinary program.
+  void memoryClosedToTheSameAccount() {
+    if (::geteuid() != 0) QSKIP("needs root to start the program under another account");
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    // The folder becomes the account's own; the program file stays as built.
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path != folder + "/tarvelon") QVERIFY(::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
+    }
+    QVERIFY(fileMode(folder + "/tarvelon") & 0005);
+
+    QProcess program;
+    QProcessEnvironment env = programEnvironment();
+    env.insert("HOME", folder);
+    env.insert("XDG_RUNTIME_DIR", folder);
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier(becomeNobody);
+    program.start(folder + "/tarvelon", {});
+    QVERIFY(program.waitForStarted());
+    const QString ini = folder + "/tarvelon.ini";
+    QTRY_VERIFY_WITH_TIMEOUT(!stored(ini, "Login", "UserNo").isEmpty(), 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    QProcess reader;
+    reader.setChildProcessModifier(becomeNobody);
+    reader.start("cat", {QStringLiteral("/proc/%1/environ").arg(program.processId())});
+    QVERIFY(reader.waitForFinished(10000));
+    const int readerExit = reader.exitCode();
+    const QByteArray readerSaid = reader.readAllStandardError();
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(readerExit != 0, readerSaid.constData());
+    QVERIFY2(readerSaid.contains("Permission denied"), readerSaid.constData());
     QCOMPARE(fileMode(ini), 0600);
   }
 };
