@@ -92,6 +92,9 @@ private:
   void FormCreate();
   void connectHandlers();
   void runReport();
+  // Lays the report out again on a page layout chosen in a dialog, or says
+  // why the form does not fit it and keeps the page it is on (false).
+  bool applyPageLayout(const QPageLayout &chosen);
   PrintSettings settings() const;
   void placeSignPanel();
   void zoomFromText();

@@ -1,9 +1,10 @@
 // Printing benchmark: lays out and exports a 40-page transcript and, in the
 // same run, has LibreOffice convert the same text to PDF for comparison.
 // The cold figures come from fresh processes of this program: the layout of
-// the 40 pages with fonts and caches used for the first time, and the
-// preview window from its creation to its first painted page. Prints each
-// figure beside its target. Run by hand:
+// the 40 pages with fonts and caches used for the first time, the preview
+// window from its creation to its first painted page, and the memory the
+// preview takes at 1000 % over 100 % while paging on. Prints each figure
+// beside its target. Run by hand:
 //   build/tests/bench_print
 #include "TranscriptSample.h"
 
@@ -83,6 +84,44 @@ double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings
   return ms(t);
 }
 
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char *field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+// The preview on a 1366 x 768 screen: its resident memory at 100 %, then
+// the peak while it shows 1000 % and pages on through five pages (scrolling
+// each one through), in MB over the first figure.
+double zoomMemory(const TranscriptPrintRecord &record, const PrintSettings &s) {
+  UnitName = s.UnitName;
+  PrintTitle = s.PrintTitle;
+  PrintBodyFontName = s.PrintBodyFontName;
+  PrintBodyFontSize = s.PrintBodyFontSize;
+  longDatetime = s.longDatetime;
+  TfrmPrintview view(nullptr, [&record] { return record; });
+  view.show();
+  view.setWindowState(Qt::WindowNoState);  // the offscreen screen is smaller than the one measured for
+  view.resize(1366, 768);
+  PageView *pages = view.preview();
+  for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  pages->viewport()->repaint();
+  const double atHundred = statusMb("VmRSS");
+  pages->setZoom(10);
+  for (int page = 2; page <= 6; ++page) {
+    for (int step = 0; step < 12; ++step) {
+      pages->scrollBy(1000);
+      pages->viewport()->repaint();
+    }
+    pages->setPage(page);
+    pages->viewport()->repaint();
+  }
+  return statusMb("VmHWM") - atHundred;
+}
+
 // A fresh process of this program measuring one cold figure; -1 when it failed.
 double coldRun(const char *what, int pairs) {
   QProcess p;
@@ -109,6 +148,12 @@ int main(int argc, char **argv) {
     const report::Document doc = BuildTranscriptReport(record, settings);
     std::printf("%.1f\n", ms(t));
     return doc.pages.size() == TargetPages ? 0 : 1;
+  }
+  if (args.size() == 3 && args.at(1) == QLatin1String("--zoom-memory")) {
+    TestFolder folder(false);
+    resetProcessState();
+    std::printf("%.1f\n", zoomMemory(SampleRecord(args.at(2).toInt()), settings));
+    return 0;
   }
   if (args.size() == 3 && args.at(1) == QLatin1String("--cold-preview")) {
     TestFolder folder(false);
@@ -184,6 +229,7 @@ int main(int argc, char **argv) {
 
   const double coldLayout = coldRun("--cold-layout", pairs);
   const double coldPreview = coldRun("--cold-preview", pairs);
+  const double zoomMb = coldRun("--zoom-memory", pairs);
   double warmPreview = 0;
   {
     TestFolder folder(false);
@@ -208,6 +254,7 @@ int main(int argc, char **argv) {
     std::printf("LibreOffice conversion failed (exit %d)\n", rc);
   }
   figure("peak memory through export", double(peakMb), "MB", "<= 100 MB", peakMb <= 100);
+  figure("preview at 1000 % over 100 %, paging on", zoomMb, "MB", "<= 200 MB", zoomMb >= 0 && zoomMb <= 200);
   Q_UNUSED(page1);
   return 0;
 }
