@@ -666,7 +666,11 @@ void TstTranscriptReport::emptyTranscriptIsOnePage() {
 
 void TstTranscriptReport::rtfReadByLibreOffice() {
   QTemporaryDir dir;
-  const Document doc = BuildTranscriptReport(SampleRecord(6), SampleSettings());
+  TranscriptPrintRecord r = SampleRecord(6);
+  // A vertical tab breaks the line in the document too; pasted controls are
+  // left out.
+  r.lines << QStringLiteral("答：上一行\v下一行\x07。");
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
   const QString rtf = dir.filePath("笔录.rtf");
   QString error;
   QVERIFY2(ExportRtf(doc, rtf, &error), qPrintable(error));
@@ -683,6 +687,10 @@ void TstTranscriptReport::rtfReadByLibreOffice() {
                            QStringLiteral("答：当时停车场的保安老刘在场，还有我们公司的同事小陈，他们都看到了整个过程，可以给我作证。"),
                            QStringLiteral("记录人:")})
     QVERIFY2(text.contains(s), qPrintable(s));
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+  const int at = lines.indexOf(QStringLiteral("答：上一行"));
+  QVERIFY2(at >= 0, qPrintable(text.right(600)));
+  QCOMPARE(lines.value(at + 1), QStringLiteral("下一行。"));
 }
 
 QTEST_MAIN(TstTranscriptReport)
