@@ -7,6 +7,7 @@
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
@@ -120,15 +121,6 @@ void printToFile(QWidget *dialog, const QString &path) {
   QComboBox *printers = child<QComboBox>(dialog, "printers");
   printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
   child<QLineEdit>(dialog, "filename")->setText(path);
-}
-
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-long memoryKb(const char *field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
-  return 0;
 }
 
 // Accepts the next save dialog with the name and folder it offers.
@@ -496,29 +488,27 @@ private slots:
     open();
     m_view->resize(1366, 768);
     pages()->viewport()->repaint();
-    const long before = memoryKb("VmRSS");
+    const long before = ProcessStatusKb("VmRSS");
     // The peak from here on; where the peak cannot be reset, the largest
     // resident size seen after each paint.
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    const bool peakReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-    reset.close();
-    long largest = memoryKb("VmRSS");
+    const bool peakReset = ResetPeakMemory();
+    long largest = ProcessStatusKb("VmRSS");
     QComboBox *list = child<QComboBox>(m_view.get(), "ZoomCB");
     list->lineEdit()->clear();
     QTest::keyClicks(list->lineEdit(), zoom);
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(zoomText(), zoom + "%");
     pages()->viewport()->repaint();
-    largest = std::max(largest, memoryKb("VmRSS"));
+    largest = std::max(largest, ProcessStatusKb("VmRSS"));
     for (int i = 0; i < 2; ++i) {
       click("ToolButton17");
       pages()->viewport()->repaint();
-      largest = std::max(largest, memoryKb("VmRSS"));
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
       pages()->scrollBy(700);
       pages()->viewport()->repaint();
-      largest = std::max(largest, memoryKb("VmRSS"));
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
     }
-    const long peak = peakReset ? std::max(largest, memoryKb("VmHWM")) : largest;
+    const long peak = peakReset ? std::max(largest, ProcessStatusKb("VmHWM")) : largest;
     const double moreMb = (peak - before) / 1024.0;
     QVERIFY2(moreMb < 200, qPrintable(QStringLiteral("%1 MB more than at 100 %").arg(moreMb)));
   }

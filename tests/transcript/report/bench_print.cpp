@@ -11,6 +11,7 @@
 #include "app/core/SysShare.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/gui/ProcessState.h"
 #include "transcript/preview/Export.h"
@@ -53,9 +54,8 @@ int pairsForPages(const PrintSettings &settings) {
   return pairs;
 }
 
-// The preview of the transcript from the window's creation to its first
-// page painted on the screen, in ms.
-double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings &s) {
+// The shared print values the preview reads, set to s.
+void useSettings(const PrintSettings &s) {
   UnitName = s.UnitName;
   PrintTitle = s.PrintTitle;
   PrintBodyFontName = s.PrintBodyFontName;
@@ -67,6 +67,12 @@ double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings
   PrintRuling = s.PrintRuling;
   PrintLine = s.PrintLine;
   longDatetime = s.longDatetime;
+}
+
+// The preview of the transcript from the window's creation to its first
+// page painted on the screen, in ms.
+double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings &s) {
+  useSettings(s);
   struct PaintWatch : QObject {
     bool painted = false;
     bool eventFilter(QObject *, QEvent *e) override {
@@ -84,24 +90,11 @@ double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings
   return ms(t);
 }
 
-// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMb(const char *field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
-}
-
 // The preview on a 1366 x 768 screen: its resident memory at 100 %, then
 // the peak while it shows 1000 % and pages on through five pages (scrolling
 // each one through), in MB over the first figure.
 double zoomMemory(const TranscriptPrintRecord &record, const PrintSettings &s) {
-  UnitName = s.UnitName;
-  PrintTitle = s.PrintTitle;
-  PrintBodyFontName = s.PrintBodyFontName;
-  PrintBodyFontSize = s.PrintBodyFontSize;
-  longDatetime = s.longDatetime;
+  useSettings(s);
   TfrmPrintview view(nullptr, [&record] { return record; });
   view.show();
   view.setWindowState(Qt::WindowNoState);  // the offscreen screen is smaller than the one measured for
@@ -109,7 +102,8 @@ double zoomMemory(const TranscriptPrintRecord &record, const PrintSettings &s) {
   PageView *pages = view.preview();
   for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
   pages->viewport()->repaint();
-  const double atHundred = statusMb("VmRSS");
+  const double atHundred = ProcessStatusKb("VmRSS") / 1024.0;
+  ResetPeakMemory();  // the peak from here on, not the report's layout before
   pages->setZoom(10);
   for (int page = 2; page <= 6; ++page) {
     for (int step = 0; step < 12; ++step) {
@@ -119,7 +113,7 @@ double zoomMemory(const TranscriptPrintRecord &record, const PrintSettings &s) {
     pages->setPage(page);
     pages->viewport()->repaint();
   }
-  return statusMb("VmHWM") - atHundred;
+  return ProcessStatusKb("VmHWM") / 1024.0 - atHundred;
 }
 
 // A fresh process of this program measuring one cold figure; -1 when it failed.

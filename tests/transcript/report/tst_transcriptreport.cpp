@@ -44,6 +44,48 @@ QStringList bodyLines(const Document &doc) {
   return out;
 }
 
+// The transcript exported to name.pdf in dir; empty, after saying why,
+// when the export failed.
+QString exportedPdf(const QTemporaryDir &dir, const TranscriptPrintRecord &r, const PrintSettings &s,
+                    const QString &name) {
+  const QString pdf = dir.filePath(name + ".pdf");
+  QString error;
+  if (ExportPdf(BuildTranscriptReport(r, s), pdf, &error)) return pdf;
+  qWarning("%s", qPrintable(error));
+  return {};
+}
+
+struct PdfWord {
+  QString text;
+  qreal xMin, xMax, yMin;
+};
+
+// The words of a PDF with their boxes in points, in reading order.
+QVector<PdfWord> pdfWords(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  p.waitForFinished(30000);
+  QVector<PdfWord> words;
+  const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words << PdfWord{m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
+  }
+  return words;
+}
+
+// The PDF's text lines, blanks folded, empty lines left out.
+QStringList pdfLines(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  QStringList lines;
+  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  return lines;
+}
+
 TranscriptPrintRecord emptyLines(int n) {
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines = QStringList(n, QString());
@@ -446,9 +488,8 @@ void TstTranscriptReport::anyStoredFaceReadsBackAsTyped() {
   s.PrintBodyFontName = face;
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines << QStringLiteral("问：安全生产执法人员示意长门见走了吗？") << QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。");
-  const QString pdf = dir.filePath("face.pdf");
-  QString error;
-  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString pdf = exportedPdf(dir, r, s, "face");
+  QVERIFY(!pdf.isEmpty());
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(QStringLiteral("问：安全生产执法人员示意长门见走了吗？")), qPrintable(text));
   QVERIFY(text.contains(QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。")));
@@ -518,41 +559,6 @@ void TstTranscriptReport::controlCharactersPrintNoBox_data() {
                                    << QStringList{"答：甲", "乙", "丙"};
 }
 
-namespace {
-
-struct PdfWord {
-  QString text;
-  qreal xMin, xMax, yMin;
-};
-
-// The words of a PDF with their boxes in points, in reading order.
-QVector<PdfWord> pdfWords(const QString &pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-bbox", pdf, "-"});
-  p.waitForFinished(30000);
-  QVector<PdfWord> words;
-  const QRegularExpression word(QStringLiteral(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    words << PdfWord{m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
-  }
-  return words;
-}
-
-// The PDF's text lines, blanks folded, empty lines left out.
-QStringList pdfLines(const QString &pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(30000);
-  QStringList lines;
-  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-    if (!line.simplified().isEmpty()) lines << line.simplified();
-  return lines;
-}
-
-} // namespace
-
 void TstTranscriptReport::controlCharactersPrintNoBox() {
   QFETCH(QString, typed);
   QFETCH(QString, clean);
@@ -563,9 +569,8 @@ void TstTranscriptReport::controlCharactersPrintNoBox() {
   s.PrintIndent = "无";
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines << typed << clean.split('|');
-  const QString pdf = dir.filePath("controls.pdf");
-  QString error;
-  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString pdf = exportedPdf(dir, r, s, "controls");
+  QVERIFY(!pdf.isEmpty());
   const QStringList lines = pdfLines(pdf);
   const int at = lines.indexOf(printed.first());
   QVERIFY2(at >= 0, qPrintable(lines.join('\n')));
@@ -593,9 +598,8 @@ void TstTranscriptReport::tabReachesTheNextStop() {
   s.PrintSignBlock = "无";
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines << QStringLiteral("A\tB") << QStringLiteral("答：A\tC");
-  const QString pdf = dir.filePath("tab.pdf");
-  QString error;
-  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString pdf = exportedPdf(dir, r, s, "tab");
+  QVERIFY(!pdf.isEmpty());
   const QStringList lines = pdfLines(pdf);
   QVERIFY2(lines.contains("A B") && lines.contains("答：A C"), qPrintable(lines.join('\n')));
   QHash<QString, PdfWord> words;
