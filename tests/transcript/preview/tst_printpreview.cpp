@@ -1,20 +1,25 @@
-// The print preview driven offscreen: paging and the page box, zoom, find,
-// panes, full screen and Esc, exports checked in the files they write, printing
-// to a file printer, the format settings re-running the report with the
-// editor's current values, and the signature statement's save.
+// The print preview driven offscreen: paging and the page box, zoom (and the
+// memory it takes), find, panes, full screen and Esc, exports checked in the
+// files they write, printing to a file printer and through the print dialog,
+// the format settings re-running the report with the editor's current values,
+// and the signature statement's save.
 #include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
+#include "platform/report/PageRenderer.h"
 #include "transcript/preview/PageView.h"
 #include "transcript/report/TranscriptSample.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +33,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -52,6 +58,69 @@ QString pdfText(const QString &path) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString &path) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  info.waitForFinished(30000);
+  return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+// The printed file's page size in points, "595x842".
+QString pdfPageSize(const QString &path) {
+  const QRegularExpressionMatch size =
+      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(pdfInfo(path));
+  if (!size.hasMatch()) return {};
+  return QStringLiteral("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()));
+}
+
+// The footers of the printed file, page by page: "2/3,3/3".
+QString printedFooters(const QString &path) {
+  QStringList footers;
+  for (const QString &page : pdfText(path).split('\f', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("第\\s*(\\d+)\\s*页\\s*共\\s*(\\d+)\\s*页")).match(page);
+    footers << (m.hasMatch() ? m.captured(1) + '/' + m.captured(2) : QStringLiteral("?"));
+  }
+  return footers.join(',');
+}
+
+// Chooses a paper in a page setup's size list by Qt's key ("A5", "Letter");
+// the entries' texts are translated.
+bool choosePaper(QWidget *setup, const QString &key) {
+  QComboBox *sizes = child<QComboBox>(setup, "pageSizeCombo");
+  for (int k = 0; k < sizes->count(); ++k) {
+    const QVariant data = sizes->itemData(k);
+    const QPageSize size = data.metaType() == QMetaType::fromType<QPageSize>()
+                               ? data.value<QPageSize>()
+                               : QPageSize(data.value<QPageSize::PageSizeId>());
+    if (size.key() == key) {
+      sizes->setCurrentIndex(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The margins a page setup shows, in millimetres: "left,top,right,bottom".
+QString shownMargins(QWidget *setup) {
+  child<QComboBox>(setup, "unitCombo")->setCurrentIndex(0);  // millimetres
+  QStringList out;
+  for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+    out << QString::number(child<QDoubleSpinBox>(setup, name)->value(), 'f', 2);
+  return out.join(',');
+}
+
+QPushButton *dialogButton(QWidget *dialog, QDialogButtonBox::StandardButton which) {
+  return dialog->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly)->button(which);
+}
+
+// Fills the print dialog: its file printer and file, and the rest by
+// the caller; then prints.
+void printToFile(QWidget *dialog, const QString &path) {
+  QComboBox *printers = child<QComboBox>(dialog, "printers");
+  printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+  child<QLineEdit>(dialog, "filename")->setText(path);
 }
 
 // Accepts the next save dialog with the name and folder it offers.
@@ -240,20 +309,9 @@ private slots:
     const int before = pages()->pageCount();
     whenModal([&](QWidget *w) {
       QVERIFY(child<QRadioButton>(w, "portrait")->isChecked());  // the report's own page
-      if (!paper.isEmpty()) {
-        QComboBox *sizes = child<QComboBox>(w, "pageSizeCombo");
-        // The entries' texts are translated; their page sizes keep Qt's key.
-        int i = -1;
-        for (int k = 0; k < sizes->count() && i < 0; ++k) {
-          const QVariant data = sizes->itemData(k);
-          const QPageSize size = data.metaType() == QMetaType::fromType<QPageSize>()
-                                     ? data.value<QPageSize>()
-                                     : QPageSize(data.value<QPageSize::PageSizeId>());
-          if (size.key() == paper) i = k;
-        }
-        if (i < 0) w->close();
-        QVERIFY2(i >= 0, qPrintable(paper));
-        sizes->setCurrentIndex(i);
+      if (!paper.isEmpty() && !choosePaper(w, paper)) {
+        w->close();
+        QFAIL(qPrintable(paper));
       }
       if (landscape) child<QRadioButton>(w, "landscape")->click();
       if (leftMargin >= 0) {
@@ -295,6 +353,189 @@ private slots:
     QVERIFY(qAbs(size.captured(2).toDouble() - applied.height() * 72 / 25.4) < 2);
     const QString printed = pdfText(m_folder->path("printed.pdf")).simplified();
     QVERIFY2(printed.contains(QStringLiteral("第 1 页 共 %1 页").arg(pages()->pageCount())), qPrintable(printed));
+  }
+
+  // The print dialog as a user fills it: the file printer and its file,
+  // the pages, copies, collation and reverse order, and in the printer's
+  // properties the paper and orientation, which act as a page setup does.
+  // Read back from the printed file.
+  void printDialog_data() {
+    QTest::addColumn<QString>("paper");   // Qt's key, "" to keep A4
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("from");        // 0: all pages
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QString>("pageSize");  // points, "" when nothing is printed
+    QTest::addColumn<QString>("footers");
+    QTest::addColumn<QString>("message");   // the start of what is said
+    QTest::newRow("all pages") << "" << false << 0 << 0 << 1 << true << false << "595x842" << "1/3,2/3,3/3" << "";
+    QTest::newRow("2-3, 2 copies, reversed") << "" << false << 2 << 3 << 2 << true << true << "595x842"
+                                             << "3/3,2/3,3/3,2/3" << "";
+    QTest::newRow("2-3, 2 copies, reversed, not collated") << "" << false << 2 << 3 << 2 << false << true << "595x842"
+                                                           << "3/3,3/3,2/3,2/3" << "";
+    QTest::newRow("A4 landscape") << "A4" << true << 0 << 0 << 1 << true << false << "842x595"
+                                  << "1/5,2/5,3/5,4/5,5/5" << "";
+    QTest::newRow("Letter, page 2 twice") << "Letter" << false << 2 << 2 << 2 << true << false << "612x792"
+                                          << "2/3,2/3" << "";
+    QTest::newRow("A5 landscape: refused") << "A5" << true << 0 << 0 << 1 << true << false << "" << ""
+                                           << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.0毫米的可打印区域，"
+                                              "所选纸张和页边距只留出宽171.3毫米、高108.0毫米。";
+    QTest::newRow("A5: refused") << "A5" << false << 0 << 0 << 1 << true << false << "" << ""
+                                 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+  }
+  void printDialog() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(QString, pageSize);
+    QFETCH(QString, footers);
+    QFETCH(QString, message);
+    open();
+    const QString path = m_folder->path("printed.pdf");
+    whenModal([&](QWidget *w) {
+      printToFile(w, path);
+      if (!paper.isEmpty()) {
+        whenModal([&](QWidget *properties) {
+          QVERIFY(choosePaper(properties, paper));
+          child<QRadioButton>(properties, landscape ? "landscape" : "portrait")->click();
+          dialogButton(properties, QDialogButtonBox::Ok)->click();
+        });
+        child<QPushButton>(w, "properties")->click();
+      }
+      if (from > 0) {
+        child<QRadioButton>(w, "printRange")->click();
+        child<QSpinBox>(w, "from")->setValue(from);
+        child<QSpinBox>(w, "to")->setValue(to);
+      }
+      child<QSpinBox>(w, "copies")->setValue(copies);
+      child<QCheckBox>(w, "collate")->setChecked(collate);
+      child<QCheckBox>(w, "reverse")->setChecked(reverse);
+      dialogButton(w, QDialogButtonBox::Ok)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (message.isEmpty()) {
+      QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+      QCOMPARE(pdfPageSize(path), pageSize);
+      QCOMPARE(printedFooters(path), footers);
+      QVERIFY(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(footers.count(',') + 1))));
+    } else {
+      QCOMPARE(gate::shown().size(), 1);
+      QVERIFY2(gate::last().text.startsWith(message), qPrintable(gate::last().text));
+      QCOMPARE(gate::last().icon, QMessageBox::Critical);
+      QVERIFY(!QFile::exists(path));
+      QCOMPARE(m_view->document().pages.first().paper, QSizeF(210, 297));
+    }
+  }
+
+  // After a print the printer's properties show the page the report is on,
+  // with its margins, not the bare paper the pages were drawn on.
+  void propertiesAfterAPrint_data() {
+    QTest::addColumn<bool>("landscape");  // chosen in the properties of the first print
+    QTest::addColumn<QString>("margins");
+    QTest::newRow("A4") << false << "20.00,20.00,18.68,20.00";
+    QTest::newRow("A4 landscape") << true << "20.00,20.00,18.68,20.00";
+  }
+  void propertiesAfterAPrint() {
+    QFETCH(bool, landscape);
+    QFETCH(QString, margins);
+    open();
+    whenModal([&](QWidget *w) {
+      printToFile(w, m_folder->path("first.pdf"));
+      whenModal([&](QWidget *properties) {
+        QCOMPARE(shownMargins(properties), QStringLiteral("20.00,20.00,18.68,20.00"));
+        child<QRadioButton>(properties, landscape ? "landscape" : "portrait")->click();
+        dialogButton(properties, QDialogButtonBox::Ok)->click();
+      });
+      child<QPushButton>(w, "properties")->click();
+      dialogButton(w, QDialogButtonBox::Ok)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(QFile::exists(m_folder->path("first.pdf")));
+
+    QString shown, orientation;
+    whenModal([&](QWidget *w) {
+      whenModal([&](QWidget *properties) {
+        shown = shownMargins(properties);
+        orientation = child<QRadioButton>(properties, "landscape")->isChecked() ? "landscape" : "portrait";
+        dialogButton(properties, QDialogButtonBox::Cancel)->click();
+      });
+      child<QPushButton>(w, "properties")->click();
+      dialogButton(w, QDialogButtonBox::Cancel)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shown, margins);
+    QCOMPARE(orientation, QString(landscape ? "landscape" : "portrait"));
+  }
+
+  // Any zoom takes at most 200 MB more than 100 %: only the parts of the
+  // pages in view are painted and kept, also after paging on.
+  void zoomMemory_data() {
+    QTest::addColumn<QString>("zoom");
+    QTest::newRow("1000%") << "1000";
+    QTest::newRow("400%") << "400";
+  }
+  void zoomMemory() {
+    QFETCH(QString, zoom);
+    open();
+    m_view->resize(1366, 768);
+    pages()->viewport()->repaint();
+    const long before = ProcessStatusKb("VmRSS");
+    // The peak from here on; where the peak cannot be reset, the largest
+    // resident size seen after each paint.
+    const bool peakReset = ResetPeakMemory();
+    long largest = ProcessStatusKb("VmRSS");
+    QComboBox *list = child<QComboBox>(m_view.get(), "ZoomCB");
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), zoom);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(zoomText(), zoom + "%");
+    pages()->viewport()->repaint();
+    largest = std::max(largest, ProcessStatusKb("VmRSS"));
+    for (int i = 0; i < 2; ++i) {
+      click("ToolButton17");
+      pages()->viewport()->repaint();
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
+      pages()->scrollBy(700);
+      pages()->viewport()->repaint();
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
+    }
+    const long peak = peakReset ? std::max(largest, ProcessStatusKb("VmHWM")) : largest;
+    const double moreMb = (peak - before) / 1024.0;
+    QVERIFY2(moreMb < 200, qPrintable(QStringLiteral("%1 MB more than at 100 %").arg(moreMb)));
+  }
+
+  // The page in view at 200 %, painted in parts, shows the page whole: the
+  // same pixels as the page rendered at 192 dpi, across the parts' seams.
+  void zoomedPageShowsThePageWhole() {
+    open();
+    m_view->resize(1366, 768);
+    pages()->setZoom(2.0);
+    pages()->verticalScrollBar()->setValue(600);
+    pages()->horizontalScrollBar()->setValue(0);
+    const QImage shot = pages()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage page = report::RenderPageImage(m_view->document().pages.first(), 192);
+    // The first page lies 10 px from the view's corner.
+    const QPoint origin(10, 10 - 600);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QPoint at = QPoint(x, y) - origin;
+        if (!page.rect().contains(at)) continue;
+        ++compared;
+        const QRgb a = shot.pixel(x, y), b = page.pixel(at);
+        if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 24) ++differing;
+      }
+    QVERIFY(compared > 1000 * 600);  // the seams at 1024 px across and down are in view
+    QVERIFY2(differing <= compared / 1000, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(compared)));
   }
 
   void findGoesToTheHit() {
