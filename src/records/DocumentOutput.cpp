@@ -1,5 +1,6 @@
 #include "records/DocumentOutput.h"
 
+#include "app/core/OfficeLock.h"
 #include "app/kit/PubTool.h"
 #include "platform/wordproc/WordProcessor.h"
 
@@ -22,9 +23,37 @@ bool FolderReady(const QString &path) {
   return false;
 }
 
+namespace {
+
+// Whether the target may be written, as its office lock file says. A lock
+// left by an office of this user and computer that no longer runs goes; one
+// of the program's own office is its open copy, which the office closes
+// first. Any other holder is named and the file left alone.
+bool TargetFree(const QString &target) {
+  const QString lock = OfficeLockFile(target);
+  OfficeLockOwner owner;
+  if (!QFileInfo::exists(lock) || !ReadOfficeLock(lock, owner)) return true;
+  if (IsStaleOfficeLock(lock) && QFile::remove(lock)) return true;
+  const QString ours = wordproc::Office().profileDir();
+  if (!ours.isEmpty() && owner.profile == QDir::cleanPath(QFileInfo(ours).absoluteFilePath())) return true;
+  ShowHint(QStringLiteral("文件%1正由%2在%3上打开，请先在那里关闭它。")
+               .arg(QDir::toNativeSeparators(target), owner.who(), owner.host),
+           QMessageBox::Warning);
+  return false;
+}
+
+} // namespace
+
 QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel) {
+  if (!TargetFree(job.targetPath)) return QString();
   wordproc::DocumentJob work = job;
-  if (wordproc::Office().openCopy(job.targetPath) == wordproc::OpenCopy::Unsaved) {
+  wordproc::OpenCopy copy = wordproc::OpenCopy::None;
+  try {
+    copy = wordproc::Office().openCopy(job.targetPath);
+  } catch (const wordproc::Error &e) {
+    return e.message();
+  }
+  if (copy == wordproc::OpenCopy::Unsaved) {
     const QString question =
         QStringLiteral("文件%1已在LibreOffice中打开，其中的修改尚未保存。\n关闭它（放弃这些修改）并重新生成吗？")
             .arg(QDir::toNativeSeparators(job.targetPath));

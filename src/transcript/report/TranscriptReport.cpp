@@ -69,15 +69,6 @@ QVector<BodyParagraph> bodyParagraphs(const TranscriptPrintRecord &r, const Prin
   return paras;
 }
 
-// A particular typed on several lines prints on its one line, each line
-// break a blank; shrink-to-fit then makes the whole of it fit.
-QString oneLine(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  for (const QChar breakChar : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-    text.replace(breakChar, QLatin1Char(' '));
-  return text;
-}
-
 TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
   const Variant v = variantOf(s);
   TitleTexts t;
@@ -98,7 +89,8 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
       t.values.insert(key, dateText(QDateTime(ParseBirthDate(stored), QTime(0, 0)), DateFormat));
       break;
     default:
-      t.values.insert(key, oneLine(stored));
+      // Shrink-to-fit then makes the whole of it fit.
+      t.values.insert(key, OneLine(stored));
     }
   }
   return t;

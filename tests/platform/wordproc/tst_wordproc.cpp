@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 using namespace wordproc;
@@ -57,6 +58,43 @@ int officesWithProfile(const QString &profile) {
   return count;
 }
 
+// The office processes proper (not their launchers) that run with the profile.
+QList<qint64> officeBinaries(const QString &profile) {
+  QList<qint64> out;
+  const QDir proc("/proc");
+  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(proc.filePath(pid + "/comm"));
+    QFile cmdline(proc.filePath(pid + "/cmdline"));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "soffice.bin") continue;
+    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(profile)))
+      out << pid.toLongLong();
+  }
+  return out;
+}
+
+// Run as a child of the test (argument "--as-program"), the test binary
+// stands in for one run of the program: it asks its office whether the
+// target is open, writes the document over it, and ends as the program ends,
+// leaving the office to the documents it shows.
+int runAsProgram(const QStringList &args) {
+  // profile, template, target, value
+  OfficeSettings s;
+  s.profileDir = args.at(0);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  QTextStream out(stdout);
+  const OpenCopy copy = office->openCopy(args.at(2));
+  out << (copy == OpenCopy::None ? "None" : copy == OpenCopy::Saved ? "Saved" : "Unsaved") << "\n";
+  try {
+    office->produce({args.at(1), args.at(2), QString(), {{{"#XM", args.at(3)}}, {}}});
+  } catch (const Error &e) {
+    out << e.message() << "\n";
+    return 1;
+  }
+  office->shutdown(true);
+  return 0;
+}
+
 } // namespace
 
 class TestWordProc : public QObject {
@@ -80,10 +118,15 @@ private slots:
   void damagedTemplateRefused_data();
   void damagedTemplateRefused();
   void rewritesDocumentItHoldsOpen();
+  void pluginNotFound_data();
   void pluginNotFound();
   void officeCannotStart_data();
   void officeCannotStart();
   void programLinksNoOfficeLibrary();
+  void unansweringOfficeIsEnded_data();
+  void unansweringOfficeIsEnded();
+  void laterRunReusesTheOffice();
+  void privateUseCharactersReachTheDocument();
   void profilePerProgramFolder();
 
 private:
@@ -360,21 +403,38 @@ void TestWordProc::rewritesDocumentItHoldsOpen() {
   QCOMPARE(officesWithProfile(s.profileDir), 0);
 }
 
+void TestWordProc::pluginNotFound_data() {
+  QTest::addColumn<bool>("officeInstalled");
+  QTest::addColumn<QString>("expected");  // %1: the plugin's path
+  // The plugin comes with the program: with the office installed, the
+  // program is what is incomplete.
+  QTest::newRow("office installed") << true << "程序文件夹中缺少LibreOffice Writer的接口组件%1，请重新安装本程序！";
+  QTest::newRow("no office") << false
+                             << "未找到LibreOffice Writer的接口组件%1，请先安装LibreOffice Writer（软件包 libreoffice-writer）！";
+}
+
 void TestWordProc::pluginNotFound() {
+  QFETCH(bool, officeInstalled);
+  QFETCH(QString, expected);
   QTemporaryDir empty;
   OfficeSettings s;
   s.pluginDir = empty.path();
+  if (!officeInstalled) s.programDir = empty.filePath("no-office");
   try {
     LoadLibreOfficeWriter(s);
     QFAIL("a missing plugin was loaded");
   } catch (const Error &e) {
-    QCOMPARE(e.message(), QStringLiteral("未找到LibreOffice Writer的接口组件%1，请先安装LibreOffice Writer（软件包 libreoffice-writer）！")
-                              .arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
+    QCOMPARE(e.message(), expected.arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
   }
   // The program's own office says the same at its first document.
   ConfigureOffice(s);
   writeTemplate(path("p.fodt"), {"#XM"});
-  QVERIFY_THROWS_EXCEPTION(Error, Office().produce({path("p.fodt"), path("p.doc"), QString(), {}}));
+  try {
+    Office().produce({path("p.fodt"), path("p.doc"), QString(), {}});
+    QFAIL("a document was made without the plugin");
+  } catch (const Error &e) {
+    QCOMPARE(e.message(), expected.arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
+  }
   QVERIFY(!QFile::exists(path("p.doc")));
   ConfigureOffice(OfficeSettings());
 }
@@ -444,5 +504,126 @@ void TestWordProc::profilePerProgramFolder() {
   QVERIFY(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/office-profile-"));
 }
 
-QTEST_GUILESS_MAIN(TestWordProc)
+void TestWordProc::unansweringOfficeIsEnded_data() {
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<bool>("fails");  // the call reports the office's silence
+  QTest::newRow("fill a document") << "produce" << true;
+  QTest::newRow("ask for an open copy") << "openCopy" << true;
+  QTest::newRow("read a document") << "read" << true;
+  QTest::newRow("end at program end") << "shutdown" << false;
+}
+
+// An office that stops answering (here: stopped with SIGSTOP) is waited for
+// no longer than the limit, the caller's events are handled meanwhile, and
+// every process of that office is gone afterwards.
+void TestWordProc::unansweringOfficeIsEnded() {
+  QFETCH(QString, call);
+  QFETCH(bool, fails);
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = path("profile-stopped-" + call);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  s.answerTimeoutMs = 3000;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  writeTemplate(path("stop.fodt"), {"#XM"});
+  const QString target = path("停止.doc");
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("stop.fodt"), target, QString(), {{{"#XM", "甲"}}, {}}}));
+  const QList<qint64> stopped = officeBinaries(s.profileDir);
+  QCOMPARE(stopped.size(), 1);
+  QCOMPARE(::kill(pid_t(stopped.first()), SIGSTOP), 0);
+
+  int ticks = 0;
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(100);
+  QElapsedTimer clock;
+  clock.start();
+  QString message;
+  try {
+    if (call == "produce") office->produce({path("stop.fodt"), target, QString(), {{{"#XM", "乙"}}, {}}});
+    if (call == "openCopy") office->openCopy(target);
+    if (call == "read") office->readParagraphs(target);
+    if (call == "shutdown") office->shutdown(true);
+  } catch (const Error &e) {
+    message = e.message();
+  }
+  const qint64 took = clock.elapsed();
+  tick.stop();
+  QVERIFY2(took >= 2900 && took < 15000, qPrintable(QString::number(took)));
+  // The caller's events were handled while it waited.
+  QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+  if (fails)
+    QCOMPARE(message, "处理文件" + QDir::toNativeSeparators(target) + "时LibreOffice在3秒内没有响应，已将其结束！");
+  else
+    QCOMPARE(message, QString());
+  QTRY_COMPARE_WITH_TIMEOUT(officesWithProfile(s.profileDir), 0, 5000);
+  QVERIFY(!office->running());
+  if (call == "produce") {
+    // The document written before is back as it was.
+    QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
+  }
+}
+
+// The program ends with its office showing the document it wrote; a later
+// run of the program finds that office through the profile, asks it about
+// the document it shows, and writes over it without a second office.
+void TestWordProc::laterRunReusesTheOffice() {
+  PrivateDisplay display;
+  QVERIFY(display.ok());
+  const QString profile = path("profile-two-runs");
+  const auto end = qScopeGuard([&] {
+    OfficeSettings s;
+    s.profileDir = profile;
+    s.pluginDir = TARVELON_PLUGIN_DIR;
+    LoadLibreOfficeWriter(s)->shutdown(false);
+  });
+  writeTemplate(path("runs.fodt"), {"#XM"});
+  const QString target = path("某公司事故案（两次运行）.doc");
+  auto run = [&](const QString &value) {
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--as-program", profile, path("runs.fodt"), target, value});
+    if (!program.waitForFinished(90000)) program.kill();
+    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()).trimmed());
+  };
+  QCOMPARE(run("第一次"), (QPair<int, QString>(0, "None")));
+  const QList<qint64> office = officeBinaries(profile);
+  QCOMPARE(office.size(), 1);
+  QCOMPARE(run("第二次"), (QPair<int, QString>(0, "Saved")));
+  QCOMPARE(officeBinaries(profile), office);
+  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"第二次"});
+}
+
+// Characters of Unicode's private-use area are where offices keep characters
+// of their own (rare characters of names); every one reaches the document,
+// in the values and in the body, whatever marks the body's bold first
+// characters and page breaks.
+void TestWordProc::privateUseCharactersReachTheDocument() {
+  QString own;
+  for (ushort u = 0xE000; u <= 0xE005; ++u) own += QChar(u);
+  own += QChar(0xF8FF);
+  writeTemplate(path("own.fodt"), {"姓名：#XM", ""});
+  DocumentJob job;
+  job.templatePath = path("own.fodt");
+  job.targetPath = path("own.doc");
+  job.content.replacements = {{"#XM", "张" + own + "三"}};
+  job.content.body = {{"问：" + own, true}, {QString(QChar(0xE000)) + "答：好", true, true}, {"    " + own, false}};
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
+  const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
+  QCOMPARE(textsOf(doc), QStringList({"姓名：张" + own + "三", "问：" + own, QString(QChar(0xE000)) + "答：好", "    " + own}));
+  QVERIFY(doc.at(1).firstBold && !doc.at(1).secondBold && !doc.at(1).newPage);
+  QVERIFY(doc.at(2).firstBold && !doc.at(2).secondBold && doc.at(2).newPage);
+  QVERIFY(!doc.at(3).firstBold && !doc.at(3).newPage);
+}
+
+int main(int argc, char **argv) {
+  if (argc > 1 && qstrcmp(argv[1], "--as-program") == 0) {
+    QCoreApplication app(argc, argv);
+    return runAsProgram(app.arguments().mid(2));
+  }
+  QCoreApplication app(argc, argv);
+  TestWordProc test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wordproc.moc"
