@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 
 using namespace wordproc;
@@ -126,6 +127,7 @@ private slots:
   void unansweringOfficeIsEnded_data();
   void unansweringOfficeIsEnded();
   void laterRunReusesTheOffice();
+  void officeOfTheProfileTakesTheWork();
   void privateUseCharactersReachTheDocument();
   void profilePerProgramFolder();
 
@@ -592,6 +594,42 @@ void TestWordProc::laterRunReusesTheOffice() {
   QCOMPARE(run("第二次"), (QPair<int, QString>(0, "Saved")));
   QCOMPARE(officeBinaries(profile), office);
   QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"第二次"});
+}
+
+// An office already running with the profile (started otherwise, not
+// accepting the program) gets the new launcher's arguments, and the launcher
+// ends at once: the program waits for that office and works with it, and
+// no second office runs.
+void TestWordProc::officeOfTheProfileTakesTheWork() {
+  const QString profile = path("profile-taken-over");
+  QVERIFY(QDir().mkpath(profile));
+  QProcess other;
+  other.setProgram("/usr/lib/libreoffice/program/soffice");
+  other.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless", "--invisible",
+                      "--nologo", "--norestore", "--nodefault", "--accept=pipe,name=tarvelon_test_other;urp;"});
+  other.start();
+  QVERIFY(other.waitForStarted());
+  // Accepting on its own pipe once it has laid out its profile (a first
+  // start restarts the office once).
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString("/tmp/OSL_PIPE_%1_tarvelon_test_other").arg(::getuid())), 30000);
+  QCOMPARE(officeBinaries(profile).size(), 1);
+  const QList<qint64> running = officeBinaries(profile);
+
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = profile;
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  const auto end = qScopeGuard([&] {
+    office->shutdown(false);
+    other.waitForFinished(5000);
+  });
+  writeTemplate(path("taken.fodt"), {"#XM"});
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("taken.fodt"), path("taken.doc"), QString(), {{{"#XM", "接管"}}, {}}}));
+  QCOMPARE(textsOf(office->readParagraphs(path("taken.doc"))), QStringList{"接管"});
+  QCOMPARE(officeBinaries(profile), running);
+  office->shutdown(false);
+  QCOMPARE(officesWithProfile(profile), 0);
 }
 
 // Characters of Unicode's private-use area are where offices keep characters

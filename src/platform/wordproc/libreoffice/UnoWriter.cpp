@@ -346,10 +346,9 @@ void UnoWriter::start() {
   } catch (const css::uno::Exception &e) {
     throw Error(QStringLiteral("无法连接LibreOffice Writer！%1").arg(OfficeText(qs(e.Message))));
   }
-  // An office of the profile that does not accept on its pipe would take
-  // the new launcher's work and leave the program without an answer.
-  endProcesses(false);
-
+  // An office of the profile that runs without accepting on the pipe is
+  // handed the launcher's arguments and accepts there from then on; the
+  // launcher then ends at once, and the office is waited for all the same.
   const QString pipe = PipeNameFor(profile);
   QStringList args{ProfileArgument(profile),
                    QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe),
