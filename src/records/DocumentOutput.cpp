@@ -44,41 +44,49 @@ bool TargetFree(const QString &target) {
 
 } // namespace
 
+// The wait label and a wait cursor, up while the word processor works (its
+// calls may take up to their limit); down again for a question.
+static void ShowWaiting(QLabel *waitLabel, bool waiting) {
+  if (waiting)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+  if (waitLabel) {
+    waitLabel->setVisible(waiting);
+    waitLabel->repaint();
+  }
+  // The cursor and the label reach the screen before the work begins.
+  if (waiting) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel) {
   if (!TargetFree(job.targetPath)) return QString();
   wordproc::DocumentJob work = job;
+  ShowWaiting(waitLabel, true);
   wordproc::OpenCopy copy = wordproc::OpenCopy::None;
   try {
     copy = wordproc::Office().openCopy(job.targetPath);
   } catch (const wordproc::Error &e) {
+    ShowWaiting(waitLabel, false);
     return e.message();
   }
   if (copy == wordproc::OpenCopy::Unsaved) {
+    ShowWaiting(waitLabel, false);
     const QString question =
         QStringLiteral("文件%1已在LibreOffice中打开，其中的修改尚未保存。\n关闭它（放弃这些修改）并重新生成吗？")
             .arg(QDir::toNativeSeparators(job.targetPath));
     if (ShowHint(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
       return QString();
     work.dropUnsavedCopy = true;
+    ShowWaiting(waitLabel, true);
   }
-  if (waitLabel) {
-    waitLabel->setVisible(true);
-    waitLabel->repaint();
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The cursor and the label reach the screen before the work begins.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QString failure;
   try {
     wordproc::Office().produce(work);
   } catch (const wordproc::Error &e) {
     failure = e.message();
   }
-  QApplication::restoreOverrideCursor();
-  if (waitLabel) {
-    waitLabel->setVisible(false);
-    waitLabel->repaint();
-  }
+  ShowWaiting(waitLabel, false);
   return failure;
 }
 

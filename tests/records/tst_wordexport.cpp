@@ -288,9 +288,11 @@ private slots:
     UseOffice(office.get());
     searchAndChooseFirst();
     int paints = 0;
+    int waitShown = 0;  // ticks that found the wait label up
     QTimer tick;
     connect(&tick, &QTimer::timeout, [&] {
       ++paints;
+      if (child<QLabel>(w, "lblts")->isVisible()) ++waitShown;
       w->update();
     });
     tick.start(100);
@@ -301,6 +303,7 @@ private slots:
     tick.stop();
     QVERIFY2(took >= 2900 && took < 15000, qPrintable(QString::number(took)));
     QVERIFY2(paints >= 15, qPrintable(QString::number(paints)));
+    QVERIFY2(waitShown >= 15, qPrintable(QString::number(waitShown)));
     QCOMPARE(gate::last().text, "连接服务器失败，错误原因：处理文件" + QDir::toNativeSeparators(m_answer) +
                                     "时LibreOffice在3秒内没有响应，已将其结束！");
     QVERIFY(!QFile::exists(m_answer));
