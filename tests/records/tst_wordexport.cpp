@@ -11,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
+#include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
 #include "support/gui/DeviceFakes.h"
@@ -37,22 +38,8 @@ void insertTranscript(const QString &ajbh, const QString &ajmc, const QString &t
       {ajbh, ajmc, text});
 }
 
-// The processes that run with the office profile, and the office proper
-// among them.
-QList<qint64> processesWith(const QString &profile, bool officeOnly) {
-  QList<qint64> out;
-  const QDir proc("/proc");
-  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(proc.filePath(pid + "/comm"));
-    QFile cmdline(proc.filePath(pid + "/cmdline"));
-    if (!comm.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
-    if (officeOnly && comm.readAll().trimmed() != "soffice.bin") continue;
-    if (cmdline.readAll().contains(QFile::encodeName(profile))) out << pid.toLongLong();
-  }
-  return out;
-}
-QList<qint64> officeBinaries(const QString &profile) { return processesWith(profile, true); }
-QList<qint64> officeProcesses(const QString &profile) { return processesWith(profile, false); }
+QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
+QList<qint64> officeProcesses(const QString &profile) { return ProcessesWithProfile(profile, false); }
 
 } // namespace
 
@@ -80,6 +67,16 @@ class TestWordExport : public GuiTestCase {
   }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
+  // Exports the first transcript through the real office, without a
+  // message, and reads the document back.
+  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    doc = m_office->readParagraphs(m_answer);
+    for (const auto &p : doc) texts << p.text;
+  }
   void searchAndChooseFirst() {
     child<QPushButton>(w, "btnSearch")->click();
     auto *grid = child<records::ListGrid>(w, "DBGrid");
@@ -162,13 +159,10 @@ private slots:
     QFETCH(QStringList, body);
     QFETCH(int, newPageAt);
     SharedConnection().exec("UPDATE THXX SET thnr = ?", {"问：有何" + control + "事？\r\n答：没有。\r\n以上属实。"});
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
-    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
+    QVector<wordproc::ParagraphLook> doc;
     QStringList texts;
-    for (const auto &p : doc) texts << p.text;
+    exportAndRead(doc, texts);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(texts.mid(11), body);
     for (int i = 11; i < doc.size(); ++i) QCOMPARE(doc.at(i).newPage, i - 11 == newPageAt);
     QVERIFY(doc.at(11).firstBold && !doc.at(11).secondBold);
@@ -407,13 +401,10 @@ private slots:
     QFETCH(QString, expectedName);
     QFETCH(QStringList, expectedBody);
     SharedConnection().exec("UPDATE THXX SET thdx_zw = ?, thdx_xm = ?, thnr = ?", {position, name, text});
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
-    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
+    QVector<wordproc::ParagraphLook> doc;
     QStringList texts;
-    for (const auto &p : doc) texts << p.text;
+    exportAndRead(doc, texts);
+    if (QTest::currentTestFailed()) return;
     QVERIFY2(texts.at(4).startsWith("被询问人：" + expectedName + "    性别：男"), qPrintable(texts.at(4)));
     QVERIFY2(texts.join('\n').contains("职务：" + expectedPosition), qPrintable(texts.join('\n')));
     QCOMPARE(texts.mid(11), expectedBody);

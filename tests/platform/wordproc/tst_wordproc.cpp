@@ -1,6 +1,7 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 
 #include <QElapsedTimer>
@@ -59,19 +60,7 @@ int officesWithProfile(const QString &profile) {
   return count;
 }
 
-// The office processes proper (not their launchers) that run with the profile.
-QList<qint64> officeBinaries(const QString &profile) {
-  QList<qint64> out;
-  const QDir proc("/proc");
-  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(proc.filePath(pid + "/comm"));
-    QFile cmdline(proc.filePath(pid + "/cmdline"));
-    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "soffice.bin") continue;
-    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(profile)))
-      out << pid.toLongLong();
-  }
-  return out;
-}
+QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
 
 // Run as a child of the test (argument "--as-program"), the test binary
 // stands in for one run of the program: it asks its office whether the
