@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QUrl>
 
 // The processes that name the profile; with officeOnly the office proper
 // ("soffice.bin") alone, not its launcher.
@@ -16,7 +17,11 @@ inline QList<qint64> ProcessesWithProfile(const QString &profile, bool officeOnl
     QFile cmdline(proc.filePath(pid + "/cmdline"));
     if (!comm.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
     if (officeOnly && comm.readAll().trimmed() != "soffice.bin") continue;
-    if (cmdline.readAll().contains(QFile::encodeName(profile))) out << pid.toLongLong();
+    // The folder as a path, or as the address the program gives the office.
+    const QByteArray args = cmdline.readAll();
+    if (args.contains(QFile::encodeName(profile)) ||
+        args.contains(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded).toUtf8()))
+      out << pid.toLongLong();
   }
   return out;
 }

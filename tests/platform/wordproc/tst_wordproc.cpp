@@ -48,41 +48,35 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 }
 
 // The offices of this user that run with the given profile.
-int officesWithProfile(const QString &profile) {
-  int count = 0;
-  const QDir proc("/proc");
-  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile cmdline(proc.filePath(pid + "/cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly)) continue;
-    const QByteArray args = cmdline.readAll();
-    if (args.contains("soffice") && args.contains(QFile::encodeName(profile))) ++count;
-  }
-  return count;
-}
+int officesWithProfile(const QString &profile) { return int(ProcessesWithProfile(profile, false).size()); }
 
 QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
 
 // Run as a child of the test (argument "--as-program"), the test binary
-// stands in for one run of the program: it asks its office whether the
-// target is open, writes the document over it, and ends as the program ends,
-// leaving the office to the documents it shows.
+// stands in for one run of the program, with the program's own office: it
+// asks whether the target is open, writes the document over it (dropping
+// unsaved changes only when told, as the user's answer), and ends as the
+// program ends, leaving the office to the documents it shows.
 int runAsProgram(const QStringList &args) {
-  // profile, template, target, value
+  // profile, template, target, value, "drop" or "keep"
   OfficeSettings s;
   s.profileDir = args.at(0);
   s.pluginDir = TARVELON_PLUGIN_DIR;
-  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  ConfigureOffice(s);
   QTextStream out(stdout);
-  const OpenCopy copy = office->openCopy(args.at(2));
-  out << (copy == OpenCopy::None ? "None" : copy == OpenCopy::Saved ? "Saved" : "Unsaved") << "\n";
+  int rc = 0;
   try {
-    office->produce({args.at(1), args.at(2), QString(), {{{"#XM", args.at(3)}}, {}}});
+    const OpenCopy copy = Office().openCopy(args.at(2));
+    out << (copy == OpenCopy::None ? "None" : copy == OpenCopy::Saved ? "Saved" : "Unsaved") << "\n";
+    DocumentJob job{args.at(1), args.at(2), QString(), {{{"#XM", args.at(3)}}, {}}};
+    job.dropUnsavedCopy = args.at(4) == "drop";
+    Office().produce(job);
   } catch (const Error &e) {
     out << e.message() << "\n";
-    return 1;
+    rc = 1;
   }
-  office->shutdown(true);
-  return 0;
+  ShutdownOffice();
+  return rc;
 }
 
 } // namespace
@@ -115,6 +109,7 @@ private slots:
   void programLinksNoOfficeLibrary();
   void unansweringOfficeIsEnded_data();
   void unansweringOfficeIsEnded();
+  void laterRunReusesTheOffice_data();
   void laterRunReusesTheOffice();
   void officeOfTheProfileTakesTheWork();
   void privateUseCharactersReachTheDocument();
@@ -555,34 +550,62 @@ void TestWordProc::unansweringOfficeIsEnded() {
   }
 }
 
+void TestWordProc::laterRunReusesTheOffice_data() {
+  QTest::addColumn<bool>("userTypes");  // the user types into the shown document between the runs
+  QTest::addColumn<QString>("answer");  // "drop": the user agreed to drop the changes
+  QTest::addColumn<QString>("asked");   // what the later run learns of the open copy
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("saved copy") << false << "keep" << "Saved" << 0 << "第二次";
+  QTest::newRow("unsaved copy, user agrees") << true << "drop" << "Unsaved" << 0 << "第二次";
+  QTest::newRow("unsaved copy, user declines") << true << "keep" << "Unsaved" << 1 << "第一次";
+}
+
 // The program ends with its office showing the document it wrote; a later
 // run of the program finds that office through the profile, asks it about
-// the document it shows, and writes over it without a second office.
+// the document it shows, and writes over it without a second office, or
+// leaves the user's unsaved changes alone.
 void TestWordProc::laterRunReusesTheOffice() {
+  QFETCH(bool, userTypes);
+  QFETCH(QString, answer);
+  QFETCH(QString, asked);
+  QFETCH(int, exitCode);
+  QFETCH(QString, written);
   PrivateDisplay display;
   QVERIFY(display.ok());
-  const QString profile = path("profile-two-runs");
-  const auto end = qScopeGuard([&] {
-    OfficeSettings s;
-    s.profileDir = profile;
-    s.pluginDir = TARVELON_PLUGIN_DIR;
-    LoadLibreOfficeWriter(s)->shutdown(false);
-  });
+  // A profile of each case's own (no office of an earlier case answers), with
+  // a blank in its path.
+  const QString profile = path("profile-two-runs-" + QString::fromUtf8(QTest::currentDataTag()));
+  OfficeSettings s;
+  s.profileDir = profile;
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  const auto end = qScopeGuard([&] { LoadLibreOfficeWriter(s)->shutdown(false); });
   writeTemplate(path("runs.fodt"), {"#XM"});
-  const QString target = path("某公司事故案（两次运行）.doc");
-  auto run = [&](const QString &value) {
+  const QString target = path("某公司事故案（" + QString::fromUtf8(QTest::currentDataTag()) + "）.doc");
+  auto run = [&](const QString &value, const QString &drop) {
     QProcess program;
     program.start(QCoreApplication::applicationFilePath(),
-                  {"--as-program", profile, path("runs.fodt"), target, value});
+                  {"--as-program", profile, path("runs.fodt"), target, value, drop});
     if (!program.waitForFinished(90000)) program.kill();
     return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()).trimmed());
   };
-  QCOMPARE(run("第一次"), (QPair<int, QString>(0, "None")));
+  QCOMPARE(run("第一次", "keep"), (QPair<int, QString>(0, "None")));
   const QList<qint64> office = officeBinaries(profile);
   QCOMPARE(office.size(), 1);
-  QCOMPARE(run("第二次"), (QPair<int, QString>(0, "Saved")));
+  if (userTypes) {
+    // A click into the document the office shows, and a key.
+    QCOMPARE(QProcess::execute("xdotool", {"mousemove", "512", "450", "click", "1", "sleep", "0.5", "type", "x"}), 0);
+    std::unique_ptr<LibreOfficeWriter> look = LoadLibreOfficeWriter(s);
+    QTRY_COMPARE_WITH_TIMEOUT(look->openCopy(target), OpenCopy::Unsaved, 10000);
+  }
+  const QPair<int, QString> second = run("第二次", answer);
+  QCOMPARE(second.first, exitCode);
+  QCOMPARE(second.second.section('\n', 0, 0), asked);
+  if (exitCode != 0)
+    QCOMPARE(second.second.section('\n', 1),
+             "文件" + QDir::toNativeSeparators(target) + "已在LibreOffice中打开，且有未保存的修改！");
   QCOMPARE(officeBinaries(profile), office);
-  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"第二次"});
+  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{written});
 }
 
 // An office already running with the profile (started otherwise, not

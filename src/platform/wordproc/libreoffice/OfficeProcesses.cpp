@@ -43,7 +43,9 @@ void signalIfOurs(qint64 pid, const QByteArray &argument, int signal) {
 } // namespace
 
 QString ProfileArgument(const QString &profileDir) {
-  return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(cleanProfile(profileDir)).toString();
+  // Encoded: the office takes a blank in the address for its end.
+  return QStringLiteral("-env:UserInstallation=") +
+         QUrl::fromLocalFile(cleanProfile(profileDir)).toString(QUrl::FullyEncoded);
 }
 
 QString PipeNameFor(const QString &profileDir) {

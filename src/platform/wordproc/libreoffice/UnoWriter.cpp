@@ -417,13 +417,27 @@ void UnoWriter::shutdown(bool onlyIfIdle) {
     (void)m_process.release();
     return;
   }
+  try {
+    // An office an earlier run left running is ended through the bridge too,
+    // so that it takes its lock files with it.
+    if (!m_desktop.is()) attach();
+  } catch (...) {
+  }
   if (m_desktop.is()) {
     try {
       bool showsDocuments = false;
       bounded([&] {
         try {
           showsDocuments = onlyIfIdle && m_desktop->getComponents()->createEnumeration()->hasMoreElements();
-          if (!showsDocuments) m_desktop->terminate();
+          if (showsDocuments) return;
+          // Closed without asking: ending the office with a changed document
+          // would otherwise wait for an answer nobody gives.
+          Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+          while (open->hasMoreElements()) {
+            Reference<css::util::XCloseable> doc(open->nextElement(), UNO_QUERY);
+            if (doc.is()) doc->close(true);
+          }
+          m_desktop->terminate();
         } catch (const css::uno::Exception &) {
         }
       });
