@@ -2,6 +2,7 @@
 // program loads at its first document.
 #include "platform/wordproc/LibreOfficeWriter.h"
 
+#include "platform/wordproc/libreoffice/BoundedCall.h"
 #include "platform/wordproc/libreoffice/OfficeProcesses.h"
 #include "platform/wordproc/libreoffice/OfficeText.h"
 
@@ -52,12 +53,8 @@
 #include <rtl/bootstrap.hxx>
 #include <rtl/ustring.hxx>
 
-#include <chrono>
-#include <condition_variable>
-#include <exception>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace css = com::sun::star;
@@ -178,7 +175,7 @@ public:
   QVector<ParagraphLook> readParagraphs(const QString &path) override;
 
 private:
-  template <class Work> void bounded(Work &&work);
+  void bounded(const std::function<void()> &work);
   Reference<css::uno::XComponentContext> local();
   bool attach();
   bool launcherEnded();
@@ -220,46 +217,10 @@ QString UnoWriter::profileDir() const {
 // nobody sees) is ended, which makes the waiting call return, and the user
 // is told which file was being made. Exceptions of the work reach the caller
 // as they were thrown.
-template <class Work> void UnoWriter::bounded(Work &&work) {
-  struct State {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
-    std::exception_ptr error;
-  };
-  auto state = std::make_shared<State>();
-  std::thread worker([state, &work] {
-    try {
-      work();
-    } catch (...) {
-      state->error = std::current_exception();
-    }
-    const std::lock_guard<std::mutex> lock(state->mutex);
-    state->done = true;
-    state->changed.notify_all();
-  });
-  const bool painting = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-  auto waitFor = [&](qint64 ms) {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(state->mutex);
-        if (state->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return state->done; })) return true;
-      }
-      if (clock.elapsed() >= ms) return false;
-      if (painting) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-  };
-  if (waitFor(m_settings.answerTimeoutMs)) {
-    worker.join();
-    if (state->error) std::rethrow_exception(state->error);
-    return;
-  }
-  // Its pipe closes with it, and the bridge fails the waiting call; the
-  // bridge's objects are let go only once that call has returned.
-  EndProcessesOfProfile(profileDir(), true);
-  worker.join();
+void UnoWriter::bounded(const std::function<void()> &work) {
+  // Its pipe closes with the office, and the bridge fails the waiting call;
+  // the bridge's objects are let go only once that call has returned.
+  if (CallWithin(m_settings.answerTimeoutMs, work, [this] { EndProcessesOfProfile(profileDir(), true); })) return;
   endProcesses(true);
   const QString seconds = QString::number(qMax(1, m_settings.answerTimeoutMs / 1000));
   if (m_subject.isEmpty())
