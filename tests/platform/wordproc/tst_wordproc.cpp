@@ -494,6 +494,8 @@ void TestWordProc::unansweringOfficeIsEnded_data() {
   QTest::addColumn<QString>("call");
   QTest::addColumn<bool>("fails");  // the call reports the office's silence
   QTest::newRow("fill a document") << "produce" << true;
+  // Stopped once the earlier file was set aside: in the middle of the work.
+  QTest::newRow("fill a document, stopped midway") << "produce midway" << true;
   QTest::newRow("ask for an open copy") << "openCopy" << true;
   QTest::newRow("read a document") << "read" << true;
   QTest::newRow("end at program end") << "shutdown" << false;
@@ -507,7 +509,7 @@ void TestWordProc::unansweringOfficeIsEnded() {
   QFETCH(bool, fails);
   OfficeSettings s;
   s.headless = true;
-  s.profileDir = path("profile-stopped-" + call);
+  s.profileDir = path("profile-stopped-" + call.section(' ', 0, 0) + (call.contains(' ') ? "-2" : ""));
   s.pluginDir = TARVELON_PLUGIN_DIR;
   s.answerTimeoutMs = 3000;
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
@@ -516,17 +518,28 @@ void TestWordProc::unansweringOfficeIsEnded() {
   QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("stop.fodt"), target, QString(), {{{"#XM", "甲"}}, {}}}));
   const QList<qint64> stopped = officeBinaries(s.profileDir);
   QCOMPARE(stopped.size(), 1);
-  QCOMPARE(::kill(pid_t(stopped.first()), SIGSTOP), 0);
+  const bool midway = call.endsWith(" midway");
+  if (!midway) QCOMPARE(::kill(pid_t(stopped.first()), SIGSTOP), 0);
 
   int ticks = 0;
+  bool stopSent = !midway;
   QTimer tick;
-  connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-  tick.start(100);
+  connect(&tick, &QTimer::timeout, [&] {
+    ++ticks;
+    if (!stopSent && QFile::exists(target + ".tarvelon-old")) stopSent = ::kill(pid_t(stopped.first()), SIGSTOP) == 0;
+  });
+  tick.start(midway ? 0 : 100);
   QElapsedTimer clock;
   clock.start();
   QString message;
   try {
-    if (call == "produce") office->produce({path("stop.fodt"), target, QString(), {{{"#XM", "乙"}}, {}}});
+    if (call.startsWith("produce")) {
+      DocumentJob job{path("stop.fodt"), target, QString(), {{{"#XM", "乙"}}, {}}};
+      // A long text keeps the office busy long enough to be stopped in the middle.
+      if (midway)
+        for (int i = 0; i < 3000; ++i) job.content.body.append({QStringLiteral("问：第%1个问题？").arg(i), true});
+      office->produce(job);
+    }
     if (call == "openCopy") office->openCopy(target);
     if (call == "read") office->readParagraphs(target);
     if (call == "shutdown") office->shutdown(true);
@@ -538,15 +551,17 @@ void TestWordProc::unansweringOfficeIsEnded() {
   QVERIFY2(took >= 2900 && took < 15000, qPrintable(QString::number(took)));
   // The caller's events were handled while it waited.
   QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+  QVERIFY(stopSent);
   if (fails)
     QCOMPARE(message, "处理文件" + QDir::toNativeSeparators(target) + "时LibreOffice在3秒内没有响应，已将其结束！");
   else
     QCOMPARE(message, QString());
   QTRY_COMPARE_WITH_TIMEOUT(officesWithProfile(s.profileDir), 0, 5000);
   QVERIFY(!office->running());
-  if (call == "produce") {
+  if (call.startsWith("produce")) {
     // The document written before is back as it was.
     QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
+    QVERIFY(!QFile::exists(target + ".tarvelon-old"));
   }
 }
 
