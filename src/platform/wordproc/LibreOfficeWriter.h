@@ -51,7 +51,8 @@ public:
 };
 
 // Loads the plugin from settings.pluginDir and makes the office's writer.
-// Throws Error naming the package to install when it cannot be loaded.
+// Throws Error naming the plugin's file when it cannot be loaded, and the
+// package to install only when the office itself is missing.
 std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &settings);
 
 // The plugin's file and the function it offers, which returns a new writer.
