@@ -25,15 +25,22 @@ bool FolderReady(const QString &path) {
 
 namespace {
 
-// Whether the target may be written, as its office lock file says. A lock
-// left by an office of this user and computer that no longer runs goes; one
-// of the program's own office is its open copy, which the office closes
-// first. Any other holder is named and the file left alone.
+// Removes the lock file an office of this user and computer that no longer
+// runs (it crashed, or was ended when it hung) left beside a file: the
+// office would refuse the file for ever. Returns whether no lock is left.
+bool StaleLockRemoved(const QString &path) {
+  const QString lock = OfficeLockFile(path);
+  if (!QFileInfo::exists(lock)) return true;
+  return IsStaleOfficeLock(lock) && QFile::remove(lock);
+}
+
+// Whether the target may be written, as its office lock file says. A stale
+// lock goes; one of the program's own office is its open copy, which the
+// office closes first. Any other holder is named and the file left alone.
 bool TargetFree(const QString &target) {
   const QString lock = OfficeLockFile(target);
   OfficeLockOwner owner;
-  if (!QFileInfo::exists(lock) || !ReadOfficeLock(lock, owner)) return true;
-  if (IsStaleOfficeLock(lock) && QFile::remove(lock)) return true;
+  if (StaleLockRemoved(target) || !ReadOfficeLock(lock, owner)) return true;
   const QString ours = wordproc::Office().profileDir();
   if (!ours.isEmpty() && owner.profile == QDir::cleanPath(QFileInfo(ours).absoluteFilePath())) return true;
   ShowHint(QStringLiteral("文件%1正由%2在%3上打开，请先在那里关闭它。")
@@ -60,6 +67,8 @@ static void ShowWaiting(QLabel *waitLabel, bool waiting) {
 }
 
 QString ProduceDocument(const wordproc::DocumentJob &job, QLabel *waitLabel) {
+  // The office would refuse a template with a stale lock as well.
+  StaleLockRemoved(job.templatePath);
   if (!TargetFree(job.targetPath)) return QString();
   wordproc::DocumentJob work = job;
   ShowWaiting(waitLabel, true);

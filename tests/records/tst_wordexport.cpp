@@ -315,6 +315,8 @@ private slots:
     QTest::newRow("office of this user killed") << "killed" << true;
     QTest::newRow("office of this user running") << "running" << false;
     QTest::newRow("another computer") << "other host" << false;
+    // The office would refuse the template too; it is only read.
+    QTest::newRow("template, office of this user gone") << "template" << true;
   }
   void lockOfTheTarget() {
     QFETCH(QString, holder);
@@ -326,8 +328,18 @@ private slots:
     s.headless = false;
     std::unique_ptr<wordproc::LibreOfficeWriter> users = wordproc::LoadLibreOfficeWriter(s);
     const auto end = qScopeGuard([&users] { users->shutdown(false); });
-    const QString lock = m_tf->path("导出文件/.~lock.out.doc#");
-    if (holder == "other host") {
+    const QString lock = holder == "template" ? m_tf->path("提问模板/.~lock.询问模版.doc#")
+                                              : m_tf->path("导出文件/.~lock.out.doc#");
+    if (holder == "template") {
+      QFile earlier(m_answer);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      QFile f(lock);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      // As an office of this user and computer that crashed leaves it.
+      f.write(QStringLiteral(",root,%1,12.12.2026 10:00,file://%2/gone-profile;")
+                  .arg(QSysInfo::machineHostName(), userProfile.path())
+                  .toUtf8());
+    } else if (holder == "other host") {
       QFile earlier(m_answer);
       QVERIFY(earlier.open(QIODevice::WriteOnly));
       earlier.write("earlier");

@@ -562,6 +562,9 @@ void TestWordProc::unansweringOfficeIsEnded() {
     // The document written before is back as it was.
     QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
     QVERIFY(!QFile::exists(target + ".tarvelon-old"));
+    // The ended office's locks do not bar the template and the target.
+    QVERIFY(!QFile::exists(path(".~lock.stop.fodt#")));
+    QVERIFY(!QFile::exists(path(".~lock.停止.doc#")));
   }
 }
 

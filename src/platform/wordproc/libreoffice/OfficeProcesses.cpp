@@ -84,4 +84,18 @@ void EndProcessesOfProfile(const QString &profileDir, bool hard) {
   }
 }
 
+void RemoveLocksOfProfile(const QStringList &files, const QString &profileDir) {
+  for (const QString &file : files) {
+    const QFileInfo info(file);
+    QFile lock(info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#')));
+    if (!lock.open(QIODevice::ReadOnly)) continue;
+    // "full name,user,host,date,profile;": the profile is the last field.
+    QString line = QString::fromUtf8(lock.readAll()).trimmed();
+    lock.close();
+    if (line.endsWith(QLatin1Char(';'))) line.chop(1);
+    const QString profile = line.section(QLatin1Char(','), -1);
+    if (QDir::cleanPath(QUrl(profile).toLocalFile()) == cleanProfile(profileDir)) lock.remove();
+  }
+}
+
 } // namespace wordproc

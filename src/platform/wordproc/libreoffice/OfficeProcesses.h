@@ -5,6 +5,7 @@
 // nothing, so it is never what is signalled.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace wordproc {
 
@@ -24,5 +25,9 @@ QList<qint64> ProcessesOfProfile(const QString &profileDir);
 // at the moment it is signalled. Returns when none is left, or after about
 // 6 seconds.
 void EndProcessesOfProfile(const QString &profileDir, bool hard);
+
+// Removes the lock files an ended office of the profile left beside the
+// files it held open; a lock of any other office stays.
+void RemoveLocksOfProfile(const QStringList &files, const QString &profileDir);
 
 } // namespace wordproc

@@ -194,6 +194,8 @@ private:
   Reference<css::frame::XDesktop2> m_desktop;
   // The file being made or read, named when the office does not answer.
   QString m_subject;
+  // The files the office may hold open for the current work.
+  QStringList m_openFiles;
 };
 
 // Names the file of the calls made while it lives.
@@ -222,6 +224,8 @@ void UnoWriter::bounded(const std::function<void()> &work) {
   // the bridge's objects are let go only once that call has returned.
   if (CallWithin(m_settings.answerTimeoutMs, work, [this] { EndProcessesOfProfile(profileDir(), true); })) return;
   endProcesses(true);
+  // The ended office no longer holds them; its locks would bar the next try.
+  RemoveLocksOfProfile(m_openFiles, profileDir());
   const QString seconds = QString::number(qMax(1, m_settings.answerTimeoutMs / 1000));
   if (m_subject.isEmpty())
     throw Error(QStringLiteral("LibreOffice在%1秒内没有响应，已将其结束！").arg(seconds));
@@ -639,6 +643,7 @@ OpenCopy UnoWriter::copyState(const QString &path) {
 
 OpenCopy UnoWriter::openCopy(const QString &path) {
   const Subject subject(m_subject, path);
+  m_openFiles = {absolute(path)};
   // The office may have been left running by an earlier run of the program,
   // still showing the document; it is asked, but none is started.
   try {
@@ -675,6 +680,7 @@ void UnoWriter::produce(const DocumentJob &job) {
     throw Error(QStringLiteral("模板文件不存在：%1").arg(native(job.templatePath)));
   const QString target = absolute(job.targetPath);
   const Subject subject(m_subject, target);
+  m_openFiles = {absolute(job.templatePath), target};
   start();
 
   try {
@@ -747,6 +753,7 @@ void UnoWriter::produce(const DocumentJob &job) {
 
 QVector<ParagraphLook> UnoWriter::readParagraphs(const QString &path) {
   const Subject subject(m_subject, absolute(path));
+  m_openFiles = {absolute(path)};
   start();
   QVector<ParagraphLook> out;
   Reference<css::lang::XComponent> doc;
