@@ -2,6 +2,7 @@
 
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
+#include "app/core/Utils.h"
 #include "transcript/core/BirthDate.h"
 
 namespace docplan {
@@ -23,8 +24,10 @@ QString birthDateText(const QString &stored) {
 }
 
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value) {
-  out.append({QLatin1Char('<') + tag + QLatin1Char('>'), value});
-  out.append({tag, value});
+  // A value typed on several lines fills its one gap of the form.
+  const QString shown = OneLine(value);
+  out.append({QLatin1Char('<') + tag + QLatin1Char('>'), shown});
+  out.append({tag, shown});
 }
 
 } // namespace docplan

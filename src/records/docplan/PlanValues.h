@@ -30,7 +30,7 @@ QString birthDateText(const QString &stored);
 
 // Adds the replacements of one tag. Templates write a tag as "<#XM>" (the
 // form the users are told to type) or as a bare "#XM"; both become the value,
-// the angle brackets included.
+// the angle brackets included. A value's line breaks become blanks.
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value);
 
 } // namespace docplan

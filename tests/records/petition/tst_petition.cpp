@@ -225,6 +225,27 @@ private slots:
     QVERIFY(all.contains(docplan_today()));
   }
 
+  // A value typed on several lines fills its gap as one line, as the print
+  // shows it; characters of the private-use area reach the petition.
+  void valuesAsTyped() {
+    QString own;
+    for (ushort u = 0xE000; u <= 0xE005; ++u) own += QChar(u);
+    SharedConnection().exec("UPDATE THXX SET thdx_jtzz = ?, thdx_xm = ? WHERE AJBH = '20260309001'",
+                            {QStringLiteral("某市\r\n某路1号") + QChar(0x2028) + QStringLiteral("3楼"), "甲" + own});
+    UseOffice(m_office.get());
+    search();
+    chooseRow(3);  // 甲
+    chooseKind(0);
+    clickOk();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QStringList texts;
+    for (const auto &p : m_office->readParagraphs(w->lastPetition())) texts << p.text;
+    const QString all = texts.join('\n');
+    QVERIFY2(all.contains(QStringLiteral("某市 某路1号 3楼")), qPrintable(all));
+    QVERIFY2(texts.contains("姓名：甲" + own + QStringLiteral("  性别：男  出生日期：1980年3月7日  年龄：46岁")),
+             qPrintable(all));
+  }
+
   void samesecondPetitionsKeepBothFiles() {
     search();
     chooseKind(1);
