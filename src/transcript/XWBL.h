@@ -42,10 +42,14 @@ public:
   TranscriptEdit *textEditor() const;
   TemplatePanel *templatePanel() const { return m_templates; }
 
-  // Saves the transcript. mode "0" reports "保存成功", any other mode saves
-  // silently. Returns "1" when the row was written, "0" when a failure was
-  // reported, and "" when a required field was empty and nothing was written.
-  QString SaveTranscript(const QString &mode);
+  // How a save ends: the row written, a failure reported (nothing written or
+  // the row not found), or a required field empty (its control focused,
+  // nothing written).
+  enum class SaveResult { Saved, Failed, FieldMissing };
+  // Announced reports "保存成功" after the row is written; Silent does not
+  // (the print command and the content cipher save on their way).
+  enum class SaveMode { Announced, Silent };
+  SaveResult SaveTranscript(SaveMode mode);
 
   // Editor state of this transcript.
   QString currentCaseNumber() const { return m_currentCaseNumber; }  // AJBH of its row, "" while none

@@ -6,7 +6,9 @@
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
+#include "support/OfficeText.h"
 #include "support/TestFolder.h"
+#include "platform/report/PageRenderer.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
@@ -433,21 +435,55 @@ private slots:
     QVERIFY(!QFile::exists(path));
   }
 
-  void jpegAndRtfExports() {
+  // One picture per page, each showing its own page: nearer to that page's
+  // own rendering than to any other page's.
+  void jpegExportShowsEachPage() {
     open();
     acceptSaveDialog();
     click("ToolButton4");
     QCOMPARE(gate::last().icon, QMessageBox::Information);
-    const QStringList files = QDir(m_folder->path("导出文件")).entryList({"*.jpg"});
-    QCOMPARE(files.size(), pages()->pageCount());
-    QCOMPARE(QImage(m_folder->path("导出文件/" + files.first())).isNull(), false);
+    QCOMPARE(gate::last().text, "已导出3个JPG图片到：" + QDir(m_folder->path("导出文件")).absolutePath());
+    QCOMPARE(QDir(m_folder->path("导出文件")).entryList({"*.jpg"}),
+             QStringList({"询问笔录_1.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"}));
+    const report::Document &doc = *pages()->document();
+    QCOMPARE(doc.pages.size(), 3);
+    report::RenderOptions options;
+    options.background = report::BackgroundMode::Stretched;
+    QVector<QImage> rendered;
+    for (const report::Page &page : doc.pages) rendered << report::RenderPageImage(page, 150, options);
+    // Mean difference of the gray levels, on every fourth pixel of every fourth row.
+    auto difference = [](const QImage &a, const QImage &b) {
+      qint64 sum = 0, n = 0;
+      for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4, ++n) sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+      return double(sum) / n;
+    };
+    for (int file = 0; file < 3; ++file) {
+      const QImage image(m_folder->path(QString("导出文件/询问笔录_%1.jpg").arg(file + 1)));
+      QCOMPARE(image.size(), QSize(1240, 1754));  // A4 at 150 dpi
+      const double own = difference(image, rendered.at(file));
+      for (int page = 0; page < 3; ++page) {
+        if (page == file) continue;
+        const double other = difference(image, rendered.at(page));
+        QVERIFY2(own * 2 < other, qPrintable(QString("picture %1: %2 from its page, %3 from page %4")
+                                                 .arg(file + 1).arg(own).arg(other).arg(page + 1)));
+      }
+    }
+  }
 
-    const QString rtf = m_folder->path("导出文件/询问笔录.rtf");
+  // The RTF document reads back in the office with the transcript's text and
+  // its page numbering.
+  void rtfExportReadsBackInTheOffice() {
+    open();
     acceptSaveDialog();
     click("ToolButton12");
-    QFile f(rtf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.read(5) == "{\\rtf");
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QString why;
+    const QString text = OfficeText(m_folder->path("导出文件/询问笔录.rtf"), m_folder->path("."), &why);
+    QVERIFY2(!text.isEmpty(), qPrintable(why));
+    for (const QString &s : {QStringLiteral("被询问人:张伟"), QStringLiteral("答：后来我去了青龙湾码头。"),
+                             QStringLiteral("询问地点:县公安局执法办案中心第三询问室")})
+      QVERIFY2(text.contains(s), qPrintable(s + "\n" + text.left(600)));
   }
 
   void printsOnAFilePrinter() {

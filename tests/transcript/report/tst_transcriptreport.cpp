@@ -7,6 +7,7 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RulingPicture.h"
 #include "platform/report/TextFind.h"
+#include "support/OfficeText.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -359,7 +360,8 @@ void TstTranscriptReport::storedValuesOnTheForm() {
   r.transcript.thdx_cym = "张小伟";
   r.transcript.thdx_gj = "中国";
   r.transcript.ajmc = "张伟被打案";
-  const Page &first = BuildTranscriptReport(r, SampleSettings()).pages.first();
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
+  const Page &first = doc.pages.first();
   for (const char *value : {"某贸易公司 销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
                             "王建国、李明", "赵晓燕", "张伟", "男", "河南省郑州市", "群众", "大学本科",
                             "410102198507121234", "郑州市金水区花园路88号3单元502室", "13800138000"})
@@ -500,13 +502,9 @@ void TstTranscriptReport::rtfReadByLibreOffice() {
   const QString rtf = dir.filePath("笔录.rtf");
   QString error;
   QVERIFY2(ExportRtf(doc, rtf, &error), qPrintable(error));
-  QProcess office;
-  office.start("soffice", {"--headless", "-env:UserInstallation=file://" + dir.filePath("profile"),
-                           "--convert-to", "txt:Text", "--outdir", dir.path(), rtf});
-  QVERIFY(office.waitForFinished(120000));
-  QFile txt(dir.filePath("笔录.txt"));
-  QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
-  const QString text = QString::fromUtf8(txt.readAll());
+  QString why;
+  const QString text = OfficeText(rtf, dir.path(), &why);
+  QVERIFY2(!text.isEmpty(), qPrintable(why));
   for (const QString &s : {QStringLiteral("某某县公安局"), QStringLiteral("被询问人:张伟"),
                            QStringLiteral("询问地点:县公安局执法办案中心第三询问室"),
                            QStringLiteral("问：请你把当天发生的事情经过详细说一下。"),
