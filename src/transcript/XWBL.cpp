@@ -43,7 +43,8 @@ bool clockTimes() { return longDatetime == QLatin1String("1"); }
 
 } // namespace
 
-TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
+TfrmXWBL::TfrmXWBL(const EditorRequest &request, QWidget *owner)
+    : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL), m_recordId(request.recordId), m_openMode(request.mode) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui->setupUi(this);
   m_fields = std::make_unique<FieldBinder>(this);
@@ -185,8 +186,6 @@ void TfrmXWBL::FormCreate() {
 
   m_contentCiphered = 0;
   m_currentCaseNumber.clear();
-  m_recordId = SelectedRecordId;
-  m_openMode = EditorOpenMode;
 
   // Fill the screen's work area.
   if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());

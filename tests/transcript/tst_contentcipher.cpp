@@ -3,7 +3,7 @@
 // the password dialog's close box, cipher texts stored without a check value,
 // the read-only placeholder, and the editor's own law lookup window.
 #include "app/kit/PubTool.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"

@@ -112,8 +112,6 @@ private slots:
   void cleanup() {
     CloseEditors();
     m_folder.reset();
-    SelectedRecordId.clear();
-    EditorOpenMode = OpenMode::New;
   }
 
   // ---- fitting the screen ------------------------------------------------------
