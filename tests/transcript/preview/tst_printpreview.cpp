@@ -104,24 +104,22 @@ protected:
 private slots:
   void opensOnPageOne() {
     open();
-    const int n = pages()->pageCount();
-    QVERIFY2(n >= 2, "the sample transcript spans several pages");
+    QCOMPARE(pages()->pageCount(), 3);  // the sample transcript's pages
     QCOMPARE(m_view->windowTitle(), QStringLiteral("预览"));
     QCOMPARE(pageBoxText(), QStringLiteral("1"));
-    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(n));
-    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/%1").arg(n));
+    QCOMPARE(statusText(), QStringLiteral("页 1 / 3"));
+    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/3"));
     QCOMPARE(zoomText(), QStringLiteral("100%"));
     QCOMPARE(child<QToolButton>(m_view.get(), "ToolButton12")->toolTip(), QStringLiteral("导出WORD文件"));
   }
 
   void navigationButtons() {
     open();
-    const int n = pages()->pageCount();
     click("ToolButton18");
-    QCOMPARE(pageBoxText(), QString::number(n));
-    QCOMPARE(statusText(), QStringLiteral("页 %1 / %1").arg(n));
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
+    QCOMPARE(statusText(), QStringLiteral("页 3 / 3"));
     click("ToolButton16");
-    QCOMPARE(pages()->currentPage(), n - 1);
+    QCOMPARE(pages()->currentPage(), 2);
     click("ToolButton15");
     click("ToolButton16");
     QCOMPARE(pages()->currentPage(), 1);
@@ -131,9 +129,9 @@ private slots:
 
   void pageBox_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("page");  // -1: the last page
+    QTest::addColumn<int>("page");
     QTest::newRow("0 goes to page 1") << "0" << 1;
-    QTest::newRow("99 goes to the last page") << "99" << -1;
+    QTest::newRow("99 goes to the last page") << "99" << 3;
     QTest::newRow("2") << "2" << 2;
     QTest::newRow("letters and dots are refused") << "a.2b" << 2;
     QTest::newRow("empty stays") << "" << 1;
@@ -142,10 +140,9 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(int, page);
     open();
-    const int expected = page < 0 ? pages()->pageCount() : page;
     typeInPageBox(typed);
-    QCOMPARE(pages()->currentPage(), expected);
-    QCOMPARE(pageBoxText(), QString::number(expected));
+    QCOMPARE(pages()->currentPage(), page);
+    QCOMPARE(pageBoxText(), QString::number(page));
   }
 
   void zoomButtonsKeepAtLeast25() {
@@ -306,8 +303,8 @@ private slots:
       clickButton(w, "btnOK");
     });
     click("ToolButton3");
-    QCOMPARE(pages()->currentPage(), pages()->pageCount());
-    QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
+    QCOMPARE(pages()->currentPage(), 3);  // the last answer's page
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
     QVERIFY(gate::shown().isEmpty());
   }
 
@@ -366,7 +363,7 @@ private slots:
     open();
     click("ToolButton9");
     QVERIFY(child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
-    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), pages()->pageCount());
+    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), 3);
     click("ToolButton13");
     QVERIFY(child<QTreeWidget>(m_view.get(), "Outline")->isVisible());
     QVERIFY(!child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
@@ -510,11 +507,10 @@ private slots:
 
   void formatSettingsCancelChangesNothing() {
     open();
-    const int n = pages()->pageCount();
     m_record.lines = QStringList{QStringLiteral("问：只有一行。")};
     whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
     click("ToolButton20");
-    QCOMPARE(pages()->pageCount(), n);
+    QCOMPARE(pages()->pageCount(), 3);
     QVERIFY(!m_view->document().pages.first().background.isEmpty());
   }
 

@@ -470,7 +470,7 @@ void TstTranscriptReport::shrinkToFit() {
 
 void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   const Document doc = BuildTranscriptReport(SampleRecord(12), SampleSettings());
-  QVERIFY(doc.pages.size() >= 2);
+  QCOMPARE(doc.pages.size(), 3);
   const Page &second = doc.pages.at(1);
   QVERIFY(!textItem(second, "某某县公安局"));
   QVERIFY(textItem(doc.pages.first(), "某某县公安局"));
@@ -485,7 +485,7 @@ void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   QCOMPARE(thickRules, 2);
   QCOMPARE(bodyOf(second)->topLeft.y() < 4, true);
   QCOMPARE(PageTexts(second).mid(PageTexts(second).indexOf("第")).mid(0, 6),
-           QStringList({"第", "2", "页", "共", QString::number(doc.pages.size()), "页"}));
+           QStringList({"第", "2", "页", "共", "3", "页"}));
 }
 
 void TstTranscriptReport::emptyTranscriptIsOnePage() {
