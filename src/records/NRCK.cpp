@@ -5,7 +5,6 @@
 #include "app/kit/PubTool.h"
 #include "records/core/ContentLines.h"
 #include "app/kit/AppLife.h"
-#include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 
 #include <QMdiArea>

@@ -11,7 +11,6 @@
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
 #include "app/kit/AppLife.h"
-#include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 
 #include <QFileDialog>

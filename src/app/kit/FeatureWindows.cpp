@@ -16,7 +16,8 @@ void registerWindow(Window window, Factory factory) { registry().insert(window, 
 
 bool isRegistered(Window window) { return registry().contains(window); }
 
-const char *formName(Window window) {
+// The form class of a window, for the message about it.
+static const char *formName(Window window) {
   switch (window) {
   case Window::TranscriptList: return "TfrmSearchTHDX";
   case Window::Petition: return "TfrmCQBG";

@@ -32,7 +32,5 @@ bool isRegistered(Window window);
 // (the message gate's test mode) the test program stops at once with that
 // message, so a missing registration never passes unseen.
 QWidget *create(Window window, QWidget *mainWindow);
-// The form class of a window, for messages.
-const char *formName(Window window);
 
 } // namespace features

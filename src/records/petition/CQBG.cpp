@@ -2,7 +2,6 @@
 #include "ui_CQBG.h"
 
 #include "app/kit/PubTool.h"
-#include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 #include "platform/core/RecordSetModel.h"
 #include "records/DocumentOutput.h"
