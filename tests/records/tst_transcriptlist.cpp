@@ -1,7 +1,7 @@
 // The transcript list driven offscreen: its controls at creation, each filter
 // from its control, the row limit, the date-order refusal, the empty result,
-// the hand-over values of the record actions, deletion, the refusals while the
-// editor is showing, and a failing query.
+// what the record actions open in the editor and what its save stores,
+// deletion, the refusals while the editor is showing, and a failing query.
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
 #include "records/Register.h"
