@@ -11,7 +11,6 @@
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
 #include "app/kit/AppLife.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 
 #include <QFileDialog>
@@ -136,9 +135,7 @@ void TfrmSearchTHDX::Button3Click() { closeWindow(); }
 int TfrmSearchTHDX::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmSearchTHDX::btnNewClick() {
-  SelectedRecordId.clear();
-  EditorOpenMode = OpenMode::New;
-  applife::showEditor(this);
+  applife::showEditor(this, EditorRequest{});
 }
 
 void TfrmSearchTHDX::openInEditor(OpenMode mode) {
@@ -147,9 +144,7 @@ void TfrmSearchTHDX::openInEditor(OpenMode mode) {
     ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
     return;
   }
-  SelectedRecordId = m_result->idOf(row);
-  EditorOpenMode = mode;
-  applife::showEditor(this);
+  applife::showEditor(this, EditorRequest{m_result->idOf(row), mode});
 }
 
 void TfrmSearchTHDX::btnViewVehClick() { openInEditor(OpenMode::FurtherInterview); }
@@ -178,8 +173,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
 void TfrmSearchTHDX::DBGridDblClick() {
   const int row = chosenRow();
   if (row < 0) return;
-  SelectedRecordId = m_result->idOf(row);
-  ShowContentView(this);
+  ShowContentView(this, m_result->idOf(row));
 }
 
 // ---- export to a word-processor document ----------------------------------------

@@ -18,6 +18,7 @@
 #include "support/TestFolder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
@@ -43,6 +44,7 @@ protected:
 private slots:
   void initTestCase();
   void featureWindowsAreOneOfAKind();
+  void unregisteredWindowStopsTheTestProgram();
   void statusPanels();
   void exitRefusedWhileEditorShows();
   void closeAsksChildrenThenUser();
@@ -93,8 +95,26 @@ void TestMain::featureWindowsAreOneOfAKind() {
   QWidget *second = w.openFeature(features::Window::TranscriptList);
   QVERIFY(second);
   QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
-  // A window no subsystem registered opens nothing.
-  QVERIFY(!w.openFeature(features::Window::Petition));
+}
+
+// A window no subsystem registered stops a test program with the window's
+// name, so a test that forgot a registration cannot pass unseen: this test
+// program runs itself to open one.
+void TestMain::unregisteredWindowStopsTheTestProgram() {
+  if (qEnvironmentVariableIsSet("TARVELON_OPEN_UNREGISTERED")) {
+    TfrmMain w(login.get());
+    w.openFeature(features::Window::Petition);
+    return;
+  }
+  QProcess self;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TARVELON_OPEN_UNREGISTERED", "1");
+  self.setProcessEnvironment(env);
+  self.start(QCoreApplication::applicationFilePath(), {"unregisteredWindowStopsTheTestProgram"});
+  QVERIFY(self.waitForFinished(60000));
+  const QString output = QString::fromUtf8(self.readAllStandardError() + self.readAllStandardOutput());
+  QCOMPARE(self.exitStatus(), QProcess::CrashExit);
+  QVERIFY2(output.contains("无法打开窗口 TfrmCQBG：本程序没有登记这个窗口。"), qPrintable(output));
 }
 
 void TestMain::statusPanels() {

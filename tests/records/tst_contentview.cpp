@@ -169,8 +169,7 @@ private slots:
     QFETCH(int, flag);
     QFETCH(bool, message);
     QFETCH(QString, names);
-    SelectedRecordId = QString::number(insertRow(row, nextNumber()));
-    TfrmNRCK view;
+    TfrmNRCK view(QString::number(insertRow(row, nextNumber())));
     QCOMPARE(memoLines(&view), expected);
     QCOMPARE(view.encryptionFlag(), flag);
     QVERIFY(view.memo()->isReadOnly());
@@ -191,17 +190,16 @@ private slots:
   }
   void missingRowGivesEmptyView() {
     QFETCH(QString, id);
-    SelectedRecordId = id;
-    TfrmNRCK view;
+    TfrmNRCK view(id);
     QVERIFY(view.memo()->toPlainText().isEmpty());
     QVERIFY(gate::shown().isEmpty());
   }
 
   void databaseFailureShowsEntry26() {
-    SelectedRecordId = QString::number(insertRow(fullRow(), "20240202001"));
+    const QString id = QString::number(insertRow(fullRow(), "20240202001"));
     ADOConn->exec("ALTER TABLE THXX RENAME TO THXX_away");
     {
-      TfrmNRCK view;
+      TfrmNRCK view(id);
       QVERIFY(view.memo()->toPlainText().isEmpty());
       QCOMPARE(gate::shown().size(), 1);
       QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
@@ -214,17 +212,15 @@ private slots:
     const QString a = QString::number(insertRow(fullRow(), "20240303001"));
     const QString b = QString::number(insertRow(nameAndSexOnly(), "20240303002"));
     QVERIFY(!frmNRCK);
-    SelectedRecordId = a;
-    QPointer<TfrmNRCK> first = ShowContentView(nullptr);
+    QPointer<TfrmNRCK> first = ShowContentView(nullptr, a);
     QVERIFY(first && frmNRCK == first);
-    SelectedRecordId = b;
-    QCOMPARE(ShowContentView(nullptr), first.data());
+    QCOMPARE(ShowContentView(nullptr, b), first.data());
     QCOMPARE(memoLines(first).first(), QString("盗窃案"));
 
     first->close();  // frees itself
     QTRY_VERIFY(first.isNull());
     QVERIFY(!frmNRCK);
-    QPointer<TfrmNRCK> second = ShowContentView(nullptr);
+    QPointer<TfrmNRCK> second = ShowContentView(nullptr, b);
     QCOMPARE(memoLines(second).first(), QString("案"));
     delete second;
     QVERIFY(!frmNRCK);

@@ -22,9 +22,10 @@ namespace {
 // The right edge of white in the band where the overlay writes: the test
 // picture's white bar ends at x = 90, the overlay's white text reaches further.
 int overlayRightEdge(const QString &name) {
-  GstCapture capture;
+  // What the pictures are handed to outlives the capture that hands them.
   std::mutex mutex;
   QImage frame;
+  GstCapture capture;
   capture.setFrameSink([&](const QImage &f) {
     std::lock_guard<std::mutex> lock(mutex);
     frame = f;
@@ -73,8 +74,8 @@ private slots:
   }
   void recordingHoldsTheWholeInterview() {
     QFETCH(int, milliseconds);
+    FrameClock shown;  // outlives the capture that ticks it
     GstCapture capture;
-    FrameClock shown;
     capture.setFrameSink([&](const QImage &) { shown.tick(); });
     capture.setOverlayText(QStringLiteral("张三"));
     const QString path = m_dir.filePath(QStringLiteral("20261212150000张三-%1.asf").arg(milliseconds));
@@ -105,8 +106,8 @@ private slots:
   }
 
   void snapshotIsAJpegPicture() {
+    QImage lastFrame;  // outlives the capture that fills it
     GstCapture capture;
-    QImage lastFrame;
     capture.setFrameSink([&](const QImage &f) { lastFrame = f; });  // read after the stop below
     QString error;
     QVERIFY2(capture.startPreview(&error), qPrintable(error));

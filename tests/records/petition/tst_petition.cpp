@@ -10,7 +10,7 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -291,10 +292,12 @@ private slots:
 
   void doubleClickShowsContent() {
     search();
-    chooseRow(1);
-    emit child<records::ListGrid>(w, "DBGrid")->gridDoubleClicked();
-    QCOMPARE(SelectedRecordId, w->result().value(1, "id").toString());
+    auto *grid = child<records::ListGrid>(w, "DBGrid");
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);  // the press a double-click follows
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(frmNRCK);
+    QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').mid(0, 3), QStringList({"某案", "", "丙:一般询问类"}));
   }
 
 private:

@@ -8,7 +8,9 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
 #include "support/ProcessMemory.h"
+#include "support/OfficeText.h"
 #include "support/TestFolder.h"
+#include "platform/report/PageRenderer.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
@@ -171,24 +173,22 @@ protected:
 private slots:
   void opensOnPageOne() {
     open();
-    const int n = pages()->pageCount();
-    QVERIFY2(n >= 2, "the sample transcript spans several pages");
+    QCOMPARE(pages()->pageCount(), 3);  // the sample transcript's pages
     QCOMPARE(m_view->windowTitle(), QStringLiteral("预览"));
     QCOMPARE(pageBoxText(), QStringLiteral("1"));
-    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(n));
-    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/%1").arg(n));
+    QCOMPARE(statusText(), QStringLiteral("页 1 / 3"));
+    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/3"));
     QCOMPARE(zoomText(), QStringLiteral("100%"));
     QCOMPARE(child<QToolButton>(m_view.get(), "ToolButton12")->toolTip(), QStringLiteral("导出WORD文件"));
   }
 
   void navigationButtons() {
     open();
-    const int n = pages()->pageCount();
     click("ToolButton18");
-    QCOMPARE(pageBoxText(), QString::number(n));
-    QCOMPARE(statusText(), QStringLiteral("页 %1 / %1").arg(n));
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
+    QCOMPARE(statusText(), QStringLiteral("页 3 / 3"));
     click("ToolButton16");
-    QCOMPARE(pages()->currentPage(), n - 1);
+    QCOMPARE(pages()->currentPage(), 2);
     click("ToolButton15");
     click("ToolButton16");
     QCOMPARE(pages()->currentPage(), 1);
@@ -198,9 +198,9 @@ private slots:
 
   void pageBox_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("page");  // -1: the last page
+    QTest::addColumn<int>("page");
     QTest::newRow("0 goes to page 1") << "0" << 1;
-    QTest::newRow("99 goes to the last page") << "99" << -1;
+    QTest::newRow("99 goes to the last page") << "99" << 3;
     QTest::newRow("2") << "2" << 2;
     QTest::newRow("letters and dots are refused") << "a.2b" << 2;
     QTest::newRow("empty stays") << "" << 1;
@@ -209,10 +209,9 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(int, page);
     open();
-    const int expected = page < 0 ? pages()->pageCount() : page;
     typeInPageBox(typed);
-    QCOMPARE(pages()->currentPage(), expected);
-    QCOMPARE(pageBoxText(), QString::number(expected));
+    QCOMPARE(pages()->currentPage(), page);
+    QCOMPARE(pageBoxText(), QString::number(page));
   }
 
   void zoomButtonsKeepAtLeast25() {
@@ -545,8 +544,8 @@ private slots:
       clickButton(w, "btnOK");
     });
     click("ToolButton3");
-    QCOMPARE(pages()->currentPage(), pages()->pageCount());
-    QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
+    QCOMPARE(pages()->currentPage(), 3);  // the last answer's page
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
     QVERIFY(gate::shown().isEmpty());
   }
 
@@ -605,7 +604,7 @@ private slots:
     open();
     click("ToolButton9");
     QVERIFY(child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
-    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), pages()->pageCount());
+    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), 3);
     click("ToolButton13");
     QVERIFY(child<QTreeWidget>(m_view.get(), "Outline")->isVisible());
     QVERIFY(!child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
@@ -674,21 +673,55 @@ private slots:
     QVERIFY(!QFile::exists(path));
   }
 
-  void jpegAndRtfExports() {
+  // One picture per page, each showing its own page: nearer to that page's
+  // own rendering than to any other page's.
+  void jpegExportShowsEachPage() {
     open();
     acceptSaveDialog();
     click("ToolButton4");
     QCOMPARE(gate::last().icon, QMessageBox::Information);
-    const QStringList files = QDir(m_folder->path("导出文件")).entryList({"*.jpg"});
-    QCOMPARE(files.size(), pages()->pageCount());
-    QCOMPARE(QImage(m_folder->path("导出文件/" + files.first())).isNull(), false);
+    QCOMPARE(gate::last().text, "已导出3个JPG图片到：" + QDir(m_folder->path("导出文件")).absolutePath());
+    QCOMPARE(QDir(m_folder->path("导出文件")).entryList({"*.jpg"}),
+             QStringList({"询问笔录_1.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"}));
+    const report::Document &doc = *pages()->document();
+    QCOMPARE(doc.pages.size(), 3);
+    report::RenderOptions options;
+    options.background = report::BackgroundMode::Stretched;
+    QVector<QImage> rendered;
+    for (const report::Page &page : doc.pages) rendered << report::RenderPageImage(page, 150, options);
+    // Mean difference of the gray levels, on every fourth pixel of every fourth row.
+    auto difference = [](const QImage &a, const QImage &b) {
+      qint64 sum = 0, n = 0;
+      for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4, ++n) sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+      return double(sum) / n;
+    };
+    for (int file = 0; file < 3; ++file) {
+      const QImage image(m_folder->path(QString("导出文件/询问笔录_%1.jpg").arg(file + 1)));
+      QCOMPARE(image.size(), QSize(1240, 1754));  // A4 at 150 dpi
+      const double own = difference(image, rendered.at(file));
+      for (int page = 0; page < 3; ++page) {
+        if (page == file) continue;
+        const double other = difference(image, rendered.at(page));
+        QVERIFY2(own * 2 < other, qPrintable(QString("picture %1: %2 from its page, %3 from page %4")
+                                                 .arg(file + 1).arg(own).arg(other).arg(page + 1)));
+      }
+    }
+  }
 
-    const QString rtf = m_folder->path("导出文件/询问笔录.rtf");
+  // The RTF document reads back in the office with the transcript's text and
+  // its page numbering.
+  void rtfExportReadsBackInTheOffice() {
+    open();
     acceptSaveDialog();
     click("ToolButton12");
-    QFile f(rtf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.read(5) == "{\\rtf");
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QString why;
+    const QString text = OfficeText(m_folder->path("导出文件/询问笔录.rtf"), m_folder->path("."), &why);
+    QVERIFY2(!text.isEmpty(), qPrintable(why));
+    for (const QString &s : {QStringLiteral("被询问人:张伟"), QStringLiteral("答：后来我去了青龙湾码头。"),
+                             QStringLiteral("询问地点:县公安局执法办案中心第三询问室")})
+      QVERIFY2(text.contains(s), qPrintable(s + "\n" + text.left(600)));
   }
 
   void printsOnAFilePrinter() {
@@ -715,11 +748,10 @@ private slots:
 
   void formatSettingsCancelChangesNothing() {
     open();
-    const int n = pages()->pageCount();
     m_record.lines = QStringList{QStringLiteral("问：只有一行。")};
     whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
     click("ToolButton20");
-    QCOMPARE(pages()->pageCount(), n);
+    QCOMPARE(pages()->pageCount(), 3);
     QVERIFY(!m_view->document().pages.first().background.isEmpty());
   }
 

@@ -7,6 +7,7 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RulingPicture.h"
 #include "platform/report/TextFind.h"
+#include "support/OfficeText.h"
 
 #include <QElapsedTimer>
 #include <QPageLayout>
@@ -463,7 +464,8 @@ void TstTranscriptReport::storedValuesOnTheForm() {
   r.transcript.thdx_cym = "张小伟";
   r.transcript.thdx_gj = "中国";
   r.transcript.ajmc = "张伟被打案";
-  const Page &first = BuildTranscriptReport(r, SampleSettings()).pages.first();
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
+  const Page &first = doc.pages.first();
   for (const char *value : {"某贸易公司 销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
                             "王建国、李明", "赵晓燕", "张伟", "男", "河南省郑州市", "群众", "大学本科",
                             "410102198507121234", "郑州市金水区花园路88号3单元502室", "13800138000"})
@@ -642,7 +644,7 @@ void TstTranscriptReport::shrinkToFit() {
 
 void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   const Document doc = BuildTranscriptReport(SampleRecord(12), SampleSettings());
-  QVERIFY(doc.pages.size() >= 2);
+  QCOMPARE(doc.pages.size(), 3);
   const Page &second = doc.pages.at(1);
   QVERIFY(!textItem(second, "某某县公安局"));
   QVERIFY(textItem(doc.pages.first(), "某某县公安局"));
@@ -657,7 +659,7 @@ void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   QCOMPARE(thickRules, 2);
   QCOMPARE(bodyOf(second)->topLeft.y() < 4, true);
   QCOMPARE(PageTexts(second).mid(PageTexts(second).indexOf("第")).mid(0, 6),
-           QStringList({"第", "2", "页", "共", QString::number(doc.pages.size()), "页"}));
+           QStringList({"第", "2", "页", "共", "3", "页"}));
 }
 
 void TstTranscriptReport::emptyTranscriptIsOnePage() {
@@ -678,13 +680,9 @@ void TstTranscriptReport::rtfReadByLibreOffice() {
   const QString rtf = dir.filePath("笔录.rtf");
   QString error;
   QVERIFY2(ExportRtf(doc, rtf, &error), qPrintable(error));
-  QProcess office;
-  office.start("soffice", {"--headless", "-env:UserInstallation=file://" + dir.filePath("profile"),
-                           "--convert-to", "txt:Text", "--outdir", dir.path(), rtf});
-  QVERIFY(office.waitForFinished(120000));
-  QFile txt(dir.filePath("笔录.txt"));
-  QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
-  const QString text = QString::fromUtf8(txt.readAll());
+  QString why;
+  const QString text = OfficeText(rtf, dir.path(), &why);
+  QVERIFY2(!text.isEmpty(), qPrintable(why));
   for (const QString &s : {QStringLiteral("某某县公安局"), QStringLiteral("被询问人:张伟"),
                            QStringLiteral("询问地点:县公安局执法办案中心第三询问室"),
                            QStringLiteral("问：请你把当天发生的事情经过详细说一下。"),
