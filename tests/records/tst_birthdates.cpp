@@ -12,7 +12,6 @@
 
 #include "app/kit/AppLife.h"
 #include "app/kit/ExportGrid.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"

@@ -464,7 +464,7 @@ private slots:
       QTest::keyClick(birth->calendarWidget(), Qt::Key_Escape);
     }
     QCOMPARE(birth->text(), shown);
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column("20180126001", "thdx_csrq"), saved);
   }
 
