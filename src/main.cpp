@@ -8,6 +8,7 @@
 #include "app/SysLogin.h"
 #include "app/core/ChineseLocale.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/PrivateMemory.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 
 int main(int argc, char **argv) {
+  KeepMemoryPrivate();
   PrepareChineseLocale();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvelon"));
@@ -37,13 +39,7 @@ int main(int argc, char **argv) {
   const InstanceLock lock(InstanceLockPath());
   if (!AllowThisCopy(lock)) return 1;
 
-  try {
-    LoadSystemInfo();
-  } catch (const DamagedSetting &e) {
-    ShowHint(e.message(), QMessageBox::Critical);
-    return 1;
-  }
-  if (!PrepareThisInstallation()) return 1;
+  if (!LoadProgramSettings() || !PrepareThisInstallation()) return 1;
   DataModuleCreate();
   // An office of this program folder's own: another copy of the program in
   // another folder never receives this copy's documents.

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/NotSanitized.cmake)
+
 # tarvelon_test(name lib...): one test program from name.cpp in the calling
 # folder, run offscreen by CTest.
 function(tarvelon_test name)
@@ -7,6 +9,9 @@ function(tarvelon_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
+  if(TARVELON_SANITIZE AND name IN_LIST tarvelon_not_sanitized)
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+  endif()
 endfunction()
 
 # tarvelon_uses_office(target): the target makes documents through the

@@ -27,6 +27,8 @@ void TfrmEditPass::btnOKClick() {
   const QString oldPass = TrimText(ui->edtOldPass->text());
   const QString newPass = TrimText(ui->edtNewPass->text());
   const QString confirm = TrimText(ui->edtConfirmPass->text());
+  // No typed password stays in the window, whatever the outcome.
+  for (QLineEdit *field : {ui->edtOldPass, ui->edtNewPass, ui->edtConfirmPass}) field->setText(QString());
   if (!RequireFilled(oldPass, QStringLiteral("旧密码"), ui->edtOldPass)) return;
   if (!VerifyPassword(oldPass, CurUserPassHash)) {
     ShowHint(QStringLiteral("旧密码不正确!"), QMessageBox::Critical);

@@ -52,6 +52,7 @@ void TfrmLock::FormShow() {
 
 void TfrmLock::btnLoginClick() {
   const QString typed = TrimText(ui->edtPass->text());
+  ui->edtPass->setText(QString());  // no typed password stays in the window, right or wrong
   if (!RequireFilled(typed, QStringLiteral("密码"), ui->edtPass)) return;
   if (!VerifyPassword(typed, CurUserPassHash)) {
     ShowHint(QStringLiteral("密码不正确"), QMessageBox::Critical);

@@ -281,11 +281,16 @@ void TfrmMain::A_SJBFExecute() {
   const qint64 bytes = QFileInfo(source).size() + (keyFile.isFile() ? keyFile.size() : 0);
   // The backup folder is not created: a missing one is reported.
   QString reason = BackupFolderProblem(folder, bytes);
+  // A key copy that was not there before belongs to this backup alone and
+  // goes again when the backup fails; an earlier one of the day still serves
+  // the day's earlier backup.
+  const bool keyCopyMadeNow = !QFileInfo::exists(keyTarget);
   if (reason.isEmpty() && keyFile.isFile()) reason = CopyKeyFileForBackup(SystemInfo.IniFile, keyTarget);
   if (reason.isEmpty()) {
     try {
       SharedConnection().backupTo(target);
     } catch (const db::Error &e) {
+      if (keyCopyMadeNow) QFile::remove(keyTarget);
       // The copy step says what stopped it (a full disk, a refused write);
       // the folder is looked at again only when it could not tell.
       reason = e.message();

@@ -18,6 +18,17 @@ bool AllowThisCopy(const InstanceLock &lock) {
   return false;
 }
 
+bool LoadProgramSettings() {
+  try {
+    const QString notice = LoadSystemInfo();
+    if (!notice.isEmpty()) ShowHint(notice, QMessageBox::Warning);
+    return true;
+  } catch (const DamagedSetting &e) {
+    ShowHint(e.message(), QMessageBox::Critical);
+    return false;
+  }
+}
+
 void ReportMissingSettings() {
   const QStringList missing = MissingSettingsFiles();
   if (missing.isEmpty()) return;

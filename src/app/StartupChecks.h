@@ -8,6 +8,11 @@ class InstanceLock;
 // the program then ends.
 bool AllowThisCopy(const InstanceLock &lock);
 
+// Reads the program's own ini file into the settings record. A damaged value
+// the program can do without is reset and said once; a damaged database key
+// is told with what to do, and the result is false: the program then ends.
+bool LoadProgramSettings();
+
 // Names the settings files that are missing, if any, before the program goes
 // on with its defaults.
 void ReportMissingSettings();

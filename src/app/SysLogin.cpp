@@ -8,6 +8,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SysDb.h"
 #include "app/core/SysShare.h"
+#include "app/core/SystemInfo.h"
 #include "app/core/UserStore.h"
 
 #include <QEvent>
@@ -72,6 +73,10 @@ void TfrmLogin::btnLoginClick() {
   const QString typedNo = ui->edtUserNo->text();
   const QString userNo = TrimText(typedNo);
   const QString password = TrimText(ui->edtPass->text());
+  // The typed password leaves the window at once, whatever the outcome: the
+  // window lives on for the whole run, and a field kept full would be read
+  // back from the program's memory.
+  ui->edtPass->setText(QString());
   if (!RequireFilled(userNo, QStringLiteral("用户编号"), ui->edtUserNo) ||
       !RequireFilled(password, QStringLiteral("用户密码"), ui->edtPass))
     return;
@@ -121,13 +126,11 @@ void TfrmLogin::btnLoginClick() {
     return;
   }
 
-  const QString key = QString::fromLatin1(CipherKey);
-  if (!WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr(userNo, key)) ||
-      !WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr(TrimText(VersionText), key))) {
-    ShowHint(FileWriteFailure(SystemInfo.IniFile) + QStringLiteral("。\n\n") + ProgramFolderWriteAdvice(),
-             QMessageBox::Critical);
-    return;
-  }
+  // The last user and the version mark only save typing: a folder they
+  // cannot be saved in is said once, and the login goes on.
+  for (const QString &notSaved : {SaveProgramSetting("Login", "UserNo", userNo),
+                                  SaveProgramSetting("Data", "version", TrimText(VersionText))})
+    if (!notSaved.isEmpty()) ShowHint(notSaved, QMessageBox::Warning);
 
   CurUserNo = TrimText(user.YHBH);
   CurUserName = TrimText(user.YHMC);

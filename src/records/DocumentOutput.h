@@ -18,7 +18,9 @@ bool TemplatePresent(const QString &path);
 bool FolderReady(const QString &path);
 
 // Makes the document and shows it in the word processor, with the wait label
-// and a wait cursor up meanwhile. A document of the target's name that the
+// and a wait cursor up meanwhile. A target another office holds open (its
+// lock file names a live holder) is left alone: the user is told who holds
+// it, and nothing is written. A document of the target's name that the
 // word processor shows is closed first; when it holds unsaved changes the
 // user is asked, and a "no" ends here with nothing written. Returns the
 // failure's text (empty on success or when the user declined); the caller

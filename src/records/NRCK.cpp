@@ -6,7 +6,6 @@
 #include "app/kit/PubTool.h"
 #include "records/core/ContentLines.h"
 #include "app/kit/AppLife.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 
 #include <QMdiArea>
@@ -14,13 +13,14 @@
 
 TfrmNRCK *frmNRCK = nullptr;
 
-TfrmNRCK::TfrmNRCK(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmNRCK) {
+TfrmNRCK::TfrmNRCK(const QString &recordId, QWidget *parent) : QWidget(parent), ui(new Ui::TfrmNRCK) {
   ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(16);
   ui->myMemo->setFont(font);
   FormCreate();
+  if (!recordId.isEmpty()) LoadContent(recordId);
 }
 
 TfrmNRCK::~TfrmNRCK() {
@@ -32,14 +32,13 @@ QPlainTextEdit *TfrmNRCK::memo() const { return ui->myMemo; }
 
 void TfrmNRCK::FormCreate() {
   m_flag = 0;
-  if (!SelectedRecordId.isEmpty()) LoadContent();
 }
 
-void TfrmNRCK::LoadContent() {
+void TfrmNRCK::LoadContent(const QString &recordId) {
   records::ContentLines content;
   try {
     TranscriptRecord transcript;
-    if (!loadTranscript(SharedConnection(), SelectedRecordId, transcript)) return;
+    if (!loadTranscript(SharedConnection(), recordId, transcript)) return;
     m_flag = transcript.sfjm;
     content = records::buildContentLines(transcript);
   } catch (const TranscriptFlagUnreadable &) {
@@ -52,7 +51,7 @@ void TfrmNRCK::LoadContent() {
   if (!content.error.isEmpty()) ShowMsg(26, content.error);
 }
 
-TfrmNRCK *ShowContentView(QWidget *from) {
+TfrmNRCK *ShowContentView(QWidget *from, const QString &recordId) {
   if (frmNRCK) {
     if (QMdiSubWindow *sub = SubWindowOf(frmNRCK)) {
       sub->showNormal();
@@ -65,7 +64,7 @@ TfrmNRCK *ShowContentView(QWidget *from) {
     }
     return frmNRCK;
   }
-  auto *view = new TfrmNRCK;
+  auto *view = new TfrmNRCK(recordId);
   frmNRCK = view;
   QMdiSubWindow *fromSub = SubWindowOf(from);
   if (fromSub && fromSub->mdiArea()) {

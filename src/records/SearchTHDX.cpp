@@ -11,7 +11,6 @@
 #include "records/docplan/ExportPlan.h"
 #include "records/core/TranscriptSearch.h"
 #include "app/kit/AppLife.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 
 #include <QFileDialog>
@@ -96,10 +95,12 @@ void TfrmSearchTHDX::btnSearchClick() {
     ui->dtPk_E->setFocus();
     return;
   }
+  // A search that fails says why and leaves the list as it was, open, with
+  // its filters, for the user to change them or try again.
   try {
     m_result->take(records::runSearch(SharedConnection(), st), ui->lblResult);
   } catch (const std::exception &e) {
-    failAndClose(QString::fromUtf8(e.what()));
+    ShowMsg(26, QString::fromUtf8(e.what()));
   }
 }
 
@@ -134,9 +135,7 @@ void TfrmSearchTHDX::Button3Click() { closeWindow(); }
 int TfrmSearchTHDX::chosenRow() const { return m_result->chosenRow(); }
 
 void TfrmSearchTHDX::btnNewClick() {
-  SelectedRecordId.clear();
-  EditorOpenMode = OpenMode::New;
-  applife::showEditor(this);
+  applife::showEditor(this, EditorRequest{});
 }
 
 void TfrmSearchTHDX::openInEditor(OpenMode mode) {
@@ -145,9 +144,7 @@ void TfrmSearchTHDX::openInEditor(OpenMode mode) {
     ShowHint(QStringLiteral("请选择询问记录！"), QMessageBox::Critical);
     return;
   }
-  SelectedRecordId = m_result->idOf(row);
-  EditorOpenMode = mode;
-  applife::showEditor(this);
+  applife::showEditor(this, EditorRequest{m_result->idOf(row), mode});
 }
 
 void TfrmSearchTHDX::btnViewVehClick() { openInEditor(OpenMode::FurtherInterview); }
@@ -176,8 +173,7 @@ void TfrmSearchTHDX::btnDeleteClick() {
 void TfrmSearchTHDX::DBGridDblClick() {
   const int row = chosenRow();
   if (row < 0) return;
-  SelectedRecordId = m_result->idOf(row);
-  ShowContentView(this);
+  ShowContentView(this, m_result->idOf(row));
 }
 
 // ---- export to a word-processor document ----------------------------------------

@@ -3,7 +3,7 @@
 // grid, and the record actions that hand a transcript to the editor or show
 // it read-only. A child window of the main frame, one at a time.
 #include "app/kit/Template.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "platform/core/Database.h"
 
 #include <memory>

@@ -53,7 +53,7 @@ void ContentCipher::encrypt() {
   if (password.isEmpty()) return;
   m_editor->setCipherState(1, sealContent(m_editor->textEditor()->text(), password));
   showState();
-  m_editor->SaveTranscript(QStringLiteral("1"));
+  m_editor->SaveTranscript(TfrmXWBL::SaveMode::Silent);
 }
 
 void ContentCipher::decrypt() {
@@ -86,5 +86,5 @@ void ContentCipher::decrypt() {
   m_editor->setCipherState(0, m_editor->cipheredContent());
   showText(opened.text, false);
   showState();
-  m_editor->SaveTranscript(QStringLiteral("1"));
+  m_editor->SaveTranscript(TfrmXWBL::SaveMode::Silent);
 }

@@ -17,10 +17,10 @@ bool EditorShowing() {
   return w && w->isVisible();
 }
 
-TfrmXWBL *ShowEditor(QWidget *owner) {
+TfrmXWBL *ShowEditor(QWidget *owner, const EditorRequest &request) {
   TfrmXWBL *w = EditorWindow();
   if (!w) {
-    w = new TfrmXWBL(owner);
+    w = new TfrmXWBL(request, owner);
     frmXWBL = w;
   }
   w->setWindowState(w->windowState() & ~Qt::WindowMinimized);

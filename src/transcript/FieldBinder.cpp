@@ -2,7 +2,9 @@
 
 #include "app/kit/PubTool.h"
 #include "app/core/Utils.h"
+#include "transcript/core/BirthDate.h"
 #include "transcript/core/TranscriptStore.h"
+#include "transcript/StoredDatePicker.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -49,17 +51,32 @@ db::Error unreadable(const QString &what, const QString &text) {
   return db::Error(QStringLiteral("“%1”不是有效的%2").arg(text, what));
 }
 
-// A stored time or date as its picker takes it; invalid when the text is empty.
-QDateTime storedMoment(const TranscriptField &f, const QString &text) {
+// A stored time as its picker takes it; invalid when the text is empty.
+QDateTime storedMoment(const QString &text) {
   if (TrimText(text).isEmpty()) return {};
-  if (f.kind == FieldKind::Date) {
-    const QDate date = ParseBirthDate(text);
-    if (!date.isValid()) throw unreadable(QStringLiteral("日期"), text);
-    return QDateTime(date, QTime(0, 0));
-  }
   const QDateTime time = ParseTranscriptTime(text);
   if (!time.isValid()) throw unreadable(QStringLiteral("日期时间"), text);
   return time;
+}
+
+// A stored birth date that names no day ("不详", "1980-13-45") is shown as it
+// is stored, and a save writes that text back unless the user picked a day:
+// the value is neither lost nor replaced by a date nobody chose.
+void showBirthDate(QDateTimeEdit *picker, const QString &stored) {
+  const QString text = TrimText(stored);
+  if (text.isEmpty()) return;
+  const QDate day = ReadBirthDate(text);
+  if (day.isValid()) {
+    picker->setSpecialValueText(QString());
+    picker->setDate(day);
+  } else {
+    ShowStoredText(picker, text);
+  }
+}
+
+QString shownBirthDate(const QDateTimeEdit *picker) {
+  const QString stored = StoredTextShown(picker);
+  return stored.isEmpty() ? BirthDateText(picker->date()) : stored;
 }
 
 } // namespace
@@ -84,7 +101,7 @@ void FieldBinder::applyByteLimits() const {
 void FieldBinder::fill(const TranscriptRecord &t, bool clockTimes) const {
   QHash<const TranscriptField *, QDateTime> moments;
   for (const TranscriptField &f : TranscriptFields())
-    if (f.kind == FieldKind::Time || f.kind == FieldKind::Date) moments.insert(&f, storedMoment(f, t.*f.value));
+    if (f.kind == FieldKind::Time) moments.insert(&f, storedMoment(t.*f.value));
 
   for (const TranscriptField &f : TranscriptFields()) {
     QWidget *w = m_controls.value(&f);
@@ -112,11 +129,9 @@ void FieldBinder::fill(const TranscriptRecord &t, bool clockTimes) const {
       if (clockTimes) picker->setDateTime(stored);
       break;
     }
-    case FieldKind::Date: {
-      const QDateTime stored = moments.value(&f);
-      if (stored.isValid()) static_cast<QDateTimeEdit *>(w)->setDate(stored.date());
+    case FieldKind::Date:
+      showBirthDate(static_cast<QDateTimeEdit *>(w), value);
       break;
-    }
     }
   }
 }
@@ -140,7 +155,7 @@ void FieldBinder::read(TranscriptRecord &t, bool clockTimes) const {
       value = TranscriptTimeText(static_cast<QDateTimeEdit *>(w)->dateTime(), clockTimes);
       break;
     case FieldKind::Date:
-      value = BirthDateText(static_cast<QDateTimeEdit *>(w)->date());
+      value = shownBirthDate(static_cast<QDateTimeEdit *>(w));
       break;
     }
   }

@@ -15,10 +15,11 @@ public:
   // Each field's control takes at most the field's GBK byte count.
   void applyByteLimits() const;
 
-  // Shows the stored values. Every time and date is read first: one that is
-  // not empty and cannot be read throws db::Error naming it, and no control
-  // has changed. A picker keeps its time of day unless clockTimes; an empty
-  // time or date leaves its picker as it is.
+  // Shows the stored values. Every time is read first: one that is not empty
+  // and cannot be read throws db::Error naming it, and no control has
+  // changed. A picker keeps its time of day unless clockTimes; an empty time
+  // or date leaves its picker as it is. A birth date that names no day is
+  // shown, and saved back, as stored.
   void fill(const TranscriptRecord &transcript, bool clockTimes) const;
 
   // The controls' values as a save stores them: texts trimmed, boxes of

@@ -26,6 +26,6 @@ void RegisterTranscriptWindows() {
     TfrmXWBL *w = EditorWindow();
     return !w || w->close();
   };
-  hooks.show = [](QWidget *owner) { ShowEditor(owner); };
+  hooks.show = [](QWidget *owner, const EditorRequest &request) { ShowEditor(owner, request); };
   applife::setEditorHooks(hooks);
 }

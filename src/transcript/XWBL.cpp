@@ -43,7 +43,8 @@ bool clockTimes() { return longDatetime == QLatin1String("1"); }
 
 } // namespace
 
-TfrmXWBL::TfrmXWBL(QWidget *owner) : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL) {
+TfrmXWBL::TfrmXWBL(const EditorRequest &request, QWidget *owner)
+    : QWidget(owner, Qt::Window), ui(new Ui::TfrmXWBL), m_recordId(request.recordId), m_openMode(request.mode) {
   setAttribute(Qt::WA_DeleteOnClose);
   ui->setupUi(this);
   m_fields = std::make_unique<FieldBinder>(this);
@@ -188,8 +189,6 @@ void TfrmXWBL::FormCreate() {
 
   m_contentCiphered = 0;
   m_currentCaseNumber.clear();
-  m_recordId = SelectedRecordId;
-  m_openMode = EditorOpenMode;
 
   // Fill the screen's work area.
   if (QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
@@ -376,23 +375,23 @@ void TfrmXWBL::showParticulars() {
   ui->Panel5->setText(QStringLiteral("<<"));
 }
 
-QString TfrmXWBL::SaveTranscript(const QString &mode) {
+TfrmXWBL::SaveResult TfrmXWBL::SaveTranscript(SaveMode mode) {
   const TranscriptRecord shown = recordFromControls();
   for (const TranscriptField &f : TranscriptFields()) {
     if (!f.required || !(shown.*f.value).isEmpty()) continue;
     ReportEmptyField(QString::fromUtf8(f.label), m_fields->control(f.value), [this] { showParticulars(); });
-    return {};
+    return SaveResult::FieldMissing;
   }
   // A transcript that could not be read whole, or a modification that knows
   // no row, must not be written over a stored row nor reported as saved.
   if (m_loadFailed) {
     ShowHint(QStringLiteral("询问笔录未能完整读取，本次未保存。请关闭窗口后重新打开。"), QMessageBox::Critical);
-    return QStringLiteral("0");
+    return SaveResult::Failed;
   }
   const bool update = m_openMode == OpenMode::Modify || !m_currentCaseNumber.isEmpty();
   if (update && m_currentCaseNumber.isEmpty()) {
     ShowHint(QStringLiteral("未找到要修改的询问笔录，本次未保存。"), QMessageBox::Critical);
-    return QStringLiteral("0");
+    return SaveResult::Failed;
   }
   try {
     db::Connection &conn = SharedConnection();
@@ -401,30 +400,30 @@ QString TfrmXWBL::SaveTranscript(const QString &mode) {
     if (update) {
       if (!updateTranscript(conn, m_currentCaseNumber, rec)) {
         ShowHint(QStringLiteral("未找到编号为%1的询问笔录，本次未保存。").arg(m_currentCaseNumber), QMessageBox::Critical);
-        return QStringLiteral("0");
+        return SaveResult::Failed;
       }
     } else {
       m_currentCaseNumber = insertTranscript(conn, rec);
     }
   } catch (const TranscriptNumbersExhausted &e) {
     ShowHint(e.message(), QMessageBox::Critical);
-    return QStringLiteral("0");
+    return SaveResult::Failed;
   } catch (const std::exception &e) {
     ShowMsg(26, QString::fromUtf8(e.what()));
-    return QStringLiteral("0");
+    return SaveResult::Failed;
   }
-  if (mode == QLatin1String("0")) ShowMsg(24, QStringLiteral("保存成功"));
-  return QStringLiteral("1");
+  if (mode == SaveMode::Announced) ShowMsg(24, QStringLiteral("保存成功"));
+  return SaveResult::Saved;
 }
 
 void TfrmXWBL::btnSaveClick() {
   CloseAnswerPopup();
-  SaveTranscript(QStringLiteral("0"));
+  SaveTranscript(SaveMode::Announced);
 }
 
 void TfrmXWBL::btnPrintClick() {
   CloseAnswerPopup();
-  if (SaveTranscript(QStringLiteral("1")) == QLatin1String("1")) showPrintPreview();
+  if (SaveTranscript(SaveMode::Silent) == SaveResult::Saved) showPrintPreview();
 }
 
 // ---- closing ------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // The transcript editor "询问笔录": the case and interviewee particulars on the
 // left, the question-and-answer text in the middle, the question templates on
 // the right and the command buttons below. At most one exists (EditorAccess.h);
-// it reads the hand-over values SelectedRecordId and EditorOpenMode only while
-// it is created, and that open mode governs all its saves.
-#include "app/core/Handover.h"
+// it opens the transcript its request names, and the request's open mode
+// governs all its saves.
+#include "app/core/EditorRequest.h"
 
 #include <QString>
 #include <QWidget>
@@ -27,9 +27,10 @@ struct TranscriptRecord;
 class TfrmXWBL : public QWidget {
   Q_OBJECT
 public:
-  // owner: the transcript list window (may be null); the editor stays a
-  // top-level window of its own above it.
-  explicit TfrmXWBL(QWidget *owner = nullptr);
+  // request: the transcript to open and how; owner: the transcript list
+  // window (may be null); the editor stays a top-level window of its own
+  // above it.
+  explicit TfrmXWBL(const EditorRequest &request, QWidget *owner = nullptr);
   ~TfrmXWBL() override;
 
   // The transcript as its controls show it now: what a save would store and
@@ -42,10 +43,14 @@ public:
   TranscriptEdit *textEditor() const;
   TemplatePanel *templatePanel() const { return m_templates; }
 
-  // Saves the transcript. mode "0" reports "保存成功", any other mode saves
-  // silently. Returns "1" when the row was written, "0" when a failure was
-  // reported, and "" when a required field was empty and nothing was written.
-  QString SaveTranscript(const QString &mode);
+  // How a save ends: the row written, a failure reported (nothing written or
+  // the row not found), or a required field empty (its control focused,
+  // nothing written).
+  enum class SaveResult { Saved, Failed, FieldMissing };
+  // Announced reports "保存成功" after the row is written; Silent does not
+  // (the print command and the content cipher save on their way).
+  enum class SaveMode { Announced, Silent };
+  SaveResult SaveTranscript(SaveMode mode);
 
   // Editor state of this transcript.
   QString currentCaseNumber() const { return m_currentCaseNumber; }  // AJBH of its row, "" while none
@@ -115,8 +120,8 @@ private:
   std::unique_ptr<FieldBinder> m_fields;  // the particulars controls, as the field table names them
   ContentCipher *m_cipher = nullptr;
   TemplatePanel *m_templates = nullptr;  // question templates, common answers, answer popup
-  QString m_recordId;   // SelectedRecordId at creation
-  OpenMode m_openMode = OpenMode::New;  // EditorOpenMode at creation
+  const QString m_recordId;  // the request's, for all the window's life
+  const OpenMode m_openMode;
   QString m_currentCaseNumber;
   int m_contentCiphered = 0;
   QString m_cipheredContent;

@@ -36,8 +36,12 @@ class TestLock : public GuiTestCase {
                              {}});
   }
 
+  // Typed key by key, as the user does, then the unlock button.
   static void typeAndLogin(TfrmLock &lock, const QString &typed) {
-    lock.findChild<QLineEdit *>("edtPass")->setText(typed);
+    auto *pass = lock.findChild<QLineEdit *>("edtPass");
+    pass->setFocus();
+    typeText(pass, typed);
+    QCOMPARE(pass->text(), typed);
     lock.findChild<QPushButton *>("btnLogin")->click();
   }
 
@@ -94,9 +98,13 @@ private slots:
       QCOMPARE(int(gate::last().icon), icon);
       QVERIFY(lock.isVisible());
       QCOMPARE(LockState, -1);
-      // The typed text stays for another try.
-      QCOMPARE(lock.findChild<QLineEdit *>("edtPass")->text(), typed);
     }
+    // Right or wrong, the typed password is gone from the window, also from
+    // what an undo would bring back.
+    auto *pass = lock.findChild<QLineEdit *>("edtPass");
+    QCOMPARE(pass->text(), QString());
+    pass->undo();
+    QCOMPARE(pass->text(), QString());
     QVERIFY(!applife::terminated());
   }
 

@@ -6,12 +6,15 @@
 #include "platform/gui/MessageGate.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
+#include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestLogin : public GuiTestCase {
   Q_OBJECT
@@ -32,10 +35,24 @@ private slots:
   void escapeDoesNotEndTheProgram();
 
 private:
+  // The password typed key by key, as the user does.
   static void press(TfrmLogin &w, const QString &no, const QString &pass) {
     w.findChild<QLineEdit *>("edtUserNo")->setText(no);
-    w.findChild<QLineEdit *>("edtPass")->setText(pass);
+    auto *field = w.findChild<QLineEdit *>("edtPass");
+    field->setText(QString());
+    typeText(field, pass);
     w.findChild<QPushButton *>("btnLogin")->click();
+  }
+  static ino_t fileNode(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+  }
+  // The password field holds nothing, and an undo brings nothing back.
+  static bool passwordFieldEmpty(TfrmLogin &w) {
+    auto *field = w.findChild<QLineEdit *>("edtPass");
+    if (!field->text().isEmpty()) return false;
+    field->undo();
+    return field->text().isEmpty();
   }
   static void addUser(const QString &no, const QString &name, const QString &pass, int valid = 1) {
     SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values(?, ?, ?, ?)",
@@ -96,6 +113,7 @@ void TestLogin::refusals() {
   QVERIFY(w.result() != TfrmLogin::LoginOk);
   QVERIFY(CurUserNo.isEmpty());
   QCOMPARE(w.focusWidget() ? w.focusWidget()->objectName() : QString(), focus);
+  QVERIFY(passwordFieldEmpty(w));
 }
 
 void TestLogin::successWritesIniLogAndValues() {
@@ -104,6 +122,8 @@ void TestLogin::successWritesIniLogAndValues() {
   press(w, " admin ", " 907381 ");
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
+  // The window lives on for the whole run: the password must not.
+  QVERIFY(passwordFieldEmpty(w));
   QCOMPARE(CurUserNo, QString("admin"));
   QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QVERIFY(!CurUserName.isEmpty());
@@ -122,6 +142,19 @@ void TestLogin::successWritesIniLogAndValues() {
   QCOMPARE(log.count(), 1);
   QCOMPARE(log.value(0, "YHBH").toString(), QString("admin"));
   QCOMPARE(log.value(0, "DLIP").toString(), CurLoginIP);
+
+  // The same user again: the file already says so and is not written.
+  const auto iniFile = [&] {
+    QFile f(ini);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray written = iniFile();
+  const ino_t node = fileNode(ini);
+  TfrmLogin again;
+  press(again, "admin", "907381");
+  QCOMPARE(again.result(), int(TfrmLogin::LoginOk));
+  QCOMPARE(iniFile(), written);
+  QCOMPARE(fileNode(ini), node);  // a save would have put a new file in its place
 
   // The next start offers the number of this login.
   LoadSystemInfo();
@@ -217,32 +250,42 @@ void TestLogin::oldCipherRowLogsInOnceAndIsRewritten() {
   QCOMPARE(storedNow(), hash);
 }
 
-// The login must write the program's ini file: a folder it may not write in
-// is named with the reason, and the login does not complete.
+// A program folder the login cannot make files in (the ini file itself still
+// writable): the ini file is never written in place, the user is told once
+// that the settings cannot be saved, and the login goes on.
 void TestLogin::readOnlyProgramFolder() {
   TestFolder tf;
+  tf.loginAdmin();
+  addUser("u2", "乙", "pw2");
+  ADOConn.reset();
   const QByteArray iniBefore = [&] {
     QFile f(SystemInfo.IniFile);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
+  QVERIFY(!iniBefore.isEmpty());
   TfrmLogin w;
   {
-    // A folder copied read-only: its files are read-only as well.
-    const ReadOnlyPath iniFile(SystemInfo.IniFile);
     const ReadOnlyPath folder(tf.path());
+    press(w, "u2", "pw2");
+    QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
+    QCOMPARE(CurUserNo, QString("u2"));
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：无法写入文件 %1/tst_login.ini："
+                            "文件夹“%1”是只读的（没有写入权限）。程序照常运行，但这些设置不会保存。\n\n"
+                            "本程序需要在程序文件夹 %1 中写入设置和数据，"
+                            "请取消该文件夹的只读属性（或把程序放在可以写入的文件夹中）后重新启动程序。")
+                 .arg(tf.path()));
+    QCOMPARE(gate::last().icon, QMessageBox::Warning);
+    // Said once in a run: the next login goes on without a word.
     press(w, "admin", "907381");
+    QCOMPARE(CurUserNo, QString("admin"));
+    QCOMPARE(gate::shown().size(), 1);
   }
-  QCOMPARE(gate::last().text,
-           QStringLiteral("无法写入文件 %1/tst_login.ini：文件夹“%1”是只读的（没有写入权限）。\n\n"
-                          "本程序需要在程序文件夹 %1 中写入设置和数据，"
-                          "请取消该文件夹的只读属性（或把程序放在可以写入的文件夹中）后重新启动程序。")
-               .arg(tf.path()));
-  QCOMPARE(gate::last().icon, QMessageBox::Critical);
-  QVERIFY(w.result() != TfrmLogin::LoginOk);
-  QVERIFY(CurUserNo.isEmpty());
   QFile ini(SystemInfo.IniFile);
   QVERIFY(ini.open(QIODevice::ReadOnly));
   QCOMPARE(ini.readAll(), iniBefore);
+  QCOMPARE(QDir(tf.path()).entryList({"tst_login.ini*"}, QDir::Files | QDir::Hidden), QStringList{"tst_login.ini"});
 }
 
 void TestLogin::failedPressKeepsCurrentLogin() {

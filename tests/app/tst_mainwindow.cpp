@@ -4,7 +4,9 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/Main.h"
 #include "app/core/BackupCheck.h"
+#include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 #include "app/kit/PubTool.h"
 #include "app/StartupChecks.h"
 #include "app/SysLogin.h"
@@ -16,11 +18,13 @@
 #include "support/TestFolder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
+
 
 // A child window that may refuse to close, as the transcript list does.
 class RefusingChild : public TfrmTemplate {
@@ -40,6 +44,7 @@ protected:
 private slots:
   void initTestCase();
   void featureWindowsAreOneOfAKind();
+  void unregisteredWindowStopsTheTestProgram();
   void statusPanels();
   void exitRefusedWhileEditorShows();
   void closeAsksChildrenThenUser();
@@ -51,6 +56,7 @@ private slots:
   void backupSizesExplainTheRefusal();
   void backupFailures();
   void backupRefusedWhileCopying();
+  void backupOntoFullDiskLeavesNothing();
   void helpPrefersChm();
 
 private:
@@ -89,8 +95,26 @@ void TestMain::featureWindowsAreOneOfAKind() {
   QWidget *second = w.openFeature(features::Window::TranscriptList);
   QVERIFY(second);
   QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
-  // A window no subsystem registered opens nothing.
-  QVERIFY(!w.openFeature(features::Window::Petition));
+}
+
+// A window no subsystem registered stops a test program with the window's
+// name, so a test that forgot a registration cannot pass unseen: this test
+// program runs itself to open one.
+void TestMain::unregisteredWindowStopsTheTestProgram() {
+  if (qEnvironmentVariableIsSet("TARVELON_OPEN_UNREGISTERED")) {
+    TfrmMain w(login.get());
+    w.openFeature(features::Window::Petition);
+    return;
+  }
+  QProcess self;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TARVELON_OPEN_UNREGISTERED", "1");
+  self.setProcessEnvironment(env);
+  self.start(QCoreApplication::applicationFilePath(), {"unregisteredWindowStopsTheTestProgram"});
+  QVERIFY(self.waitForFinished(60000));
+  const QString output = QString::fromUtf8(self.readAllStandardError() + self.readAllStandardOutput());
+  QCOMPARE(self.exitStatus(), QProcess::CrashExit);
+  QVERIFY2(output.contains("无法打开窗口 TfrmCQBG：本程序没有登记这个窗口。"), qPrintable(output));
 }
 
 void TestMain::statusPanels() {
@@ -288,7 +312,7 @@ void TestMain::backupFailures() {
   QVERIFY(QDir().mkpath(folder + "/" + day + "tst_mainwindow.ini"));
   w.A_SJBFExecute();
   QCOMPARE(gate::last().text,
-           QStringLiteral("数据文件备份失败：无法把数据库密码文件“%1”复制到“%2/%3tst_mainwindow.ini”：无法写入文件“%2/%3tst_mainwindow.ini”（Is a directory）。")
+           QStringLiteral("数据文件备份失败：无法把数据库密码文件“%1”复制到“%2/%3tst_mainwindow.ini”：文件“%2/%3tst_mainwindow.ini”无法写入（Is a directory）。")
                .arg(SystemInfo.IniFile, folder, day));
   QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 
@@ -300,7 +324,8 @@ void TestMain::backupFailures() {
 }
 
 // A write refused during the copy is told as the copy step found it, with the
-// folder; no partial file is left and the day's earlier backup stays.
+// folder; no partial file and no key copy of its own are left, and the day's
+// earlier backup stays.
 void TestMain::backupRefusedWhileCopying() {
   TfrmMain w(login.get());
   for (int i = 0; i < 100; ++i)
@@ -315,9 +340,43 @@ void TestMain::backupRefusedWhileCopying() {
   }
   QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：向备份文件夹“%1”复制数据库时出错："
                                              "备份文件超出了系统允许的文件大小。").arg(tf->path("backup")));
-  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden),
-           (QStringList{day + "local.db", day + "tst_mainwindow.ini"}));
+  QCOMPARE(QDir(tf->path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{day + "local.db"});
   QCOMPARE(readGbkFile(target), QString("earlier"));
+}
+
+// The backup folder on a small disk with room for what the check before the
+// copy counts, but not for the copy's journal as well: the disk fills up
+// during the copy. What the failed backup made (its key copy, the partial
+// database) is gone again; once there is room, the backup is made, readable
+// by its owner only.
+void TestMain::backupOntoFullDiskLeavesNothing() {
+  TfrmMain w(login.get());
+  const QString folder = tf->path("backup");
+  SmallDisk disk(folder, 1024 * 1024);
+  if (!disk.mounted()) QSKIP("no right to mount a small disk here");
+  const QString day = QDate::currentDate().toString("yyyyMMdd");
+  // The disk counts in blocks of 4 KB: room for the database's blocks and
+  // one more, which the key copy takes.
+  const qint64 room = (QFileInfo(tf->dbPath()).size() + 4095) / 4096 * 4096 + 4096;
+  QVERIFY(disk.leaveFree(room));
+
+  w.A_SJBFExecute();
+  QCOMPARE(gate::last().text,
+           QStringLiteral("数据文件备份失败：向备份文件夹“%1”复制数据库时出错：磁盘空间不足。").arg(folder));
+  QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{".filler"});
+  QCOMPARE(disk.bytesFree(), room);
+
+  QVERIFY(QFile::remove(folder + "/.filler"));
+  w.A_SJBFExecute();
+  QVERIFY(gate::last().text.startsWith(QStringLiteral("数据文件备份成功!")));
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+           (QStringList{day + "local.db", day + "tst_mainwindow.ini"}));
+  QCOMPARE(fileMode(folder + "/" + day + "local.db"), 0600);
+  QCOMPARE(fileMode(folder + "/" + day + "tst_mainwindow.ini"), 0600);
+  db::Connection copy;
+  copy.open({folder + "/" + day + "local.db", SystemInfo.DBPassword});
+  QCOMPARE(copy.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
 }
 
 void TestMain::helpPrefersChm() {

@@ -30,10 +30,27 @@ bool storedPasswordIs(const TestFolder &tf, const QString &userNo, const QString
   return VerifyPassword(password, storedCipher(tf, userNo));
 }
 
+// Typed key by key, as the user does.
 void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, const QString &confirm) {
-  dlg.findChild<QLineEdit *>("edtOldPass")->setText(oldPass);
-  dlg.findChild<QLineEdit *>("edtNewPass")->setText(newPass);
-  dlg.findChild<QLineEdit *>("edtConfirmPass")->setText(confirm);
+  const std::pair<const char *, QString> typed[] = {
+      {"edtOldPass", oldPass}, {"edtNewPass", newPass}, {"edtConfirmPass", confirm}};
+  for (const auto &[name, text] : typed) {
+    auto *field = dlg.findChild<QLineEdit *>(name);
+    field->setText(QString());
+    typeText(field, text);
+  }
+}
+
+// What the three password fields hold, and would hold again after an undo.
+QStringList passwordFields(TfrmEditPass &dlg) {
+  QStringList texts;
+  for (const char *name : {"edtOldPass", "edtNewPass", "edtConfirmPass"}) {
+    auto *field = dlg.findChild<QLineEdit *>(name);
+    texts << field->text();
+    field->undo();
+    texts << field->text();
+  }
+  return texts;
 }
 
 } // namespace
@@ -86,6 +103,8 @@ private slots:
     QVERIFY(dlg.isVisible());
     QCOMPARE(storedCipher(tf, "admin"), before);
     QVERIFY(VerifyPassword(QStringLiteral("907381"), CurUserPassHash));
+    // Nothing typed stays in the window: every check starts from empty fields.
+    QCOMPARE(passwordFields(dlg), QStringList(6, QString()));
   }
 
   void changeWorksAtTheNextLoginAndLock() {
@@ -99,6 +118,7 @@ private slots:
     QCOMPARE(int(gate::last().icon), int(QMessageBox::Information));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
+    QCOMPARE(passwordFields(dlg), QStringList(6, QString()));
     QVERIFY(VerifyPassword(QStringLiteral("新密码ab"), CurUserPassHash));
     QVERIFY(storedPasswordIs(tf, "admin", "新密码ab"));
 
@@ -171,6 +191,7 @@ private slots:
     QCOMPARE(int(gate::last().icon), icon);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(passwordFields(dlg), QStringList(6, QString()));
     QVERIFY(VerifyPassword(QStringLiteral("907381"), CurUserPassHash));
     QCOMPARE(storedCipher(tf, "admin"), before);
   }

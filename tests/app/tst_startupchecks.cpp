@@ -11,6 +11,10 @@
 #include "support/ReadOnlyPath.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
+#include "platform/core/Database.h"
+#include "platform/core/Gbk.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QtTest>
@@ -111,6 +115,69 @@ private slots:
       QVERIFY(again);
       QVERIFY(gate::shown().isEmpty());
     }
+  }
+
+  // A damaged value in the program's ini file, as the user meets it at start:
+  // one message that names the file and says it holds the database key, and
+  // never one that tells the user to delete anything. The key line and the
+  // database stay byte for byte; a damaged value the program can do without
+  // lets the start go on to a login with that key.
+  void damagedIniValueAtStart_data() {
+    QTest::addColumn<QString>("line");    // put in place of the line of that key, or added in its section
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QString>("message");  // {ini}, {p} stand for the ini file and the program folder
+    QTest::newRow("last user") << "UserNo=not-hex" << true
+                               << "程序设置文件“{ini}”已损坏：节[Login]中的“UserNo”不是有效的加密值，已恢复为默认值。\n\n"
+                                  "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。";
+    QTest::newRow("version mark") << "version=build2017" << true
+                                  << "程序设置文件“{ini}”已损坏：节[Data]中的“version”不是有效的加密值，已恢复为默认值。\n\n"
+                                     "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。";
+    QTest::newRow("database key") << "DBPassword=not-hex" << false
+                                  << "程序设置文件“{ini}”已损坏：节[LocalParams]中的“DBPassword”不是有效的加密值。"
+                                     "没有这个数据库密码，数据库 {p}/data/local.db 及其备份都无法打开。请把该文件的完好副本放回原处"
+                                     "（文件夹 {p}/backup 中每份备份旁边的“日期tst_startupchecks.ini”就是一份，放回时改名为 "
+                                     "tst_startupchecks.ini），然后重新启动程序。";
+  }
+  void damagedIniValueAtStart() {
+    QFETCH(QString, line);
+    QFETCH(bool, goesOn);
+    QFETCH(QString, message);
+    TestFolder tf;
+    message.replace("{ini}", SystemInfo.IniFile).replace("{p}", tf.path());
+    const auto bytes = [](const QString &path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString key = SystemInfo.DBPassword;
+    QString ini = readGbkFile(SystemInfo.IniFile);
+    const QString keyLine = ini.split("\r\n").filter("DBPassword=").value(0);
+    QVERIFY(!keyLine.isEmpty());
+    const QString name = line.section('=', 0, 0) + '=';
+    const QString stored = ini.split("\r\n").filter(name).value(0);
+    if (!stored.isEmpty()) ini.replace(stored, line);
+    else ini += "[Data]\r\n" + line + "\r\n";
+    writeGbkFile(SystemInfo.IniFile, ini);
+    const QByteArray dbSum = QCryptographicHash::hash(bytes(tf.dbPath()), QCryptographicHash::Sha256);
+    const QByteArray iniKeyLine = gbk::encode(line.startsWith("DBPassword=") ? line : keyLine);
+
+    QCOMPARE(LoadProgramSettings(), goesOn);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, message);
+    QVERIFY(!gate::last().text.contains(QStringLiteral("删除")));
+    QCOMPARE(gate::last().icon, goesOn ? QMessageBox::Warning : QMessageBox::Critical);
+    QVERIFY(bytes(SystemInfo.IniFile).contains(iniKeyLine + "\r\n"));
+    if (goesOn) {
+      QVERIFY(PrepareThisInstallation());
+      QCOMPARE(SystemInfo.DBPassword, key);
+      db::Connection c;
+      c.open({tf.dbPath(), SystemInfo.DBPassword});
+      QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+      // Said once: the next start finds the default in its place.
+      gate::clear();
+      QVERIFY(LoadProgramSettings());
+      QVERIFY(gate::shown().isEmpty());
+    }
+    QCOMPARE(QCryptographicHash::hash(bytes(tf.dbPath()), QCryptographicHash::Sha256), dbSum);
   }
 
   void missingSettingsNamed_data() {

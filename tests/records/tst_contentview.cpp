@@ -114,8 +114,9 @@ private slots:
         << r << header(kFullPerson) + QStringList{kBanner} << false;
     r = fullRow();
     r["thdx_csrq"] = "1980/13/45";
-    QTest::newRow("birth date not a date: lines before the person line")
-        << r << QStringList{"盗窃案", "", "张三:证人", ""} << true;
+    QTest::newRow("birth date not a date: shown as stored")
+        << r << header(QStringLiteral("张三，曾用名张小三，男，1980/13/45出生，汉族，群众，大学文化程度，籍贯北京，"
+                                "职务职员，家住某路1号，联系方式13800000000")) + text << false;
     r = fullRow();
     r["thnr"] = QVariant();
     QTest::newRow("no text") << r << header(kFullPerson) << false;
@@ -155,8 +156,11 @@ private slots:
     QTest::newRow("bad flag") << r << QStringList() << 0 << true << QString("加密标志（SFJM）");
     r = fullRow();
     r["thdx_csrq"] = "not a date";
-    QTest::newRow("bad birth date") << r << QStringList{"盗窃案", "", "张三:证人", ""} << 0 << true
-                                    << QString("出生日期（THDX_CSRQ）");
+    QTest::newRow("birth date not a date: shown as stored")
+        << r << header(QStringLiteral("张三，曾用名张小三，男，not a date出生，汉族，群众，大学文化程度，籍贯北京，"
+                                "职务职员，家住某路1号，联系方式13800000000")) +
+                    QStringList{"问：姓名？", "答：张三。", "", "问：完？"}
+        << 0 << false << QString();
   }
 
   void viewShowsStoredRow() {
@@ -165,8 +169,7 @@ private slots:
     QFETCH(int, flag);
     QFETCH(bool, message);
     QFETCH(QString, names);
-    SelectedRecordId = QString::number(insertRow(row, nextNumber()));
-    TfrmNRCK view;
+    TfrmNRCK view(QString::number(insertRow(row, nextNumber())));
     QCOMPARE(memoLines(&view), expected);
     QCOMPARE(view.encryptionFlag(), flag);
     QVERIFY(view.memo()->isReadOnly());
@@ -187,17 +190,16 @@ private slots:
   }
   void missingRowGivesEmptyView() {
     QFETCH(QString, id);
-    SelectedRecordId = id;
-    TfrmNRCK view;
+    TfrmNRCK view(id);
     QVERIFY(view.memo()->toPlainText().isEmpty());
     QVERIFY(gate::shown().isEmpty());
   }
 
   void databaseFailureShowsEntry26() {
-    SelectedRecordId = QString::number(insertRow(fullRow(), "20240202001"));
+    const QString id = QString::number(insertRow(fullRow(), "20240202001"));
     ADOConn->exec("ALTER TABLE THXX RENAME TO THXX_away");
     {
-      TfrmNRCK view;
+      TfrmNRCK view(id);
       QVERIFY(view.memo()->toPlainText().isEmpty());
       QCOMPARE(gate::shown().size(), 1);
       QVERIFY(gate::last().text.startsWith(QString("连接服务器失败，错误原因：")));
@@ -210,17 +212,15 @@ private slots:
     const QString a = QString::number(insertRow(fullRow(), "20240303001"));
     const QString b = QString::number(insertRow(nameAndSexOnly(), "20240303002"));
     QVERIFY(!frmNRCK);
-    SelectedRecordId = a;
-    QPointer<TfrmNRCK> first = ShowContentView(nullptr);
+    QPointer<TfrmNRCK> first = ShowContentView(nullptr, a);
     QVERIFY(first && frmNRCK == first);
-    SelectedRecordId = b;
-    QCOMPARE(ShowContentView(nullptr), first.data());
+    QCOMPARE(ShowContentView(nullptr, b), first.data());
     QCOMPARE(memoLines(first).first(), QString("盗窃案"));
 
     first->close();  // frees itself
     QTRY_VERIFY(first.isNull());
     QVERIFY(!frmNRCK);
-    QPointer<TfrmNRCK> second = ShowContentView(nullptr);
+    QPointer<TfrmNRCK> second = ShowContentView(nullptr, b);
     QCOMPARE(memoLines(second).first(), QString("案"));
     delete second;
     QVERIFY(!frmNRCK);

@@ -1,7 +1,8 @@
 // The transcript list driven offscreen: its controls at creation, each filter
 // from its control, the row limit, the date-order refusal, the empty result,
-// the hand-over values of the record actions, deletion, the refusals while the
-// editor is showing, and a failing query.
+// what the record actions open in the editor and what its save stores,
+// deletion, the refusals while the editor is showing, a failing query, and
+// case names of any length.
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
 #include "records/Register.h"
@@ -22,7 +23,10 @@
 #include "support/TestFolder.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
+#include "transcript/XWBL.h"
+#include "transcript/textedit/TranscriptEdit.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -370,44 +374,87 @@ private slots:
   }
   void editorActionsNeedARow() {
     QFETCH(QString, button);
-    SelectedRecordId = "x";
-    EditorOpenMode = OpenMode::New;
     child<QPushButton>(w, button.toLatin1())->click();
     QCOMPARE(gate::last().text, QString("请选择询问记录！"));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
-    QCOMPARE(SelectedRecordId, QString("x"));
-    QVERIFY(EditorOpenMode == OpenMode::New);  // untouched
-    QVERIFY(!EditorShowing());
+    QVERIFY(!EditorWindow());
   }
 
-  void handOverValues_data() {
+  // From the list through the editor to the database: what the editor shows
+  // for the chosen row, and what one save does with it.
+  void recordActionsOpenTheEditorAndOneSaveStores_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("ajbh");  // empty: no record
-    QTest::addColumn<OpenMode>("mode");
-    QTest::newRow("新建") << "btnNew" << 1 << "" << OpenMode::New;
-    QTest::newRow("修改") << "Button2" << 1 << "20240107001" << OpenMode::Modify;
-    QTest::newRow("再次询问") << "btnViewVeh" << 2 << "20240106001" << OpenMode::FurtherInterview;
+    QTest::addColumn<int>("row");  // clicked in the grid after a search
+    QTest::addColumn<QStringList>("shown");  // count, number, case name, name, text
+    QTest::addColumn<QString>("typedCaseName");  // typed at the end of the case name
+    QTest::addColumn<int>("rowsAfterSave");
+    QTest::addColumn<QString>("savedNumber");  // "today": today's first number
+    QTest::addColumn<QStringList>("saved");  // count, case name, name of that row
+    QTest::addColumn<QStringList>("chosenAfterSave");  // the chosen row's count and case name
+    QTest::newRow("新建") << "btnNew" << 1 << QStringList{"1", "", "", "", ""} << "新案件" << 5 << "today"
+                        << QStringList{"1", "新案件", "钱七"} << QStringList{"1", "抢劫案"};
+    QTest::newRow("修改") << "Button2" << 1
+                        << QStringList{"1", "20240107001", "抢劫案", "ZHANG", "问：有何事？\n答：没有。"}
+                        << "甲" << 4 << "20240107001" << QStringList{"1", "抢劫案甲", "ZHANG"}
+                        << QStringList{"1", "抢劫案甲"};
+    QTest::newRow("再次询问") << "btnViewVeh" << 2
+                          << QStringList{"2", "", "诈骗案", "李四", "问：有何事？\n答：没有。"} << "乙" << 5
+                          << "today" << QStringList{"2", "诈骗案乙", "李四"} << QStringList{"1", "诈骗案"};
   }
-  void handOverValues() {
+  void recordActionsOpenTheEditorAndOneSaveStores() {
     QFETCH(QString, button);
     QFETCH(int, row);
-    QFETCH(QString, ajbh);
-    QFETCH(OpenMode, mode);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, typedCaseName);
+    QFETCH(int, rowsAfterSave);
+    QFETCH(QString, savedNumber);
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, chosenAfterSave);
+    if (savedNumber == "today") savedNumber = QDate::currentDate().toString("yyyyMMdd") + "001";
     search(w);
-    chooseRow(w, row);
-    SelectedRecordId = "stale";
-    child<QPushButton>(w, button.toLatin1())->click();
-    QCOMPARE(SelectedRecordId, ajbh.isEmpty() ? QString() : QString::number(idOf(ajbh)));
-    QVERIFY(EditorOpenMode == mode);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    QCOMPARE(w->chosenRow(), row);
+    const QString chosenNumber = kAll.at(row);
+    QTest::mouseClick(child<QPushButton>(w, button.toLatin1()), Qt::LeftButton);
+
+    TfrmXWBL *editor = EditorWindow();
+    QVERIFY(editor);
     QVERIFY(EditorShowing());
+    QVERIFY(gate::shown().isEmpty());
+    auto *count = child<QLineEdit>(editor, "edtTHCS");
+    auto *caseName = child<QLineEdit>(editor, "edtAJMC");
+    auto *name = child<QLineEdit>(editor, "edtXM");
+    QCOMPARE((QStringList{count->text(), editor->currentCaseNumber(), caseName->text(), name->text(),
+                          editor->textEditor()->text().replace("\r\n", "\n")}),
+             shown);
+
+    caseName->setFocus();
+    QTest::keyClick(caseName, Qt::Key_End);
+    typeText(caseName, typedCaseName);
+    if (name->text().isEmpty()) typeText(name, "钱七");
+    QTest::mouseClick(child<QPushButton>(editor, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(editor->currentCaseNumber(), savedNumber);
+
+    QCOMPARE(SharedConnection().query("SELECT count(*) FROM THXX").value(0, 0).toInt(), rowsAfterSave);
+    const db::RecordSet stored = SharedConnection().query(
+        "SELECT thcs, ajmc, thdx_xm FROM THXX WHERE AJBH = ?", {savedNumber});
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE((QStringList{stored.value(0, 0).toString(), stored.value(0, 1).toString(), stored.value(0, 2).toString()}),
+             saved);
+    const db::RecordSet chosen =
+        SharedConnection().query("SELECT thcs, ajmc FROM THXX WHERE AJBH = ?", {chosenNumber});
+    QCOMPARE((QStringList{chosen.value(0, 0).toString(), chosen.value(0, 1).toString()}), chosenAfterSave);
   }
 
   void newWorksBeforeAnySearch() {
     child<QPushButton>(w, "btnNew")->click();
-    QVERIFY(SelectedRecordId.isEmpty());
-    QVERIFY(EditorOpenMode == OpenMode::New);
     QVERIFY(EditorShowing());
+    TfrmXWBL *editor = EditorWindow();
+    QVERIFY(editor->currentCaseNumber().isEmpty());
+    QVERIFY(child<QLineEdit>(editor, "edtAJMC")->text().isEmpty());
+    QVERIFY(child<QLineEdit>(editor, "edtXM")->text().isEmpty());
   }
 
   void openEditorIsOnlyBroughtForward() {
@@ -419,8 +466,9 @@ private slots:
     chooseRow(w, 3);
     child<QPushButton>(w, "Button2")->click();
     QCOMPARE(editorWindow(), first);
-    // The values are written all the same.
-    QCOMPARE(SelectedRecordId, QString::number(idOf("20240105001")));
+    // It goes on showing the transcript it was opened for.
+    QCOMPARE(child<QLineEdit>(first, "edtAJMC")->text(), QString("盗窃案二"));
+    QCOMPARE(EditorWindow()->currentCaseNumber(), QString("20240108001"));
   }
 
   // The interview times and birth dates show whole in the list's fixed
@@ -445,16 +493,14 @@ private slots:
     child<ListGrid>(w, "DBGrid")->doubleClicked(QModelIndex());
     QVERIFY(!frmNRCK);  // no row before a search
     search(w);
-    EditorOpenMode = OpenMode::Modify;
     auto *grid = child<ListGrid>(w, "DBGrid");
     const QModelIndex idx = grid->model()->index(2, 1);
     grid->setCurrentIndex(idx);
     const QPoint at = grid->visualRect(idx).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);  // the press a double-click follows
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
-    QVERIFY(EditorOpenMode == OpenMode::Modify);  // untouched by a double-click
     QVERIFY(frmNRCK);
+    QVERIFY(!EditorWindow());  // a double-click only shows the content
     QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').first(), QString("诈骗案"));
   }
 
@@ -490,7 +536,7 @@ private slots:
     QVERIFY(grid->rowAt(grid->viewport()->height() - 3) < 0);  // below the last row
     dclick();
     QVERIFY(frmNRCK);
-    QCOMPARE(SelectedRecordId, QString::number(idOf("20240106001")));
+    QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').first(), QString("诈骗案"));
     delete frmNRCK;
   }
 
@@ -632,7 +678,12 @@ private slots:
     delete SubWindowOf(w);
   }
 
-  void queryErrorShowsEntry26AndCloses() {
+  // A failed search says why and leaves the list open with its filters and
+  // the rows it showed, so the user can search again.
+  void queryErrorShowsEntry26AndKeepsTheList() {
+    child<QLineEdit>(w, "edtAJMC")->setText("盗窃");
+    search(w);
+    QCOMPARE(listed(w), (QStringList{"20240108001", "20240105001"}));
     SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
@@ -640,7 +691,16 @@ private slots:
     const QString prefix = QString("连接服务器失败，错误原因：");
     QVERIFY(gate::last().text.startsWith(prefix));
     QVERIFY(gate::last().text.size() > prefix.size());
-    QTRY_VERIFY(w.isNull());
+    QCoreApplication::processEvents();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString("盗窃"));
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QString("盗窃案"));
+    // The table is back: the next search answers.
+    search(w);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(listed(w), (QStringList{"20240108001", "20240105001"}));
   }
 
   void queryErrorWhileEditorShowingKeepsWindow() {
@@ -650,11 +710,66 @@ private slots:
     SharedConnection().exec("ALTER TABLE THXX RENAME TO THXX_away");
     search(w);
     SharedConnection().exec("ALTER TABLE THXX_away RENAME TO THXX");
-    QCOMPARE(gate::shown().size(), 2);
+    QCOMPARE(gate::shown().size(), 1);
     QVERIFY(gate::shown().at(0).text.startsWith(QString("连接服务器失败，错误原因：")));
-    QCOMPARE(gate::shown().at(1).text, kCloseEditorFirst);
     QCoreApplication::processEvents();
     QVERIFY(w && w->isVisible());
+  }
+
+  // A case name of any length, pasted into the filter, is searched as it
+  // stands: its % and _ match only themselves, the list stays open and no
+  // message is shown.
+  void longCaseNamesAreSearched_data() {
+    QTest::addColumn<QString>("stored");  // the case name of one more row; empty: none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("resultText");
+    const QString percents(25000, QLatin1Char('%'));
+    const QString chinese = QString("盗窃").repeated(8500);  // 17,000 characters
+    const QString mixed = QString("甲乙%丙_").repeated(6000);  // 30,000 characters
+    QTest::newRow("25,000 percent signs")
+        << QString("折扣" + percents + "案") << percents << QStringList{"20240109001"} << "";
+    QTest::newRow("25,000 percent signs, none stored")
+        << "" << percents << QStringList() << " 0 条匹配记录";
+    QTest::newRow("17,000 Chinese characters")
+        << QString("旧" + chinese + "案") << chinese << QStringList{"20240109001"} << "";
+    QTest::newRow("17,000 Chinese characters, none stored")
+        << "" << chinese << QStringList() << " 0 条匹配记录";
+    QTest::newRow("30,000 characters with % and _")
+        << mixed << mixed << QStringList{"20240109001"} << "";
+    QTest::newRow("30,000 underscores") << "" << QString(30000, QLatin1Char('_')) << QStringList()
+                                        << " 0 条匹配记录";
+  }
+
+  void longCaseNamesAreSearched() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, resultText);
+    if (!stored.isEmpty())
+      SharedConnection().exec(
+          "INSERT INTO THXX (AJBH, ajmc, thlx, thdx_xm, thdx_xb, thkssj, thjssj, thcs, thnr, sfjm) "
+          "VALUES ('20240109001', ?, '证人询问', '赵六', '男', '2024-01-09', '2024-01-09', '1', "
+          "'问：', '0')",
+          {stored});
+    auto *caseName = child<QLineEdit>(w, "edtAJMC");
+    QApplication::clipboard()->setText(typed);
+    caseName->setFocus();
+    QTest::keyClick(caseName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(caseName->text().size(), typed.size());
+    auto *button = child<QPushButton>(w, "btnSearch");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::shown().isEmpty() ? "" : gate::last().text));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(listed(w), expected);
+    QCOMPARE(child<QLabel>(w, "lblResult")->text(), resultText);
+    auto *grid = child<ListGrid>(w, "DBGrid");
+    if (!expected.isEmpty()) {
+      QCOMPARE(grid->model()->rowCount(), 1);
+      QCOMPARE(grid->model()->index(0, 0).data().toString(), stored);
+    }
   }
 };
 

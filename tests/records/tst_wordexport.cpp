@@ -11,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
+#include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
 #include "support/gui/DeviceFakes.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -35,6 +37,9 @@ void insertTranscript(const QString &ajbh, const QString &ajmc, const QString &t
       "'46', NULL, '李四', '王五', '询问室', '2026-03-09 09:05', '2026-03-09 10:30', '1', ?, 0)",
       {ajbh, ajmc, text});
 }
+
+QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
+QList<qint64> officeProcesses(const QString &profile) { return ProcessesWithProfile(profile, false); }
 
 } // namespace
 
@@ -62,6 +67,16 @@ class TestWordExport : public GuiTestCase {
   }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
+  // Exports the first transcript through the real office, without a
+  // message, and reads the document back.
+  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    doc = m_office->readParagraphs(m_answer);
+    for (const auto &p : doc) texts << p.text;
+  }
   void searchAndChooseFirst() {
     child<QPushButton>(w, "btnSearch")->click();
     auto *grid = child<records::ListGrid>(w, "DBGrid");
@@ -144,13 +159,10 @@ private slots:
     QFETCH(QStringList, body);
     QFETCH(int, newPageAt);
     SharedConnection().exec("UPDATE THXX SET thnr = ?", {"问：有何" + control + "事？\r\n答：没有。\r\n以上属实。"});
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
-    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
+    QVector<wordproc::ParagraphLook> doc;
     QStringList texts;
-    for (const auto &p : doc) texts << p.text;
+    exportAndRead(doc, texts);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(texts.mid(11), body);
     for (int i = 11; i < doc.size(); ++i) QCOMPARE(doc.at(i).newPage, i - 11 == newPageAt);
     QVERIFY(doc.at(11).firstBold && !doc.at(11).secondBold);
@@ -226,21 +238,191 @@ private slots:
     QVERIFY(!QFile::exists(m_answer));
   }
 
-  // Without the office's plugin (no office installed) the program still
-  // runs; the export names the package to install.
-  void missingOfficeNamesThePackage() {
+  // Without the office's plugin the program still runs; the export says
+  // which file is missing, and names the package to install only when the
+  // office itself is missing.
+  void missingPluginSaysWhatIsMissing_data() {
+    QTest::addColumn<bool>("officeInstalled");
+    QTest::addColumn<QString>("expected");  // %1: the plugin's path
+    QTest::newRow("office installed")
+        << true << "连接服务器失败，错误原因：程序文件夹中缺少LibreOffice Writer的接口组件%1，请重新安装本程序！";
+    QTest::newRow("no office") << false
+                               << "连接服务器失败，错误原因：未找到LibreOffice Writer的接口组件%1，"
+                                  "请先安装LibreOffice Writer（软件包 libreoffice-writer）！";
+  }
+  void missingPluginSaysWhatIsMissing() {
+    QFETCH(bool, officeInstalled);
+    QFETCH(QString, expected);
     QTemporaryDir empty;
     wordproc::OfficeSettings s;
     s.pluginDir = empty.path();
+    if (!officeInstalled) s.programDir = empty.filePath("no-office");
     wordproc::ConfigureOffice(s);
     wordproc::SetOffice(nullptr);
     searchAndChooseFirst();
     clickExport();
     wordproc::ConfigureOffice(wordproc::OfficeSettings());
-    QCOMPARE(gate::last().text, QStringLiteral("连接服务器失败，错误原因：未找到LibreOffice Writer的接口组件") +
-                                    QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so")) +
-                                    QStringLiteral("，请先安装LibreOffice Writer（软件包 libreoffice-writer）！"));
+    QCOMPARE(gate::last().text, expected.arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
     QVERIFY(!QFile::exists(m_answer));
+  }
+
+  // An office that stops answering during the export (stopped with SIGSTOP)
+  // ends the export after the limit with a message naming the file; the
+  // window is handled meanwhile, and the office is ended.
+  void stoppedOfficeEndsTheExport() {
+    QTemporaryDir profile;
+    wordproc::OfficeSettings s = officeSettings(profile.path());
+    s.answerTimeoutMs = 3000;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&office] { office->shutdown(false); });
+    office->start();
+    const QList<qint64> bins = officeBinaries(profile.path());
+    QCOMPARE(bins.size(), 1);
+    QCOMPARE(::kill(pid_t(bins.first()), SIGSTOP), 0);
+    UseOffice(office.get());
+    searchAndChooseFirst();
+    int paints = 0;
+    int waitShown = 0;  // ticks that found the wait label up
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] {
+      ++paints;
+      if (child<QLabel>(w, "lblts")->isVisible()) ++waitShown;
+      w->update();
+    });
+    tick.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    clickExport();
+    const qint64 took = clock.elapsed();
+    tick.stop();
+    QVERIFY2(took >= 2900 && took < 15000, qPrintable(QString::number(took)));
+    QVERIFY2(paints >= 15, qPrintable(QString::number(paints)));
+    QVERIFY2(waitShown >= 15, qPrintable(QString::number(waitShown)));
+    QCOMPARE(gate::last().text, "连接服务器失败，错误原因：处理文件" + QDir::toNativeSeparators(m_answer) +
+                                    "时LibreOffice在3秒内没有响应，已将其结束！");
+    QVERIFY(!QFile::exists(m_answer));
+    QCOMPARE(officeBinaries(profile.path()), QList<qint64>());
+    QTRY_VERIFY(!w || !w->isVisible());
+  }
+
+  // A lock file beside the target: one left by an office of this user and
+  // computer that was killed goes, and the export writes the file; one held
+  // by an office still running, or by another computer, keeps the file as it
+  // is and names who holds it.
+  void lockOfTheTarget_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("office of this user killed") << "killed" << true;
+    QTest::newRow("office of this user running") << "running" << false;
+    QTest::newRow("another computer") << "other host" << false;
+    // The office would refuse the template too; it is only read.
+    QTest::newRow("template, office of this user gone") << "template" << true;
+  }
+  void lockOfTheTarget() {
+    QFETCH(QString, holder);
+    QFETCH(bool, written);
+    PrivateDisplay display;  // the user's office shows the document there
+    QVERIFY(display.ok());
+    QTemporaryDir userProfile;
+    wordproc::OfficeSettings s = officeSettings(userProfile.path());
+    s.headless = false;
+    std::unique_ptr<wordproc::LibreOfficeWriter> users = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&users] { users->shutdown(false); });
+    const QString lock = holder == "template" ? m_tf->path("提问模板/.~lock.询问模版.doc#")
+                                              : m_tf->path("导出文件/.~lock.out.doc#");
+    if (holder == "template") {
+      QFile earlier(m_answer);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      QFile f(lock);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      // As an office of this user and computer that crashed leaves it.
+      f.write(QStringLiteral(",root,%1,12.12.2026 10:00,file://%2/gone-profile;")
+                  .arg(QSysInfo::machineHostName(), userProfile.path())
+                  .toUtf8());
+    } else if (holder == "other host") {
+      QFile earlier(m_answer);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier");
+      earlier.close();
+      QFile f(lock);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(",bob,otherhost,12.12.2026 10:00,file:///home/bob/.config/libreoffice/4;");
+    } else {
+      // The user opened the document in an office of their own.
+      users->produce({m_tf->path("提问模板/询问模版.doc"), m_answer, QString(), {}});
+      QVERIFY(QFile::exists(lock));
+      if (holder == "killed") {
+        for (qint64 pid : officeProcesses(userProfile.path())) ::kill(pid_t(pid), SIGKILL);
+        QTRY_COMPARE(officeProcesses(userProfile.path()), QList<qint64>());
+        QVERIFY(QFile::exists(lock));
+      }
+    }
+    QFile target(m_answer);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    const QByteArray before = target.readAll();
+    target.close();
+
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    if (written) {
+      QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+      QCOMPARE(paragraphsOf(m_answer).mid(11), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+      QVERIFY(!QFile::exists(lock));
+    } else {
+      const QString who = holder == "other host" ? QStringLiteral("bob在otherhost") : "root在" + QSysInfo::machineHostName();
+      QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由" + who + "上打开，请先在那里关闭它。");
+      QVERIFY(target.open(QIODevice::ReadOnly));
+      QCOMPARE(target.readAll(), before);
+      QVERIFY(QFile::exists(lock));
+      QVERIFY(w && w->isVisible());
+    }
+    QFile::remove(lock);
+  }
+
+  // A value typed on several lines fills its gap as one line, as the print
+  // shows it; characters of the private-use area (offices keep characters
+  // of rare names there) reach the document in the values and the text.
+  void valuesAndTextAsTyped_data() {
+    QTest::addColumn<QString>("position");  // the stored position (职务)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expectedPosition");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QStringList>("expectedBody");
+    QString own;
+    for (ushort u = 0xE000; u <= 0xE005; ++u) own += QChar(u);
+    const QStringList plainBody{"问：有何事？", "答：没有。", "    以上属实。"};
+    QTest::newRow("CR LF") << "某厂\r\n车间主任" << "张三" << "问：有何事？\r\n答：没有。\r\n以上属实。"
+                           << "某厂 车间主任" << "张三" << plainBody;
+    QTest::newRow("LF") << "某厂\n车间主任" << "张三" << "问：有何事？\r\n答：没有。\r\n以上属实。"
+                        << "某厂 车间主任" << "张三" << plainBody;
+    QTest::newRow("U+2028") << "某厂" + QString(QChar(0x2028)) + "车间主任" << "张三"
+                            << "问：有何事？\r\n答：没有。\r\n以上属实。" << "某厂 车间主任" << "张三" << plainBody;
+    QTest::newRow("U+2029") << "某厂" + QString(QChar(0x2029)) + "车间主任" << "张三"
+                            << "问：有何事？\r\n答：没有。\r\n以上属实。" << "某厂 车间主任" << "张三" << plainBody;
+    QTest::newRow("private use") << "车间主任" << "张" + own << "问：" + own + "\r\n答：" + own + "\r\n" + own
+                                 << "车间主任" << "张" + own
+                                 << QStringList{"问：" + own, "答：" + own, "    " + own};
+  }
+  void valuesAndTextAsTyped() {
+    QFETCH(QString, position);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, expectedPosition);
+    QFETCH(QString, expectedName);
+    QFETCH(QStringList, expectedBody);
+    SharedConnection().exec("UPDATE THXX SET thdx_zw = ?, thdx_xm = ?, thnr = ?", {position, name, text});
+    QVector<wordproc::ParagraphLook> doc;
+    QStringList texts;
+    exportAndRead(doc, texts);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(texts.at(4).startsWith("被询问人：" + expectedName + "    性别：男"), qPrintable(texts.at(4)));
+    QVERIFY2(texts.join('\n').contains("职务：" + expectedPosition), qPrintable(texts.join('\n')));
+    QCOMPARE(texts.mid(11), expectedBody);
+    QVERIFY(doc.at(11).firstBold && !doc.at(11).secondBold);
+    QVERIFY(doc.at(12).firstBold && !doc.at(12).secondBold);
+    QVERIFY(!doc.at(13).firstBold);
   }
 
   void jobOfTheChosenTranscript() {

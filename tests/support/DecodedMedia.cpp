@@ -87,7 +87,7 @@ void padAdded(GstElement *, GstPad *pad, gpointer data) {
 } // namespace
 
 QString DecodedMedia::summary() const {
-  return QStringLiteral("%1: %2 pictures %3x%4 from %5 s to %6 s; sound from %7 s for %8 s, peak %9%10")
+  return QStringLiteral("%1 of %11 s: %2 pictures %3x%4 from %5 s to %6 s; sound from %7 s for %8 s, peak %9%10")
       .arg(container)
       .arg(pictures())
       .arg(pictureWidth)
@@ -97,7 +97,8 @@ QString DecodedMedia::summary() const {
       .arg(soundStart)
       .arg(soundSeconds)
       .arg(soundPeak)
-      .arg(error.isEmpty() ? QString() : QStringLiteral("; ") + error);
+      .arg(error.isEmpty() ? QString() : QStringLiteral("; ") + error)
+      .arg(statedSeconds);
 }
 
 DecodedMedia decodeMedia(const QString &path) {
@@ -125,6 +126,9 @@ DecodedMedia decodeMedia(const QString &path) {
   }
   if (msg) gst_message_unref(msg);
   gst_object_unref(bus);
+  gint64 stated = -1;
+  if (gst_element_query_duration(d.pipeline, GST_FORMAT_TIME, &stated) && stated >= 0)
+    d.media.statedSeconds = double(stated) / GST_SECOND;
   // decodebin's own type finder names what the file is.
   GstCaps *type = nullptr;
   if (GstElement *typefind = gst_bin_get_by_name(GST_BIN(decode), "typefind")) {

@@ -7,6 +7,7 @@
 
 struct DecodedMedia {
   QString container;           // caps name, "video/x-ms-asf" for ASF
+  double statedSeconds = -1;   // the length the file states, -1 when it states none
   QVector<double> pictureTimes;  // seconds, one per decoded picture, in order
   int pictureWidth = 0, pictureHeight = 0;
   double soundStart = -1;      // seconds, -1 without sound

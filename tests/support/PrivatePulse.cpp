@@ -68,3 +68,9 @@ QByteArray PrivatePulse::stopListening() {
   m_recorder.waitForFinished(3000);
   return m_recorder.readAllStandardOutput();
 }
+
+void PrivatePulse::crash() {
+  if (m_daemon.state() == QProcess::NotRunning) return;
+  m_daemon.kill();
+  m_daemon.waitForFinished(3000);
+}

@@ -21,6 +21,10 @@ public:
   bool listen(int rate);
   QByteArray stopListening();
 
+  // The service dies at once (killed), as when the sound hardware's
+  // service crashes: its clients lose their devices.
+  void crash();
+
 private:
   QTemporaryDir m_dir;
   QProcess m_daemon, m_recorder;

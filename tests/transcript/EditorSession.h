@@ -1,6 +1,6 @@
 #pragma once
 // Opening and closing the one transcript editor in window tests.
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 
@@ -8,11 +8,9 @@
 #include <QPointer>
 #include <QtTest>
 
-// Shows the editor for the hand-over values mode and id, as a record action does.
+// Shows the editor for the transcript id opened in this mode, as a record action does.
 inline TfrmXWBL *OpenEditor(OpenMode mode, const QString &id = {}) {
-  EditorOpenMode = mode;
-  SelectedRecordId = id;
-  TfrmXWBL *w = ShowEditor(nullptr);
+  TfrmXWBL *w = ShowEditor(nullptr, EditorRequest{id, mode});
   if (w && !QTest::qWaitForWindowExposed(w)) qWarning("editor window not exposed");
   return w;
 }

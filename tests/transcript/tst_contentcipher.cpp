@@ -3,7 +3,7 @@
 // the password dialog's close box, cipher texts stored without a check value,
 // the read-only placeholder, and the editor's own law lookup window.
 #include "app/kit/PubTool.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
@@ -184,7 +184,7 @@ private slots:
     QCOMPARE(w->textEditor()->text(), Placeholder);
     w->textEditor()->editAction(TranscriptEdit::ActUndo)->trigger();
     QCOMPARE(w->textEditor()->text(), Placeholder);
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(stored(ajbh, "thnr"), cipher);
   }
 
@@ -264,7 +264,7 @@ private slots:
     expectEncrypted(w);
     QVERIFY(!w->templatePanel()->answerPopup());
     QCOMPARE(w->printRecord().lines, QStringList{TfrmXWBL::cipherPlaceholder()});
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
 
     gate::clear();
@@ -286,7 +286,7 @@ private slots:
     expectEncrypted(w);
     child<QLineEdit>(w, "edtAJMC")->setText("王五案");
     child<QLineEdit>(w, "edtXM")->setText("王五");
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(stored(w->currentCaseNumber(), "sfjm"), QString("1"));
     QVERIFY(stored(w->currentCaseNumber(), "thnr").startsWith("V1:"));
   }

@@ -18,6 +18,7 @@
 #include "transcript/XWBL.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -219,7 +220,7 @@ private slots:
     QVERIFY(child<QWidget>(w, "Panel4")->isHidden());
     fillRequired(w, caseName, name);
     w->textEditor()->setFocus();
-    QCOMPARE(w->SaveTranscript("0"), QString());
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::FieldMissing);
     QCOMPARE(gate::last().text, label + "不允许为空，请输入!");
     QCOMPARE(gate::last().icon, QMessageBox::Information);
     QVERIFY(!child<QWidget>(w, "Panel4")->isHidden());
@@ -241,7 +242,7 @@ private slots:
 
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案（补）");
     w->textEditor()->setText("改过的内容");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(rowCount(), 1);
     QCOMPARE(column(today() + "001", "ajmc"), QString("李四诈骗案（补）"));
     QCOMPARE(column(today() + "001", "thnr"), QString("改过的内容"));
@@ -252,7 +253,7 @@ private slots:
     TfrmXWBL *next = open(OpenMode::New);
     QCOMPARE(next->currentCaseNumber(), QString());
     fillRequired(next, "王五案", "王五");
-    QCOMPARE(next->SaveTranscript("0"), QString("1"));
+    QCOMPARE(next->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(next->currentCaseNumber(), today() + "002");
     QCOMPARE(rowCount(), 2);
   }
@@ -266,7 +267,7 @@ private slots:
     }
     TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
-    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Failed);
     QVERIFY(gate::last().text.contains("已用完"));
     QVERIFY(gate::last().text != "保存成功");
     QCOMPARE(w->currentCaseNumber(), QString());
@@ -277,7 +278,7 @@ private slots:
     TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     child<QLineEdit>(w, "edtTHCS")->setText("  ");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(child<QLineEdit>(w, "edtTHCS")->text(), QString("1"));
     QCOMPARE(column(w->currentCaseNumber(), "thcs"), QString("1"));
   }
@@ -318,7 +319,7 @@ private slots:
     child<QDateTimeEdit>(w, "dtKSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(9, 5)));
     child<QDateTimeEdit>(w, "dtJSSJ")->setDateTime(QDateTime(QDate(2018, 1, 26), QTime(10, 30)));
     child<QDateTimeEdit>(w, "dtCSRQ")->setDate(QDate(1980, 5, 7));
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column(w->currentCaseNumber(), "thkssj"), start);
     QCOMPARE(column(w->currentCaseNumber(), "thjssj"), end);
     QCOMPARE(column(w->currentCaseNumber(), "thdx_csrq"), QString("1980-05-07"));
@@ -348,8 +349,8 @@ private slots:
     QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
 
     child<QLineEdit>(w, "edtJG")->setText("天津");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(rowCount(), 1);
     const db::RecordSet r = row("20180126001");
     QCOMPARE(r.value(0, "id").toString(), id);
@@ -379,14 +380,14 @@ private slots:
     QCOMPARE(child<QLineEdit>(w, "edtXM")->text(), QString("张三"));
     QCOMPARE(w->textEditor()->text(), QString("问：姓名？\r\n答：张三。\r\n"));
     w->textEditor()->append("问：还有吗？\r\n");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(w->currentCaseNumber(), today() + "001");
     QCOMPARE(rowCount(), 2);
     QCOMPARE(column(today() + "001", "thcs"), QString("3"));
     QCOMPARE(column(today() + "001", "thdx_xm"), QString("张三"));
     QCOMPARE(column("20180126001", "thcs"), QString("2"));
     QCOMPARE(column("20180126001", "thnr"), QString("问：姓名？\r\n答：张三。\r\n"));
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(rowCount(), 2);
   }
 
@@ -395,8 +396,8 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("bad birth date") << "thdx_csrq" << "1980/05/07" << "“1980/05/07”不是有效的日期";
     QTest::newRow("bad start time") << "thkssj" << "昨天" << "“昨天”不是有效的日期时间";
+    QTest::newRow("bad end time") << "thjssj" << "2018-01-26 下午" << "“2018-01-26 下午”不是有效的日期时间";
   }
   void failedLoadRefusesToSave() {
     QFETCH(QString, column);
@@ -410,12 +411,61 @@ private slots:
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());  // nothing half-loaded
     gate::clear();
     fillRequired(w, "覆盖", "覆盖");
-    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Failed);
     QCOMPARE(gate::shown().size(), 1);
     QVERIFY(gate::last().text != "保存成功");
     QCOMPARE(int(gate::last().icon), int(QMessageBox::Critical));  // a refusal, not a result
     QCOMPARE(rowCount(), 1);
     QCOMPARE(this->column("20180126001", "ajmc"), QString("张三盗窃案"));
+  }
+
+  // A stored birth date that names no day shows as stored and is saved back
+  // as stored while the user only passes through the field; the first key
+  // that edits it, or the calendar's arrow, starts from today.
+  void birthDateNamingNoDay_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");  // the field after the action
+    QTest::addColumn<QString>("saved");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("untouched") << "" << "不详" << "不详";
+    QTest::newRow("Tab and Enter pass through") << "tab enter" << "不详" << "不详";
+    QTest::newRow("a year typed") << "type 1975"
+                                  << QString("1975-" + today.toString("MM-dd"))
+                                  << QString("1975-" + today.toString("MM-dd"));
+    QTest::newRow("arrow down") << "down" << today.addYears(-1).toString("yyyy-MM-dd")
+                                << today.addYears(-1).toString("yyyy-MM-dd");
+    QTest::newRow("calendar arrow") << "calendar" << today.toString("yyyy-MM-dd")
+                                    << today.toString("yyyy-MM-dd");
+  }
+  void birthDateNamingNoDay() {
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    const QString id = storeSample("20180126001");
+    conn().exec("update THXX set thdx_csrq='不详' where id=?", {id});
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    QCOMPARE(birth->text(), QString("不详"));
+    birth->setFocus();
+    QTRY_VERIFY(birth->hasFocus());
+    if (action == "tab enter") {
+      QTest::keyClick(birth, Qt::Key_Tab);
+      birth->setFocus();
+      QTest::keyClick(birth, Qt::Key_Return);
+    } else if (action.startsWith("type ")) {
+      QTest::keyClicks(birth, action.mid(5));
+    } else if (action == "down") {
+      QTest::keyClick(birth, Qt::Key_Down);
+    } else if (action == "calendar") {
+      QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 6, birth->height() / 2));
+      QTRY_VERIFY(birth->calendarWidget()->isVisible());
+      QCOMPARE(birth->calendarWidget()->selectedDate(), QDate::currentDate());
+      QTest::keyClick(birth->calendarWidget(), Qt::Key_Escape);
+    }
+    QCOMPARE(birth->text(), shown);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(column("20180126001", "thdx_csrq"), saved);
   }
 
   void modifyWithoutRowRefusesToSave() {
@@ -424,7 +474,7 @@ private slots:
     QVERIFY(gate::shown().isEmpty());  // a missing row opens an empty transcript
     QCOMPARE(child<QLineEdit>(w, "edtAJMC")->text(), QString());
     fillRequired(w);
-    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Failed);
     QCOMPARE(gate::last().text, QString("未找到要修改的询问笔录，本次未保存。"));
     QCOMPARE(rowCount(), 1);
     QCOMPARE(column("20180126001", "ajmc"), QString("张三盗窃案"));
@@ -434,7 +484,7 @@ private slots:
     const QString id = storeSample("20180126001");
     TfrmXWBL *w = open(OpenMode::Modify, id);
     conn().exec("delete from THXX where id=?", {id});
-    QCOMPARE(w->SaveTranscript("0"), QString("0"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Failed);
     QVERIFY(gate::last().text.contains("20180126001"));
     QVERIFY(gate::last().text != "保存成功");
     QCOMPARE(rowCount(), 0);
@@ -448,7 +498,7 @@ private slots:
              QStringLiteral("********************************内容已加密**********************************************"));
     QCOMPARE(child<QPushButton>(w, "btnjm")->text(), QString("解密"));
     w->textEditor()->append("typed over the placeholder");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column("20180126001", "thnr"), QString("0A1B2C3D"));
     QCOMPARE(column("20180126001", "sfjm"), QString("1"));
   }
@@ -462,7 +512,7 @@ private slots:
     QCOMPARE(child<QComboBox>(w, "cmbTHLX")->currentText(), QString("专项询问"));
     QCOMPARE(child<QComboBox>(w, "cmbXB")->currentText(), QString("未知"));
     QCOMPARE(child<QComboBox>(w, "cmbMZ")->currentText(), QString("外国血统"));
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column("20180126001", "thlx"), QString("专项询问"));
     QCOMPARE(column("20180126001", "rylx"), QString(""));
     QCOMPARE(column("20180126001", "thdx_xb"), QString("未知"));
@@ -486,7 +536,7 @@ private slots:
     TfrmXWBL *w = open(OpenMode::New);
     fillRequired(w);
     w->textEditor()->setText(text);
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column(today() + "001", "thnr"), text);
     const QString id = row(today() + "001").value(0, "id").toString();
     gate::queueAnswer(QMessageBox::Ok);
@@ -534,11 +584,11 @@ private slots:
       for (const Field &f : fields) QCOMPARE(r.value(0, f.column).toString(), valueFor(f, tag));
     };
     setAll("A");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     const QString ajbh = w->currentCaseNumber();
     checkAll(ajbh, "A");
     setAll("B");
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     checkAll(ajbh, "B");
     const QString id = row(ajbh).value(0, "id").toString();
     gate::queueAnswer(QMessageBox::Ok);
@@ -685,7 +735,7 @@ private slots:
     QTest::mouseClick(child<QCheckBox>(w, "chkXHX"), Qt::LeftButton);
     QVERIFY(!w->textEditor()->dividersVisible());
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
   }
 
   // ---- writing actions --------------------------------------------------------------------

@@ -112,8 +112,6 @@ private slots:
   void cleanup() {
     CloseEditors();
     m_folder.reset();
-    SelectedRecordId.clear();
-    EditorOpenMode = OpenMode::New;
   }
 
   // ---- fitting the screen ------------------------------------------------------
@@ -415,7 +413,7 @@ private slots:
     QVERIFY(count->isEnabled());  // for the user to set
     count->setText("3");
     gate::clear();
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(gate::last().text, QString("保存成功"));
     QCOMPARE(rowCount(), 2);
     QCOMPARE(conn().query("select thcs from THXX where AJBH<>'20180126001'").value(0, 0).toString(), QString("3"));
@@ -429,7 +427,7 @@ private slots:
     const QString id = storeTranscript("1", long120);
     TfrmXWBL *w = open(OpenMode::Modify, id);
     QCOMPARE(child<QPlainTextEdit>(w, "mZW")->toPlainText(), long120);
-    QCOMPARE(w->SaveTranscript("1"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(conn().query("select thdx_zw from THXX").value(0, 0).toString(), long120);
   }
 };

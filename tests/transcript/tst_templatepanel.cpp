@@ -3,7 +3,7 @@
 // the text, the answer popup, the whole template applied, another template
 // file chosen, and templates that cannot be read.
 #include "app/core/SysShare.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "platform/core/Gbk.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"

@@ -337,7 +337,7 @@ void TstTranscriptEdit::ruleFile_data() {
   QTest::addColumn<int>("rules");
   QTest::newRow("valid") << QByteArray("line blue 问：\r\nline black 答：\r\n") << true << 2;
   QTest::newRow("missing") << QByteArray("<missing>") << false << 0;
-  QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x81\x30line\x00\x01 zz", 16)
+  QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x81\x30line\x00\x01 zz", 14)
                                   << true << 0;
   QTest::newRow("empty file") << QByteArray() << true << 0;
   QTest::newRow("a directory") << QByteArray("<dir>") << false << 0;

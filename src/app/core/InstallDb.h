@@ -25,13 +25,20 @@ enum class InstallState {
   KeyMissing,      // a database, and an ini file without the database key
 };
 
+// Where a first start makes the database before it takes its name.
+QString NewDatabasePath();
+
 // Run once at start, after LoadSystemInfo. A folder with neither
 // data/local.db nor a database key in the program's ini file is a new
-// installation: a random 256-bit key is made and stored there, enciphered, the
-// database is made from data/schema.sql under that key, and the built-in user
-// is recorded as the last user; SystemInfo takes both. A key without a
-// database is left for the login to report; a database without a key is
-// told by the result. Throws FolderNotWritable, or db::Error when the
-// database cannot be made; a failed first start leaves neither key nor
-// database behind.
+// installation: a random 256-bit key is made, the database is made from
+// data/schema.sql under that key with a temporary name, the key is stored
+// enciphered in the ini file, and only then does the database take its
+// name; the built-in user is recorded as the last user, and SystemInfo takes
+// both. What a first start stopped half-way left is removed and the first
+// start made again (with the key it stored, if it got that far). A key
+// without a database is left for the login to report; a database without a
+// key is told by the result. The database and the ini file are made, and
+// narrowed when older, owner-only. Throws FolderNotWritable, or db::Error
+// when the database cannot be made; a failed first start leaves neither key
+// nor database behind.
 InstallState PrepareInstallation();

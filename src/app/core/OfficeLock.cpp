@@ -61,7 +61,12 @@ QString OfficeLockFile(const QString &documentPath) {
   return info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
 }
 
-bool IsStaleOfficeLock(const QString &lockFile) {
+QString OfficeLockOwner::who() const {
+  if (fullName.isEmpty() || fullName == user) return user;
+  return fullName + QStringLiteral("（") + user + QStringLiteral("）");
+}
+
+bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner) {
   QFile file(lockFile);
   if (!file.open(QIODevice::ReadOnly)) return false;
   // "full name,user,host,date,profile;" - the full name may hold commas, so
@@ -70,9 +75,16 @@ bool IsStaleOfficeLock(const QString &lockFile) {
   if (line.endsWith(QLatin1Char(';'))) line.chop(1);
   const QStringList fields = line.split(QLatin1Char(','));
   if (fields.size() < 5) return false;
-  const QString user = fields.at(fields.size() - 4);
-  const QString host = fields.at(fields.size() - 3);
-  const QString profile = profileFolder(fields.last());
-  if (user != userName() || shortHost(host) != shortHost(QSysInfo::machineHostName())) return false;
-  return !runningOfficeProfiles().contains(profile);
+  owner.fullName = fields.mid(0, fields.size() - 4).join(QLatin1Char(','));
+  owner.user = fields.at(fields.size() - 4);
+  owner.host = fields.at(fields.size() - 3);
+  owner.profile = profileFolder(fields.last());
+  return true;
+}
+
+bool IsStaleOfficeLock(const QString &lockFile) {
+  OfficeLockOwner owner;
+  if (!ReadOfficeLock(lockFile, owner)) return false;
+  if (owner.user != userName() || shortHost(owner.host) != shortHost(QSysInfo::machineHostName())) return false;
+  return !runningOfficeProfiles().contains(owner.profile);
 }

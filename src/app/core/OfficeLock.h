@@ -6,6 +6,19 @@
 // The lock file of a document, whether or not it exists.
 QString OfficeLockFile(const QString &documentPath);
 
+// Who holds a document, as its lock file says.
+struct OfficeLockOwner {
+  QString fullName;  // as the office's user settings give it; often empty
+  QString user;      // the login name
+  QString host;
+  QString profile;   // the office's profile folder
+  // The full name with the login name, or the login name alone.
+  QString who() const;
+};
+
+// False when the lock file cannot be read or is not one.
+bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner);
+
 // True when the lock file was left by an office that no longer runs: it
 // names this host and this user, and no office of this user on this host
 // runs with the profile it names. A lock of another host or user cannot be

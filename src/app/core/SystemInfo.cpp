@@ -30,15 +30,6 @@ QStringList ReadDictList(const QString &path, const QString &section) {
   return ini::sectionValues(path, section);
 }
 
-namespace {
-
-bool isDatabaseKey(const QString &section, const QString &key) {
-  return section.compare(QLatin1String("LocalParams"), Qt::CaseInsensitive) == 0 &&
-         key.compare(QLatin1String("DBPassword"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 QString DatabaseKeyAdvice() {
   const QString ini = QFileInfo(ProgramIniFile()).fileName();
   return QStringLiteral("没有这个数据库密码，数据库 %1 及其备份都无法打开。"
@@ -50,45 +41,100 @@ QString DatabaseKeyAdvice() {
 
 DamagedSetting::DamagedSetting(const QString &file, const QString &section, const QString &key)
     : std::runtime_error(
-          (QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值。").arg(file, section, key) +
-           (isDatabaseKey(section, key) ? DatabaseKeyAdvice()
-                                        : QStringLiteral("请删除该项或整个文件后重新启动程序。")))
+          (QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值。")
+               .arg(QDir::toNativeSeparators(file), section, key) +
+           DatabaseKeyAdvice())
               .toStdString()) {}
 
 namespace {
 
+// Told once a run: the settings cannot be saved in the program's folder.
+bool unsavedSettingsTold = false;
+
+QString unsavedSettingsText() {
+  return QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：%1。程序照常运行，但这些设置不会保存。\n\n")
+             .arg(FileWriteFailure(SystemInfo.IniFile)) +
+         ProgramFolderWriteAdvice();
+}
+
+struct StoredSetting {
+  const char *section;
+  const char *key;
+  QString plainDefault;
+  QString *target;
+};
+
+QString cipherKey() { return QLatin1String(CipherKey); }
+
 // A value of the program's own ini file. The default stands in enciphered
 // for a missing key and is deciphered like a stored value, so a missing key
 // gives the plain default and a key with an empty value gives an empty text.
-QString readEnciphered(const QString &section, const QString &key, const QString &plainDefault) {
-  const QString stored = ini::readString(SystemInfo.IniFile, section, key,
-                                         EncryptStr(plainDefault, QLatin1String(CipherKey)));
+// False when the stored text is no cipher text.
+bool readEnciphered(const StoredSetting &s) {
+  const QString section = QString::fromLatin1(s.section);
+  const QString key = QString::fromLatin1(s.key);
+  const QString stored =
+      ini::readString(SystemInfo.IniFile, section, key, EncryptStr(s.plainDefault, cipherKey()));
   try {
-    return DecryptStr(stored, QLatin1String(CipherKey));
+    *s.target = DecryptStr(stored, cipherKey());
+    return true;
   } catch (const std::invalid_argument &) {
-    throw DamagedSetting(SystemInfo.IniFile, section, key);
+    *s.target = s.plainDefault;
+    return false;
   }
 }
 
 } // namespace
 
-void LoadSystemInfo() {
+QString LoadSystemInfo() {
   SystemInfo = TSystemInfo();
+  unsavedSettingsTold = false;
   SystemInfo.IniFile = ProgramIniFile();
-  SystemInfo.DBPassword = readEnciphered(QStringLiteral("LocalParams"), QStringLiteral("DBPassword"),
-                                         QStringLiteral("wyrm"));
-  SystemInfo.Version = readEnciphered(QStringLiteral("Data"), QStringLiteral("version"),
-                                      QStringLiteral("060820"));
-  SystemInfo.UserNo = readEnciphered(QStringLiteral("Login"), QStringLiteral("UserNo"),
-                                     QStringLiteral("wyrm"));
+  const StoredSetting databaseKey{"LocalParams", "DBPassword", QStringLiteral("wyrm"), &SystemInfo.DBPassword};
+  if (!readEnciphered(databaseKey))
+    throw DamagedSetting(SystemInfo.IniFile, QStringLiteral("LocalParams"), QStringLiteral("DBPassword"));
+
+  // Values the program can do without: a damaged one is put back to its default.
+  const StoredSetting others[] = {
+      {"Data", "version", QStringLiteral("060820"), &SystemInfo.Version},
+      {"Login", "UserNo", QStringLiteral("wyrm"), &SystemInfo.UserNo},
+      {"Skin", "Skinid", QStringLiteral("1"), &SystemInfo.SkinId},
+      {"DbSaveType", "type", cipherKey(), &SystemInfo.DbSaveType},
+  };
+  QStringList reset;
+  bool saved = true;
+  for (const StoredSetting &s : others) {
+    if (readEnciphered(s)) continue;
+    reset << QStringLiteral("节[%1]中的“%2”").arg(QLatin1String(s.section), QLatin1String(s.key));
+    saved = ini::writeString(SystemInfo.IniFile, QString::fromLatin1(s.section), QString::fromLatin1(s.key),
+                             EncryptStr(s.plainDefault, cipherKey())) && saved;
+  }
   SystemInfo.StartTime = QDateTime::currentDateTime();
   SystemInfo.LocalIP = GetLocalIP();
-  SystemInfo.SkinId = readEnciphered(QStringLiteral("Skin"), QStringLiteral("Skinid"),
-                                     QStringLiteral("1"));
-  SystemInfo.DbSaveType = readEnciphered(QStringLiteral("DbSaveType"), QStringLiteral("type"),
-                                         QLatin1String(CipherKey));
-
   LoadDwszSettings(QStringLiteral("UnitInfo"));
+  if (reset.isEmpty()) return {};
+
+  QString notice = QStringLiteral("程序设置文件“%1”已损坏：%2不是有效的加密值，已恢复为默认值。\n\n"
+                                  "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。")
+                       .arg(QDir::toNativeSeparators(SystemInfo.IniFile), reset.join(QStringLiteral("、")));
+  if (!saved) {
+    notice += QStringLiteral("\n\n") + unsavedSettingsText();
+    unsavedSettingsTold = true;
+  }
+  return notice;
+}
+
+QString SaveProgramSetting(const QString &section, const QString &key, const QString &plain) {
+  const QString stored = ini::readString(SystemInfo.IniFile, section, key);
+  try {
+    if (!stored.isEmpty() && DecryptStr(stored, cipherKey()) == plain) return {};
+  } catch (const std::invalid_argument &) {
+    // Written anew below.
+  }
+  if (ini::writeString(SystemInfo.IniFile, section, key, EncryptStr(plain, cipherKey()))) return {};
+  if (unsavedSettingsTold) return {};
+  unsavedSettingsTold = true;
+  return unsavedSettingsText();
 }
 
 QString GetLocalIP() {

@@ -16,8 +16,8 @@ void clearEditorHooks() { g_hooks = {}; }
 bool editorExists() { return g_hooks.exists && g_hooks.exists(); }
 bool editorShowing() { return g_hooks.showing && g_hooks.showing(); }
 
-void showEditor(QWidget *owner) {
-  if (g_hooks.show) g_hooks.show(owner);
+void showEditor(QWidget *owner, const EditorRequest &request) {
+  if (g_hooks.show) g_hooks.show(owner, request);
 }
 
 bool closeEditor() {

@@ -1,6 +1,8 @@
 #pragma once
 // Ending the application, and the guard that keeps an open transcript editor
 // from losing unsaved text when some window ends the program.
+#include "app/core/EditorRequest.h"
+
 #include <functional>
 
 class QWidget;
@@ -14,9 +16,9 @@ struct EditorHooks {
   // Asks the editor's close question and closes it; false when the user
   // chose to keep it open (Cancel).
   std::function<bool()> closeAsking;
-  // Shows the editor, creating it with this owner when none exists; an open
-  // editor is brought forward unchanged.
-  std::function<void(QWidget *owner)> show;
+  // Shows the editor, creating it with this owner for the request when none
+  // exists; an open editor is brought forward unchanged.
+  std::function<void(QWidget *owner, const EditorRequest &request)> show;
 };
 void setEditorHooks(const EditorHooks &hooks);
 void clearEditorHooks();
@@ -25,8 +27,8 @@ bool editorExists();
 bool editorShowing();
 // Closes the editor when there is one; false when the user kept it open.
 bool closeEditor();
-// Shows the editor for the hand-over values set before (app/core/Handover.h).
-void showEditor(QWidget *owner);
+// Shows the editor for the request (an open editor is only brought forward).
+void showEditor(QWidget *owner, const EditorRequest &request);
 
 // Ends the application: every window closes without further questions and
 // the event loops stop. terminated() tells tests that it happened.

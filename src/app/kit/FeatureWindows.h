@@ -27,7 +27,10 @@ using Factory = std::function<QWidget *(QWidget *mainWindow)>;
 
 void registerWindow(Window window, Factory factory);
 bool isRegistered(Window window);
-// Null when no subsystem registered the window (a program built without it).
+// A window no subsystem registered is a fault of the program's build: the
+// user is told which window could not open and null is returned; under test
+// (the message gate's test mode) the test program stops at once with that
+// message, so a missing registration never passes unseen.
 QWidget *create(Window window, QWidget *mainWindow);
 
 } // namespace features

@@ -5,6 +5,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/Utf8Text.h"
+#include "platform/core/WholeFile.h"
 #include "platform/core/WriteAccess.h"
 
 #include <QDate>
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -353,6 +356,13 @@ QString backupFailureReason(int code, sqlite3 *dst) {
   }
 }
 
+// The database and its copies hold every transcript: a new file is made
+// owner-only before SQLite opens it, and SQLite gives its journal the same mode.
+void makePrivateFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
 // The copy in the making and the rollback journal SQLite keeps beside it.
 void removeBackupParts(const QString &part) {
   QFile::remove(part);
@@ -367,6 +377,7 @@ void Connection::backupTo(const QString &path) {
   // earlier backup of the same name; it then replaces that backup in one step.
   const QString part = path + QStringLiteral(".part");
   removeBackupParts(part);
+  makePrivateFile(part);
   QString failure;
   sqlite3 *dst = nullptr;
   try {
@@ -396,12 +407,20 @@ void Connection::backupTo(const QString &path) {
     removeBackupParts(part);
     throw Error(failure);
   }
+  fsys::syncFolder(QFileInfo(path).absolutePath());
 }
 
 void Connection::create(const ConnectionSettings &settings) {
   if (QFileInfo::exists(settings.path))
     throw Error(QStringLiteral("数据库文件“%1”已存在").arg(settings.path));
-  sqlite3 *h = openKeyed(settings.path, settings.key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  makePrivateFile(settings.path);
+  sqlite3 *h = nullptr;
+  try {
+    h = openKeyed(settings.path, settings.key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  } catch (const Error &) {
+    QFile::remove(settings.path);
+    throw;
+  }
   // SQLite writes nothing until the first change; one write lays down the first
   // page, keyed, so the new file already refuses a wrong key.
   char *err = nullptr;

@@ -88,14 +88,15 @@ public:
   bool inTransaction() const;
 
   // A consistent copy of the open database into file path (SQLite's online
-  // backup), keyed like this one. A failure leaves no partial file behind and
-  // an earlier file at path as it was; it is thrown with its reason in
-  // Chinese ("磁盘空间不足").
+  // backup), keyed like this one and readable by its owner only. A failure
+  // leaves no partial file behind and an earlier file at path as it was; it
+  // is thrown with its reason in Chinese ("磁盘空间不足").
   void backupTo(const QString &path);
 
   sqlite3 *handle() const { return m_db; }
 
-  // Creates a new keyed database file; throws when it exists already.
+  // Creates a new keyed database file, readable by its owner only; throws
+  // when it exists already.
   static void create(const ConnectionSettings &settings);
 
 private:

@@ -1,10 +1,10 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Gbk.h"
+#include "platform/core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -146,6 +146,9 @@ Document load(const QString &path) {
   return doc;
 }
 
+// The whole file is replaced in one step, never rewritten in place: a crash
+// or a full disk during a save leaves the previous file, with every value
+// (the database key among them) as it was.
 bool save(const QString &path, const Document &doc) {
   QByteArray out;
   if (doc.encoding.utf8) out += kUtf8Bom;  // a UTF-8 file stays UTF-8
@@ -153,14 +156,7 @@ bool save(const QString &path, const Document &doc) {
     out += line.raw;
     out += "\r\n";
   }
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(out) != out.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return fsys::replaceFile(path, out).isEmpty();
 }
 
 // A value is one line in the file: a line break inside it would cut the
@@ -225,7 +221,9 @@ bool writeString(const QString &path, const QString &section, const QString &key
   if (at >= 0) {
     // The key keeps its place and the spelling it has in the file.
     Line &line = doc.lines[static_cast<size_t>(at)];
-    line = doc.makeLine(line.name + QLatin1Char('=') + v);
+    const Line changed = doc.makeLine(line.name + QLatin1Char('=') + v);
+    if (changed.raw == line.raw) return true;  // the file already says so: nothing is written
+    line = changed;
     return save(path, doc);
   }
 

@@ -15,8 +15,11 @@ QString readString(const QString &path, const QString &section, const QString &k
 QString readString(const QString &path, const QString &section, const QString &key,
                    const QString &fallback);
 
-// Writes one value, creating the file and the section when missing. Returns
-// false when the file could not be written (callers that must report it can).
+// Writes one value, creating the file (owner-only) and the section when
+// missing. The file is replaced whole through a new file beside it, so the
+// folder must be writable as well as the file; a value the file already
+// holds writes nothing. Returns false when the file could not be written
+// (callers that must report it can).
 bool writeString(const QString &path, const QString &section, const QString &key,
                  const QString &value);
 

@@ -11,10 +11,7 @@
 
 namespace fsys {
 
-namespace {
-
-// What a refused write means; what names the folder or the file.
-QString reasonFor(int err, const QString &what) {
+QString refusalReason(int err, const QString &what) {
   switch (err) {
   case EROFS:
     return QStringLiteral("%1所在的磁盘是只读的").arg(what);
@@ -29,8 +26,6 @@ QString reasonFor(int err, const QString &what) {
   }
 }
 
-} // namespace
-
 QString writeRefusal(const QString &filePath) {
   const QFileInfo file(filePath);
   const QString folder = file.absolutePath();
@@ -40,14 +35,14 @@ QString writeRefusal(const QString &filePath) {
   // A file made and removed again: the folder's own answer.
   QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.write-check-XXXXXX"));
   const int made = ::mkstemp(probe.data());
-  if (made < 0) return reasonFor(errno, folderShown);
+  if (made < 0) return refusalReason(errno, folderShown);
   ::close(made);
   ::unlink(probe.constData());
 
   if (file.exists()) {
     const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-      return reasonFor(errno, QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(filePath)));
+      return refusalReason(errno, QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(filePath)));
     ::close(fd);
   }
   return {};

@@ -11,4 +11,9 @@ namespace fsys {
 // 写入权限）"), or an empty text when both can be written. Leaves nothing behind.
 QString writeRefusal(const QString &filePath);
 
+// What a write refused with the system's error number err means, for the
+// folder or file named in what ("文件夹“/opt/x”"): read-only, full, or the
+// system's own words.
+QString refusalReason(int err, const QString &what);
+
 } // namespace fsys

@@ -84,9 +84,11 @@ private:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     // Show too: while a window is being shown the viewport can still change
-    // size after its pending resize event has gone out.
-    if (m_view && watched == m_view->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // size after its pending resize event has gone out. The event's type is
+    // asked first: the viewport's last events come while the view is being
+    // destroyed and is no table view any more.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && m_view &&
+        watched == m_view->viewport())
       fit();
     return false;
   }

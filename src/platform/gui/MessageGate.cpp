@@ -1,7 +1,9 @@
 #include "platform/gui/MessageGate.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QQueue>
+#include <QTimer>
 #include <QWidget>
 
 namespace gate {
@@ -11,6 +13,7 @@ struct State {
   bool testMode = false;
   QQueue<QMessageBox::StandardButton> answers;
   QList<Shown> shown;
+  int answerDelay = 0;
 };
 
 State &state() {
@@ -37,6 +40,11 @@ QMessageBox::StandardButton show(QWidget *parent, const QString &caption, const 
   State &s = state();
   if (s.testMode) {
     s.shown.append(Shown{caption, text, icon, buttons});
+    if (s.answerDelay > 0) {
+      QEventLoop open;
+      QTimer::singleShot(s.answerDelay, &open, &QEventLoop::quit);
+      open.exec();
+    }
     if (!s.answers.isEmpty()) return s.answers.dequeue();
     return firstButton(buttons);
   }
@@ -56,6 +64,8 @@ void setTestMode(bool on) { state().testMode = on; }
 
 bool testMode() { return state().testMode; }
 
+void setAnswerDelay(int milliseconds) { state().answerDelay = milliseconds; }
+
 void queueAnswer(QMessageBox::StandardButton answer) { state().answers.enqueue(answer); }
 
 QList<Shown> &shown() { return state().shown; }
@@ -70,6 +80,7 @@ void clear() {
   State &s = state();
   s.shown.clear();
   s.answers.clear();
+  s.answerDelay = 0;
 }
 
 } // namespace gate

@@ -27,6 +27,9 @@ QMessageBox::StandardButton show(QWidget *parent, const QString &caption, const 
 void setTestMode(bool on);
 bool testMode();
 void queueAnswer(QMessageBox::StandardButton answer);
+// Each box in test mode stays open this long before it is answered, with
+// events processed meanwhile, as while a user reads it (0: answered at once).
+void setAnswerDelay(int milliseconds);
 QList<Shown> &shown();
 Shown last();           // the last box shown (empty fields when none)
 void clear();           // forget what was shown and the queued answers

@@ -1,5 +1,6 @@
 #include "platform/report/BodyLayout.h"
 
+#include "platform/report/PrintableText.h"
 #include "platform/report/ReportFonts.h"
 
 #include <QPainter>
@@ -8,6 +9,9 @@ namespace report {
 
 namespace {
 qreal ptToUnits(qreal pt) { return pt * 25.4 / 72.0 * LayoutUnitsPerMm; }
+// A tab reaches the next stop of a word processor's default grid, half an
+// inch, as the RTF export's reader places it.
+constexpr qreal TabStopPt = 36;
 } // namespace
 
 BodyLayout::BodyLayout(const QVector<BodyParagraph> &paragraphs, const BodyStyle &style,
@@ -20,9 +24,10 @@ BodyLayout::BodyLayout(const QVector<BodyParagraph> &paragraphs, const BodyStyle
 
   for (int p = 0; p < paragraphs.size(); ++p) {
     const BodyParagraph &para = paragraphs.at(p);
-    auto layout = std::make_unique<QTextLayout>(para.text, font);
+    auto layout = std::make_unique<QTextLayout>(BodyParagraphText(para.text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(ptToUnits(TabStopPt));
     option.setAlignment(para.format.align);
     // Trailing blanks take room, so the signature lines leave space to sign.
     option.setFlags(QTextOption::IncludeTrailingSpaces);

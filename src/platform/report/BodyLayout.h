@@ -22,7 +22,11 @@ struct BodyParagraphFormat {
 };
 
 struct BodyParagraph {
-  QString text;  // one paragraph, no line breaks; trailing blanks count
+  // One paragraph; trailing blanks count. A line break inside it (a vertical
+  // tab, U+2028, a stray CR or LF) starts a new line of the same paragraph,
+  // a tab reaches the next half-inch stop, other control characters are
+  // left out.
+  QString text;
   BodyParagraphFormat format;
 };
 
@@ -46,7 +50,8 @@ public:
   qreal lineHeightMm(int line) const;
   // Height of lines [first, first + count).
   qreal heightMm(int first, int count) const;
-  // The text of one laid-out line (without its line break).
+  // The text of one laid-out line as laid out (a forced line break inside
+  // its paragraph stays at its end as U+2028).
   QString lineText(int line) const;
   int paragraphOfLine(int line) const;
   // The box, relative to the line's top-left, covering characters

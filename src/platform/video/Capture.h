@@ -44,7 +44,11 @@ public:
   virtual bool startPreview(QString *error) = 0;
   virtual void stopPreview() = 0;
   // Records picture (and sound of the audio device, when one is chosen) into
-  // `path`. Stopping ends the stream so that the file is complete and playable.
+  // `path`. Stopping ends the stream so that the file is complete and
+  // playable, within seconds whatever happened. It returns false with the
+  // reason when the recording could not be ended normally (what was written
+  // still plays) or when the preview that ran before could not go on
+  // (previewing() is then false).
   virtual bool startRecording(const QString &path, QString *error) = 0;
   virtual bool stopRecording(QString *error) = 0;
   virtual bool previewing() const = 0;
@@ -59,7 +63,8 @@ public:
   virtual bool setControl(unsigned id, int value) = 0;
 
   // Called from the capture's own threads: each new picture while running,
-  // and an error that stopped the capture. Set them before starting.
+  // and a failure while running (a write error, a device gone) with a
+  // Chinese message; the owner then stops what runs. Set them before starting.
   using FrameSink = std::function<void(const QImage &)>;
   using ErrorSink = std::function<void(const QString &)>;
   virtual void setFrameSink(FrameSink sink) = 0;
@@ -69,7 +74,8 @@ public:
 // The capture the program uses (GStreamer), or what a test put in its place.
 // With TARVELON_CAPTURE_TEST_SOURCE=1 in the environment the device lists hold
 // only a generated test picture and test tone, for tests on machines without
-// a camera.
+// a camera; with TARVELON_CAPTURE_TEST_SOURCE=picture only the picture is
+// generated and the sound comes from the real sound devices.
 std::unique_ptr<Capture> createCapture();
 using CaptureFactory = std::function<std::unique_ptr<Capture>()>;
 void setCaptureFactory(CaptureFactory factory);  // empty: the real capture

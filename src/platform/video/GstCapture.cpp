@@ -1,9 +1,11 @@
 #include "platform/video/GstCapture.h"
 
+#include "platform/video/AsfCompletion.h"
 #include "platform/video/DeviceChoice.h"
 #include "platform/video/V4l2Controls.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -16,6 +18,9 @@ namespace video {
 namespace {
 
 constexpr auto StopTimeout = std::chrono::seconds(5);
+const char *const FileSinkName = "recording-file";
+const char *const VideoSourceName = "video-source";
+const char *const AudioSourceName = "audio-source";
 
 QString errorText(GError *err) {
   const QString text = err ? QString::fromUtf8(err->message) : QString();
@@ -52,12 +57,35 @@ GstFlowReturn newSample(GstAppSink *sink, gpointer self) {
   return GST_FLOW_OK;
 }
 
+// Why a recording could not go on, as the user reads it: what the system
+// said, after the reason in Chinese where there is one.
+QString writeFailure(GError *err, const gchar *debug) {
+  if (err && err->domain == GST_RESOURCE_ERROR && err->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
+    return QStringLiteral("磁盘空间不足");
+  QString detail = debug ? QString::fromUtf8(debug) : QString();
+  detail = detail.mid(detail.lastIndexOf(QLatin1Char('\n')) + 1);  // the system's reason comes last
+  const int colon = detail.lastIndexOf(QLatin1String(": "));
+  if (colon >= 0) detail = detail.mid(colon + 2);
+  static const QHash<QString, QString> known{
+      {QStringLiteral("File too large"), QStringLiteral("文件超过了允许的大小")},
+      {QStringLiteral("Disk quota exceeded"), QStringLiteral("超出了磁盘配额")},
+      {QStringLiteral("Input/output error"), QStringLiteral("磁盘读写错误")},
+      {QStringLiteral("Permission denied"), QStringLiteral("没有写入权限")},
+      {QStringLiteral("Read-only file system"), QStringLiteral("磁盘只读")}};
+  if (known.contains(detail)) return known.value(detail);
+  return QStringLiteral("写入失败（%1）").arg(detail.isEmpty() && err ? QString::fromUtf8(err->message) : detail);
+}
+
 GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer self) {
   auto *capture = static_cast<GstCapture *>(self);
   if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
     GError *err = nullptr;
-    gst_message_parse_error(msg, &err, nullptr);
-    capture->onBusError(errorText(err));
+    gchar *debug = nullptr;
+    gst_message_parse_error(msg, &err, &debug);
+    const QString from = GST_MESSAGE_SRC(msg) ? QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))) : QString();
+    const QString fileProblem = from == QLatin1String(FileSinkName) ? writeFailure(err, debug) : QString();
+    g_free(debug);
+    capture->onBusError(from, errorText(err), fileProblem);
   } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
     capture->onEndOfStream();
   }
@@ -152,6 +180,10 @@ GstPadProbeReturn restateTimes(GstPad *, GstPadProbeInfo *info, gpointer data) {
   return GST_PAD_PROBE_OK;
 }
 
+// Sent from a thread of GStreamer's: sending takes each source's stream
+// lock, which a source holds while it pushes.
+void sendEndOfStream(GstElement *pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); }
+
 void restateTimesAfter(GstElement *encoder) {
   GstPad *pad = gst_element_get_static_pad(encoder, "src");
   gst_pad_add_probe(pad,
@@ -165,7 +197,9 @@ void restateTimesAfter(GstElement *encoder) {
 
 GstCapture::GstCapture() {
   gst_init(nullptr, nullptr);
-  m_testSource = qEnvironmentVariable("TARVELON_CAPTURE_TEST_SOURCE") == QLatin1String("1");
+  const QString testSource = qEnvironmentVariable("TARVELON_CAPTURE_TEST_SOURCE");
+  m_testSource = testSource == QLatin1String("1");
+  m_testPicture = m_testSource || testSource == QLatin1String("picture");
 }
 
 GstCapture::~GstCapture() {
@@ -178,12 +212,15 @@ GstCapture::~GstCapture() {
 void GstCapture::ensureDevices() const {
   if (m_devicesListed) return;
   m_devicesListed = true;
-  if (m_testSource) {
+  if (m_testPicture) {
     m_videoDevices.push_back({QStringLiteral("测试视频信号"), nullptr});
-    m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
   } else {
     for (GstDevice *d : listDevices("Video/Source"))
       m_videoDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+  }
+  if (m_testSource) {
+    m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
+  } else {
     for (GstDevice *d : listDevices("Audio/Source"))
       m_audioDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
   }
@@ -268,10 +305,21 @@ bool GstCapture::startRecording(const QString &path, QString *error) {
 
 bool GstCapture::stopRecording(QString *error) {
   if (m_recordPath.isEmpty()) return true;
-  const bool finished = teardown(error);
+  QString why;
+  bool ok = teardown(&why);
   m_recordPath.clear();
-  if (m_previewWanted) run(nullptr);
-  return finished;
+  if (m_previewWanted) {
+    QString previewWhy;
+    if (!run(&previewWhy)) {
+      // Nothing runs now: the window must not claim a preview.
+      m_previewWanted = false;
+      why = why.isEmpty() ? QStringLiteral("录像已停止，但预览无法重新开始：%1").arg(previewWhy)
+                          : why + QLatin1Char('\n') + QStringLiteral("预览无法重新开始：%1").arg(previewWhy);
+      ok = false;
+    }
+  }
+  if (error) *error = why;
+  return ok;
 }
 
 bool GstCapture::run(QString *error) {
@@ -287,6 +335,9 @@ bool GstCapture::run(QString *error) {
     m_busError.clear();
     m_endOfStream = false;
     m_quiet = true;
+    m_runningRecording = m_recordPath;
+    m_runningVideo = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
+    m_runningAudio = m_audioIndex >= 0 ? m_audioDevices[size_t(m_audioIndex)].name : QString();
   }
   GstBus *bus = gst_element_get_bus(pipeline);
   gst_bus_set_sync_handler(bus, busMessage, this, nullptr);
@@ -305,6 +356,10 @@ bool GstCapture::run(QString *error) {
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(pipeline);
   m_pipeline = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_runningRecording.clear();
+  }
   if (error) {
     const QString device = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
     *error = m_recordPath.isEmpty()
@@ -317,29 +372,41 @@ bool GstCapture::run(QString *error) {
 bool GstCapture::teardown(QString *error) {
   if (!m_pipeline) return true;
   bool finished = true;
-  if (!m_recordPath.isEmpty()) {
-    // The muxer writes the file's index only when the stream ends.
+  const QString recorded = m_runningRecording;  // written on this thread only
+  if (!recorded.isEmpty()) {
+    // The muxer writes the file's length and index only when the stream
+    // ends. After a failure the stream cannot end: the file is completed
+    // below instead, and nothing waits for what will not come.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_endOfStream = false;
     m_quiet = true;
+    const bool failed = !m_busError.isEmpty();
     lock.unlock();
-    gst_element_send_event(m_pipeline, gst_event_new_eos());
+    if (!failed) {
+      gst_element_call_async(m_pipeline, sendEndOfStream, nullptr, nullptr);
+      lock.lock();
+      m_busEvent.wait_for(lock, StopTimeout, [this] { return m_endOfStream || !m_busError.isEmpty(); });
+      lock.unlock();
+    }
     lock.lock();
-    finished = m_busEvent.wait_for(lock, StopTimeout, [this] { return m_endOfStream || !m_busError.isEmpty(); }) &&
-               m_endOfStream;
-    if (!finished && error)
-      *error = QStringLiteral("录像文件 %1 未能正常结束：%2")
-                   .arg(m_recordPath, m_busError.isEmpty() ? QStringLiteral("等待超时") : m_busError);
+    finished = m_endOfStream;
+    const QString why = m_busError.isEmpty() ? QStringLiteral("等待超时") : m_busError;
+    lock.unlock();
+    if (!finished && error) *error = QStringLiteral("录像文件 %1 未能正常结束：%2").arg(recorded, why);
   }
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_quiet = true;
   }
+  // Stopping unblocks every thread of the pipeline (waits and pushes end)
+  // and closes the file.
   gst_element_set_state(m_pipeline, GST_STATE_NULL);
   gst_object_unref(m_pipeline);
   m_pipeline = nullptr;
+  if (!finished) completeInterruptedAsf(recorded);
   std::lock_guard<std::mutex> lock(m_mutex);
   m_quiet = false;
+  m_runningRecording.clear();
   if (m_lastSample) gst_sample_unref(m_lastSample);
   m_lastSample = nullptr;
   return finished;
@@ -356,10 +423,10 @@ GstElement *GstCapture::videoSource(QString *error) {
   const Device &d = m_videoDevices[size_t(m_videoIndex)];
   if (!d.device) {
     GstElement *src = make("videotestsrc", error);
-    if (src) g_object_set(src, "is-live", TRUE, nullptr);
+    if (src) g_object_set(src, "name", VideoSourceName, "is-live", TRUE, nullptr);
     return src;
   }
-  GstElement *src = gst_device_create_element(d.device, nullptr);
+  GstElement *src = gst_device_create_element(d.device, VideoSourceName);
   if (!src && error) *error = QStringLiteral("视频设备“%1”无法打开").arg(d.name);
   return src;
 }
@@ -368,11 +435,11 @@ GstElement *GstCapture::audioSource() {
   if (m_audioIndex < 0) return nullptr;
   const Device &d = m_audioDevices[size_t(m_audioIndex)];
   if (!d.device) {
-    GstElement *src = gst_element_factory_make("audiotestsrc", nullptr);
+    GstElement *src = gst_element_factory_make("audiotestsrc", AudioSourceName);
     if (src) g_object_set(src, "is-live", TRUE, "volume", 0.2, nullptr);
     return src;
   }
-  return gst_device_create_element(d.device, nullptr);
+  return gst_device_create_element(d.device, AudioSourceName);
 }
 
 bool GstCapture::linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error) {
@@ -447,7 +514,7 @@ GstElement *GstCapture::build(QString *error) {
     GstElement *encConvert = make("videoconvert", error);
     GstElement *encoder = make("avenc_wmv2", error);
     GstElement *mux = make("asfmux", error);
-    GstElement *file = make("filesink", error);
+    GstElement *file = gst_element_factory_make("filesink", FileSinkName);
     if (queue)
       g_object_set(queue, "leaky", 2 /* downstream */, "max-size-buffers", 0u, "max-size-bytes", 0u,
                    "max-size-time", guint64(2 * GST_SECOND), nullptr);
@@ -464,9 +531,12 @@ GstElement *GstCapture::build(QString *error) {
         GstElement *aConvert = make("audioconvert", error);
         GstElement *aResample = make("audioresample", error);
         GstElement *aEncoder = make("avenc_wmav2", error);
+        // Sound the encoder cannot take in time is dropped too: a source
+        // blocked in its push would hold its stream lock for good once the
+        // muxer stops taking data (a write failed).
         if (aQueue)
-          g_object_set(aQueue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
-                       guint64(3 * GST_SECOND), nullptr);
+          g_object_set(aQueue, "leaky", 2 /* downstream */, "max-size-buffers", 0u, "max-size-bytes", 0u,
+                       "max-size-time", guint64(3 * GST_SECOND), nullptr);
         if (aEncoder) restateTimesAfter(aEncoder);
         ok = chain(pipeline, {mic, aQueue, aConvert, aResample, aEncoder}) && gst_element_link(aEncoder, mux);
       }
@@ -502,15 +572,34 @@ void GstCapture::onSample(GstSample *sample) {
   gst_buffer_unmap(buffer, &map);
 }
 
-void GstCapture::onBusError(const QString &text) {
+void GstCapture::onBusError(const QString &from, const QString &text, const QString &fileProblem) {
   ErrorSink sink;
+  QString message;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_busError.isEmpty()) m_busError = text.isEmpty() ? QStringLiteral("未知错误") : text;
+    // The first failure is the cause; the elements that stop because of it
+    // report too, and say less.
+    if (m_busError.isEmpty()) {
+      const QString why = text.isEmpty() ? QStringLiteral("未知错误") : text;
+      m_busError = fileProblem.isEmpty() ? why : fileProblem;
+      QString failed = QStringLiteral("视频采集中断");
+      if (from == QLatin1String(VideoSourceName))
+        failed = QStringLiteral("视频设备“%1”中断").arg(m_runningVideo);
+      else if (from == QLatin1String(AudioSourceName))
+        failed = QStringLiteral("音频设备“%1”中断").arg(m_runningAudio);
+      if (m_runningRecording.isEmpty())
+        m_failure = QStringLiteral("%1：%2").arg(failed, why);
+      else if (!fileProblem.isEmpty())
+        m_failure = QStringLiteral("录像已停止：%1，录像文件 %2 无法继续写入。").arg(fileProblem, m_runningRecording);
+      else
+        m_failure = QStringLiteral("录像已停止：%1（%2）。已录下的部分保存在录像文件 %3 中。")
+                        .arg(failed, why, m_runningRecording);
+    }
     if (!m_quiet) sink = m_errorSink;
+    message = m_failure;
   }
   m_busEvent.notify_all();
-  if (sink) sink(QStringLiteral("视频采集中断：%1").arg(text));
+  if (sink) sink(message);
 }
 
 void GstCapture::onEndOfStream() {

@@ -1,10 +1,13 @@
 #pragma once
 // Capture through GStreamer. One pipeline runs while a preview or a recording
 // is wanted: source, clock overlay, then a tee to the picture handed to the
-// window and, while recording, through a queue that drops what the encoder
-// cannot take to the WMV/WMA encoders and the ASF muxer.
+// window and, while recording, through queues that drop what the encoders
+// cannot take (so no source ever waits on them) to the WMV/WMA encoders and
+// the ASF muxer.
 // Starting or stopping a recording rebuilds the pipeline; a recording ends
-// with an end-of-stream so the muxer completes the file.
+// with an end-of-stream so the muxer completes the file. One that failed
+// (disk full, device gone) cannot end that way: it is stopped at once and
+// its file completed afterwards (AsfCompletion.h).
 #include "platform/video/Capture.h"
 
 #include <condition_variable>
@@ -45,7 +48,9 @@ public:
 
   // Called by GStreamer's threads.
   void onSample(GstSample *sample);
-  void onBusError(const QString &text);
+  // from: the element that failed; fileProblem: why the recording file could
+  // not be written (empty when the failure lies elsewhere).
+  void onBusError(const QString &from, const QString &text, const QString &fileProblem);
   void onEndOfStream();
 
 private:
@@ -56,7 +61,9 @@ private:
   void ensureDevices() const;  // lists the devices at first need
   bool run(QString *error);             // (re)builds the pipeline for what is wanted
   GstElement *build(QString *error);
-  bool teardown(QString *error);        // finishes a recording, stops the pipeline
+  // Finishes a recording (completes its file when it cannot be finished),
+  // stops the pipeline. Every wait has a limit.
+  bool teardown(QString *error);
   GstElement *videoSource(QString *error);
   // Source to `next` in the camera's mode that suits recording (see cameraMode).
   bool linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error);
@@ -64,7 +71,8 @@ private:
   QString videoDevicePath() const;
 
   mutable bool m_devicesListed = false;
-  bool m_testSource = false;
+  bool m_testSource = false;   // generated picture and tone
+  bool m_testPicture = false;  // generated picture, the real sound devices
   mutable std::vector<Device> m_videoDevices, m_audioDevices;
   mutable int m_videoIndex = -1, m_audioIndex = -1;
   QString m_overlayText;
@@ -78,6 +86,9 @@ private:
   ErrorSink m_errorSink;
   GstSample *m_lastSample = nullptr;
   QString m_busError;
+  QString m_failure;           // the first failure as the user reads it
+  QString m_runningRecording;  // the file the running pipeline writes
+  QString m_runningVideo, m_runningAudio;  // the devices it runs with
   bool m_endOfStream = false;
   bool m_quiet = false;  // starting or stopping: errors are returned, not reported
 };

@@ -14,19 +14,36 @@ QString WriterPluginFile(const QString &pluginDir) {
   return QDir(dir).filePath(QStringLiteral("libtarvelon_libreoffice.so"));
 }
 
+namespace {
+
+bool officeInstalled(const OfficeSettings &settings) {
+  return QFileInfo::exists(settings.programDir + QStringLiteral("/soffice")) &&
+         QFileInfo::exists(settings.programDir + QStringLiteral("/libswlo.so"));
+}
+
+} // namespace
+
 std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &settings) {
-  const QString file = WriterPluginFile(settings.pluginDir);
-  if (!QFileInfo::exists(file))
-    throw Error(QStringLiteral("未找到LibreOffice Writer的接口组件%1，%2！")
-                    .arg(QDir::toNativeSeparators(file), InstallOfficeHint()));
+  const QString file = QDir::toNativeSeparators(WriterPluginFile(settings.pluginDir));
+  // The office is what the user installs; the plugin comes with the program.
+  const bool office = officeInstalled(settings);
+  if (!QFileInfo::exists(file)) {
+    if (!office)
+      throw Error(QStringLiteral("未找到LibreOffice Writer的接口组件%1，%2！").arg(file, InstallOfficeHint()));
+    throw Error(QStringLiteral("程序文件夹中缺少LibreOffice Writer的接口组件%1，请重新安装本程序！").arg(file));
+  }
   QLibrary plugin(file);
   // The office's libraries do not survive being unloaded; the plugin stays.
   plugin.setLoadHints(QLibrary::PreventUnloadHint);
   // Fails when the office's libraries are missing (no office installed).
   auto make = reinterpret_cast<MakeWriterFunction>(plugin.resolve(kMakeWriterSymbol));
-  if (!make)
-    throw Error(QStringLiteral("无法加载LibreOffice Writer的接口组件%1，%2！%3")
-                    .arg(QDir::toNativeSeparators(file), InstallOfficeHint(), plugin.errorString()));
+  if (!make) {
+    if (!office)
+      throw Error(QStringLiteral("无法加载LibreOffice Writer的接口组件%1，%2！%3")
+                      .arg(file, InstallOfficeHint(), plugin.errorString()));
+    throw Error(QStringLiteral("无法加载LibreOffice Writer的接口组件%1（它与已安装的LibreOffice不匹配或已损坏），请重新安装本程序！%2")
+                    .arg(file, plugin.errorString()));
+  }
   return std::unique_ptr<LibreOfficeWriter>(make(settings));
 }
 

@@ -4,9 +4,11 @@
 // the program starts and works where no office is installed; only making a
 // document then fails, naming the package to install.
 //
-// One office process serves the whole run; it is started at the first
-// document, with a profile of its own so that it never hands the work to an
-// office the user has open, and restarted when it has gone away meanwhile.
+// One office serves the program; it is started at the first document, with a
+// profile of its own so that it never hands the work to an office the user
+// has open, and restarted when it has gone away meanwhile. It is found again
+// through that profile: a later run of the program speaks to the office an
+// earlier run left showing documents. No call waits for it without a bound.
 #include "platform/wordproc/WordProcessor.h"
 
 #include <QString>
@@ -21,6 +23,9 @@ struct OfficeSettings {
   QString pluginDir;      // where the plugin lies; empty: the program's folder
   bool headless = false;  // no display: documents are closed once written
   int startTimeoutMs = 30000;
+  // How long any one call waits for the office's answer before the office
+  // is taken for hung and ended.
+  int answerTimeoutMs = 30000;
 };
 
 // A paragraph of a written document as read back.
@@ -46,7 +51,8 @@ public:
 };
 
 // Loads the plugin from settings.pluginDir and makes the office's writer.
-// Throws Error naming the package to install when it cannot be loaded.
+// Throws Error naming the plugin's file when it cannot be loaded, and the
+// package to install only when the office itself is missing.
 std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &settings);
 
 // The plugin's file and the function it offers, which returns a new writer.

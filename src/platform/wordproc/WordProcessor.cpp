@@ -15,9 +15,18 @@ namespace {
 class PluginOffice : public WordProcessor {
 public:
   void produce(const DocumentJob &job) override { writer().produce(job); }
+  // An earlier run of the program may have left the office showing the
+  // document: it is asked too. Without a usable plugin there is nothing to
+  // ask; making the document then says why.
   OpenCopy openCopy(const QString &path) override {
-    return m_writer ? m_writer->openCopy(path) : OpenCopy::None;
+    try {
+      return writer().openCopy(path);
+    } catch (const Error &) {
+      if (m_writer) throw;  // the office did not answer
+      return OpenCopy::None;
+    }
   }
+  QString profileDir() const override { return profileOf(settings); }
   void shutdown() {
     if (m_writer) m_writer->shutdown(true);
     m_writer.reset();
@@ -25,10 +34,13 @@ public:
   OfficeSettings settings;
 
 private:
+  static QString profileOf(const OfficeSettings &s) {
+    return s.profileDir.isEmpty() ? OfficeProfileFor(QCoreApplication::applicationDirPath()) : s.profileDir;
+  }
   LibreOfficeWriter &writer() {
     if (!m_writer) {
       OfficeSettings s = settings;
-      if (s.profileDir.isEmpty()) s.profileDir = OfficeProfileFor(QCoreApplication::applicationDirPath());
+      s.profileDir = profileOf(settings);
       m_writer = LoadLibreOfficeWriter(s);
     }
     return *m_writer;

@@ -31,6 +31,9 @@ public:
     (void)path;
     return OpenCopy::None;
   }
+  // The user profile the word processor runs with, as a folder; empty when
+  // it has none. A document's lock file naming it is the program's own.
+  virtual QString profileDir() const { return QString(); }
 };
 
 // The one word processor of the program, made at first use. Tests put a

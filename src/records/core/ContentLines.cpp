@@ -2,27 +2,14 @@
 
 #include "app/core/Utils.h"
 
-#include <QDate>
-#include <QRegularExpression>
+#include "transcript/core/BirthDate.h"
+
 #include <stdexcept>
 
 namespace records {
 
 QString encryptedBanner() {
   return QString(16, QLatin1Char('*')) + QStringLiteral("内容已加密") + QString(19, QLatin1Char('*'));
-}
-
-// Reads a date written year-month-day with "-" between the parts, one or two
-// digits for month and day, as the stored birth dates are written.
-static QDate readBirthDate(const QString &text) {
-  static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  const auto m = re.match(text);
-  QDate d;
-  if (m.hasMatch()) d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!d.isValid())
-    throw std::invalid_argument(
-        QStringLiteral("被询问人的出生日期（THDX_CSRQ）不是有效的日期").toStdString());
-  return d;
 }
 
 QString personLine(const TranscriptRecord &t) {
@@ -36,7 +23,7 @@ QString personLine(const TranscriptRecord &t) {
   add(t.thdx_xb, comma);
   const QString birth = TrimText(t.thdx_csrq);
   if (!birth.isEmpty())
-    line += comma + readBirthDate(birth).toString(QStringLiteral("yyyy年MM月dd日")) +
+    line += comma + ShownBirthDate(birth, QStringLiteral("yyyy年MM月dd日")) +
             QStringLiteral("出生");
   add(t.thdx_mz, comma);
   add(t.thdx_zzmm, comma);

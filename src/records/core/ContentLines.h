@@ -25,7 +25,7 @@ struct ContentLines {
 ContentLines buildContentLines(const TranscriptRecord &transcript);
 
 // "name，曾用名…，男，1980年01月02日出生，…": the one-line summary of the
-// interviewee. Throws std::invalid_argument when the birth date is not a date.
+// interviewee. A birth date that names no day stands there as stored.
 QString personLine(const TranscriptRecord &transcript);
 
 } // namespace records

@@ -28,17 +28,6 @@ qint64 rowLimitValue(const QString &text) {
   return ok ? n : std::numeric_limits<qint64>::max();
 }
 
-QString escapeLike(const QString &text) {
-  QString out;
-  out.reserve(text.size() + 4);
-  for (QChar c : text) {
-    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-      out += QLatin1Char('\\');
-    out += c;
-  }
-  return out;
-}
-
 // The columns the list shows and the record actions use. The transcript text
 // is left out: it is by far the largest column and the list never shows it.
 // The list's indexes (idx_THXX_list and its two siblings) hold exactly these
@@ -52,9 +41,13 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The text and list filters, as both searches take them.
 void addTextFilters(const TranscriptFilters &f, QStringList &where, QVariantList &v) {
+  // A plain substring test, not a LIKE pattern: the engine refuses patterns
+  // beyond a length or a count of wildcards, and a typed text of any length
+  // must search. lower() on both sides ignores the case of Latin letters, as
+  // the list always has.
   auto contains = [&](const char *column, const QString &value) {
-    where << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(column));
-    v << QString(QLatin1Char('%') + escapeLike(value) + QLatin1Char('%'));
+    where << QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(QLatin1String(column));
+    v << value;
   };
   if (!TrimText(f.caseNumber).isEmpty()) contains("AJBH", f.caseNumber);
   if (!TrimText(f.caseName).isEmpty()) contains("AJMC", f.caseName);

@@ -44,8 +44,9 @@ struct SearchStatement {
 };
 
 // Builds the list statement from the filters. Every filter value is bound;
-// typed text matches literally inside the LIKE patterns (%, _ and the escape
-// character are escaped). A filter takes part when its trimmed text is not
+// a typed text of any length is found as it stands inside the column's text
+// (% and _ are characters like any other; Latin letters match either case).
+// A filter takes part when its trimmed text is not
 // empty (or, for the lists, not "全部"); the bound value keeps the text as typed.
 // Times are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm", so an end day is
 // compared as "before the next day" and includes its whole day.
@@ -57,9 +58,6 @@ SearchStatement buildSearch(const TranscriptFilters &filters);
 // start day, a ticked end rows that ended before the midnight that begins the
 // end day. Both may stand together; an end before the start is not refused.
 SearchStatement buildPetitionSearch(const TranscriptFilters &filters);
-
-// Escapes %, _ and \ for a LIKE ... ESCAPE '\' pattern.
-QString escapeLike(const QString &text);
 
 // Runs the statement. Throws db::Error.
 db::RecordSet runSearch(db::Connection &conn, const SearchStatement &statement);

@@ -2,7 +2,8 @@
 
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
-#include "transcript/core/TranscriptStore.h"
+#include "app/core/Utils.h"
+#include "transcript/core/BirthDate.h"
 
 namespace docplan {
 
@@ -19,13 +20,14 @@ QString chineseDateTime(const QDateTime &when) {
 }
 
 QString birthDateText(const QString &stored) {
-  // A birth date stored with a clock time still names its day.
-  return chineseDate(ParseTranscriptTime(stored).date());
+  return ShownBirthDate(stored, QStringLiteral("yyyy年M月d日"));
 }
 
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value) {
-  out.append({QLatin1Char('<') + tag + QLatin1Char('>'), value});
-  out.append({tag, value});
+  // A value typed on several lines fills its one gap of the form.
+  const QString shown = OneLine(value);
+  out.append({QLatin1Char('<') + tag + QLatin1Char('>'), shown});
+  out.append({tag, shown});
 }
 
 } // namespace docplan

@@ -24,12 +24,13 @@ QString chineseDate(const QDate &date);
 // "2026年3月7日9时5分"; empty for an invalid time.
 QString chineseDateTime(const QDateTime &when);
 
-// A stored birth date as "yyyy年M月d日"; empty when it is empty or no date.
+// A stored birth date as "yyyy年M月d日"; a value that names no day as stored,
+// an empty one empty.
 QString birthDateText(const QString &stored);
 
 // Adds the replacements of one tag. Templates write a tag as "<#XM>" (the
 // form the users are told to type) or as a bare "#XM"; both become the value,
-// the angle brackets included.
+// the angle brackets included. A value's line breaks become blanks.
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value);
 
 } // namespace docplan

@@ -2,7 +2,6 @@
 #include "ui_CQBG.h"
 
 #include "app/kit/PubTool.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/core/RecordSetModel.h"
 #include "records/DocumentOutput.h"
@@ -98,8 +97,7 @@ int TfrmCQBG::chosenRow() const { return m_result->chosenRow(); }
 void TfrmCQBG::DBGridDblClick() {
   const int row = chosenRow();
   if (row < 0) return;
-  SelectedRecordId = m_result->idOf(row);
-  ShowContentView(this);
+  ShowContentView(this, m_result->idOf(row));
 }
 
 // ---- petition ------------------------------------------------------------------

@@ -53,10 +53,9 @@ TfVideoGrabber::TfVideoGrabber(std::function<QString()> intervieweeName)
   ui->cboVideoDevices->setEditText(QStringLiteral("请选择..."));
 
   // Pictures and failures come from the capture's own threads; they are
-  // handed to this window's thread, and the capture is gone before the window.
-  m_capture->setFrameSink([this](const QImage &frame) {
-    QMetaObject::invokeMethod(this, [this, frame] { ui->VideoGrabber->setFrame(frame); }, Qt::QueuedConnection);
-  });
+  // handed to this window's thread (the newest picture only, however far the
+  // window lags), and the capture is gone before the window.
+  m_capture->setFrameSink([view = ui->VideoGrabber](const QImage &frame) { view->offerFrame(frame); });
   m_capture->setErrorSink([this](const QString &error) {
     QMetaObject::invokeMethod(
         this, [this, error] { if (isVisible()) failAndClose(error); }, Qt::QueuedConnection);
@@ -125,7 +124,10 @@ void TfVideoGrabber::btnStartClick() {
     ui->btnJT->setEnabled(true);
   } else {
     const bool finished = m_capture->stopRecording(&error);
-    if (!m_capture->previewing()) ui->VideoGrabber->clearFrame();
+    if (!m_capture->previewing()) {
+      ui->VideoGrabber->clearFrame();
+      ui->btnView->setText(ViewCaption);  // a preview that could not go on
+    }
     ui->btnStart->setText(StartCaption);
     ui->btnJT->setEnabled(false);
     if (!finished) failAndClose(error);
@@ -197,6 +199,9 @@ bool TfVideoGrabber::stopRunning(QString *error) {
 void TfVideoGrabber::failAndClose(const QString &error) {
   if (m_failing) return;  // one failure, one message, even when several parts report it
   m_failing = true;
+  // Whatever failed is stopped before the message waits for its answer, so
+  // nothing keeps running (or hangs) however long the user takes.
+  stopRunning(nullptr);
   ShowMsg(26, error);
   close();
   m_failing = false;

@@ -9,6 +9,25 @@ void VideoView::setFrame(const QImage &frame) {
   update();
 }
 
+void VideoView::offerFrame(const QImage &frame) {
+  std::lock_guard<std::mutex> lock(m_offerMutex);
+  m_offered = frame;
+  if (m_showPosted) return;
+  m_showPosted = true;
+  QMetaObject::invokeMethod(this, &VideoView::showOffered, Qt::QueuedConnection);
+}
+
+void VideoView::showOffered() {
+  QImage frame;
+  {
+    std::lock_guard<std::mutex> lock(m_offerMutex);
+    frame = std::move(m_offered);
+    m_offered = QImage();
+    m_showPosted = false;
+  }
+  if (!frame.isNull()) setFrame(frame);
+}
+
 void VideoView::clearFrame() {
   m_frame = QImage();
   update();

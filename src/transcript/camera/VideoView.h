@@ -4,11 +4,17 @@
 #include <QImage>
 #include <QWidget>
 
+#include <mutex>
+
 class VideoView : public QWidget {
   Q_OBJECT
 public:
   explicit VideoView(QWidget *parent = nullptr);
   void setFrame(const QImage &frame);
+  // From any thread: the newest picture, shown when this view's thread gets
+  // to it. A picture not yet shown is replaced, so a view that lags behind
+  // holds one picture, not all that came meanwhile.
+  void offerFrame(const QImage &frame);
   void clearFrame();
   void setNotice(const QString &text);  // shown while there is no picture
   QString notice() const { return m_notice; }
@@ -18,6 +24,11 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
+  void showOffered();
+
   QImage m_frame;
+  std::mutex m_offerMutex;
+  QImage m_offered;
+  bool m_showPosted = false;
   QString m_notice;
 };

@@ -57,8 +57,9 @@ LawText readLawText(const QString &path, const std::function<void()> &converting
     return law;
   }
   QString problem;
-  law.text = rtfToHtml(path, &problem, converting);
-  law.kind = problem.isEmpty() ? LawText::Rich : LawText::Failed;
+  bool canceled = false;
+  law.text = rtfToHtml(path, &problem, converting, &canceled);
+  law.kind = problem.isEmpty() ? LawText::Rich : canceled ? LawText::Canceled : LawText::Failed;
   law.problem = problem;
   return law;
 }

@@ -21,13 +21,14 @@ QString lawFilePath(const QString &lawFolder, const QString &lawName);
 
 // One law's text as it is to be shown.
 struct LawText {
-  enum Kind { Missing, Plain, Rich, Failed };
+  enum Kind { Missing, Plain, Rich, Failed, Canceled };  // Canceled: a conversion the user stopped
   Kind kind = Missing;
   QString text;     // Plain: the text; Rich: the text as HTML with its formatting
   QString problem;  // Missing and Failed: what went wrong, naming the file
 };
 // Reads the file anew. Rich text is converted to HTML (RtfToHtml.h);
-// converting is called when such a conversion starts.
+// converting is called when such a conversion starts, and
+// cancelRtfConversion() ends it.
 LawText readLawText(const QString &path, const std::function<void()> &converting = {});
 
 // True when the bytes are rich text (they start with "{\rtf").

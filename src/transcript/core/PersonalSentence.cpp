@@ -1,8 +1,8 @@
 #include "transcript/core/PersonalSentence.h"
 
 #include "app/core/Utils.h"
+#include "transcript/core/BirthDate.h"
 #include "transcript/core/QuestionTemplate.h"
-#include "transcript/core/TranscriptStore.h"
 
 bool AsksForParticulars(const QString &question) {
   return question.contains(QStringLiteral("个人情况")) ||
@@ -20,7 +20,7 @@ QString PersonalSentence(const TranscriptRecord &t) {
   };
   optional(QStringLiteral("，曾用名"), t.thdx_cym);
   optional(QStringLiteral("，"), t.thdx_xb);
-  s += QStringLiteral("，") + ParseBirthDate(t.thdx_csrq).toString(QStringLiteral("yyyy年MM月dd日")) +
+  s += QStringLiteral("，") + ShownBirthDate(t.thdx_csrq, QStringLiteral("yyyy年MM月dd日")) +
        QStringLiteral("出生");
   optional(QStringLiteral("，"), t.thdx_mz);
   optional(QStringLiteral("，"), t.thdx_xl, QStringLiteral("文化程度"));

@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace {
 
 QString &officeProgram() {
@@ -40,12 +46,51 @@ QHash<QString, Converted> &converted() {
 // conversion neither waits for nor hands its work to another office: one the
 // user has open, or one that another copy of the program is converting with
 // (an office started on a profile in use passes its work on and exits).
+std::unique_ptr<QTemporaryDir> &profile() {
+  static std::unique_ptr<QTemporaryDir> dir;
+  return dir;
+}
+
 QString profileUrl() {
-  static QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvelon-rtf-office-XXXXXX")));
-  return QUrl::fromLocalFile(dir.path()).toString();
+  if (!profile())
+    profile() = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvelon-rtf-office-XXXXXX")));
+  return QUrl::fromLocalFile(profile()->path()).toString();
+}
+
+// The wait of the conversion running now (null when none runs), so that a
+// cancel can end it.
+struct RunningConversion {
+  QEventLoop *waiting = nullptr;
+  bool canceled = false;
+};
+RunningConversion &running() {
+  static RunningConversion r;
+  return r;
+}
+
+// The launcher starts the office's own process and waits for it; both run
+// in a session of their own, led by the launcher. The whole session is
+// killed while the launcher is not yet reaped: its number then still
+// belongs to that session and to nothing else.
+void endOffice(QProcess &office) {
+  if (office.state() == QProcess::NotRunning) return;
+  const pid_t session = pid_t(office.processId());
+  if (session > 0) ::kill(-session, SIGKILL);
+  office.kill();
+  office.waitForFinished(5000);
+  // An office killed midway leaves its profile locked and perhaps half
+  // written: the next conversion starts on a new one.
+  profile().reset();
 }
 
 } // namespace
+
+void cancelRtfConversion() {
+  RunningConversion &r = running();
+  if (!r.waiting) return;
+  r.canceled = true;
+  r.waiting->quit();
+}
 
 void setOfficeProgram(const QString &program) {
   officeProgram() = program;
@@ -54,7 +99,9 @@ void setOfficeProgram(const QString &program) {
 
 void setOfficeTimeout(int seconds) { officeTimeout() = seconds; }
 
-QString rtfToHtml(const QString &path, QString *problem, const std::function<void()> &converting) {
+QString rtfToHtml(const QString &path, QString *problem, const std::function<void()> &converting,
+                  bool *canceled) {
+  if (canceled) *canceled = false;
   const QString shown = QDir::toNativeSeparators(path);
   const QFileInfo info(path);
   auto it = converted().constFind(info.absoluteFilePath());
@@ -78,24 +125,32 @@ QString rtfToHtml(const QString &path, QString *problem, const std::function<voi
 
   if (converting) converting();
   QProcess soffice;
+  soffice.setChildProcessModifier([] { ::setsid(); });
   soffice.start(office, {QStringLiteral("-env:UserInstallation=") + profileUrl(),
                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
                          QStringLiteral("--convert-to"), QStringLiteral("html"),
                          QStringLiteral("--outdir"), work.path(), input});
   if (!soffice.waitForStarted())
     return fail(QStringLiteral("无法启动LibreOffice（%1）：%2").arg(office, soffice.errorString()));
-  // Wait in an event loop of our own, so windows keep painting; user input
-  // waits, so nothing starts a second search or closes the window meanwhile.
+  // Wait in an event loop of our own, so windows keep painting and the
+  // caller's cancel button can be pressed; the caller keeps every other
+  // click and key from acting meanwhile.
   QEventLoop waiting;
   QTimer limit;
   limit.setSingleShot(true);
   QObject::connect(&soffice, &QProcess::finished, &waiting, &QEventLoop::quit);
   QObject::connect(&limit, &QTimer::timeout, &waiting, &QEventLoop::quit);
   limit.start(officeTimeout() * 1000);
-  waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  running() = {&waiting, false};
+  waiting.exec();
+  const bool stopped = running().canceled;
+  running() = {};
   if (soffice.state() != QProcess::NotRunning) {
-    soffice.kill();
-    soffice.waitForFinished();
+    endOffice(soffice);
+    if (stopped) {
+      if (canceled) *canceled = true;
+      return fail(QStringLiteral("转换已取消。"));
+    }
     return fail(QStringLiteral("LibreOffice在%1秒内未完成转换，已停止。请确认LibreOffice能正常运行，"
                                "或将该文件另存为纯文本。")
                     .arg(officeTimeout()));

@@ -36,10 +36,6 @@ QDateTime ParseTranscriptTime(const QString &text, bool *hasClock) {
   return QDateTime(date, time);
 }
 
-QDate ParseBirthDate(const QString &text) {
-  return QDate::fromString(TrimText(text), QStringLiteral("yyyy-MM-dd"));
-}
-
 QString RaisedInterviewCount(const QString &storedCount) {
   bool ok = false;
   const int count = TrimText(storedCount).toInt(&ok);

@@ -31,7 +31,6 @@ QString BirthDateText(const QDate &date);  // "yyyy-MM-dd"
 // blanks, or with seconds). hasClock tells whether a time of day was stored.
 // Returns an invalid value when the text is not such a time.
 QDateTime ParseTranscriptTime(const QString &text, bool *hasClock = nullptr);
-QDate ParseBirthDate(const QString &text);
 
 // The count of a further interview: the stored count plus one. Throws
 // db::Error when the stored count is not a whole number.

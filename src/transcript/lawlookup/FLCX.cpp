@@ -5,6 +5,8 @@
 #include "app/kit/PubTool.h"
 #include "transcript/core/LawSearchText.h"
 #include "transcript/core/LawTexts.h"
+#include "transcript/core/RtfToHtml.h"
+#include "transcript/lawlookup/CancelOnlyInput.h"
 #include "transcript/lawlookup/LawView.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@ TfrmFLCX::TfrmFLCX(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmFLCX) {
   connect(ui->RadioButton2, &QRadioButton::clicked, this, &TfrmFLCX::RadioButton2Click);
   connect(ui->btnOK, &QPushButton::clicked, this, &TfrmFLCX::btnOKClick);
   connect(ui->btnExit, &QPushButton::clicked, this, &TfrmFLCX::btnExitClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmFLCX::btnCancelClick);
   ui->edtWhere->installEventFilter(this);
   ui->edttk->installEventFilter(this);
   FormCreate();
@@ -165,15 +168,30 @@ void TfrmFLCX::addPage(QTabWidget *set, const QString &caption, QWidget *view) {
   view->show();
 }
 
+void TfrmFLCX::btnCancelClick() {
+  m_canceled = true;
+  cancelRtfConversion();
+}
+
 void TfrmFLCX::SearchLaws(const QString &searchText) {
   QStringList problems;
+  m_canceled = false;
   auto load = [&](const QString &name) {
     QTextEdit *view = createLawView(this);
+    std::unique_ptr<CancelOnlyInput> onlyCancel;
     const LawText law = readLawText(lawFilePath(lawFolder(), name), [&] {
+      // The office takes seconds (up to its limit when it hangs): the user
+      // may end the wait, and nothing else.
       ui->Label6->setText(QStringLiteral("正在查询。。。正在用LibreOffice转换RTF格式的法规“%1”，请稍候。").arg(name));
+      ui->btnCancel->show();
       ui->Label6->repaint();
+      onlyCancel = std::make_unique<CancelOnlyInput>(ui->btnCancel);
+      QApplication::changeOverrideCursor(Qt::BusyCursor);  // busy, yet 取消 can be clicked
     });
-    if (!law.problem.isEmpty()) problems << law.problem;
+    if (onlyCancel) QApplication::changeOverrideCursor(Qt::WaitCursor);
+    onlyCancel.reset();
+    ui->btnCancel->hide();
+    if (!law.problem.isEmpty() && law.kind != LawText::Canceled) problems << law.problem;
     showLawText(view, law);
     return view;
   };
@@ -182,8 +200,8 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
   const QString chosen = ui->cmbFLLB->currentText();
   if (!chosen.isEmpty()) {
     QTextEdit *view = load(chosen);
-    // An empty search text shows the chosen law whole.
-    if (highlightHits(view, searchText) > 0 || searchText.isEmpty()) {
+    // An empty search text shows the chosen law whole; a canceled one nothing new.
+    if (!m_canceled && (highlightHits(view, searchText) > 0 || searchText.isEmpty())) {
       made = newPageSet();
       addPage(made, chosen, view);
     } else {
@@ -195,6 +213,10 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
       const QString name = ui->cmbFLLB->itemText(i);
       if (name.isEmpty()) continue;
       QTextEdit *view = load(name);
+      if (m_canceled) {  // the laws searched so far keep their pages
+        delete view;
+        break;
+      }
       if (highlightHits(view, searchText) > 0) {
         addPage(made, name, view);
         if (made->count() == 1) made->setCurrentIndex(0);

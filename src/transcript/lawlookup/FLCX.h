@@ -31,6 +31,9 @@ public slots:
   void RadioButton2Click();
   void btnOKClick();
   void btnExitClick();
+  // Shown while a law is converted by the office: ends the conversion at
+  // once and the search with it.
+  void btnCancelClick();
 
 protected:
   bool event(QEvent *e) override;
@@ -47,4 +50,5 @@ private:
   QTabWidget *m_pageSet = nullptr;
   bool m_placed = false;
   bool m_busy = false;  // a search is running
+  bool m_canceled = false;
 };

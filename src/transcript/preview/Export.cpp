@@ -429,19 +429,23 @@ void TfrmPrintview::ToolButton10Click() {
   QPageSetupDialog dialog(m_printer.get(), this);
   dialog.setObjectName(QStringLiteral("PageSetupDialog"));
   if (dialog.exec() != QDialog::Accepted) return;
-  const QPageLayout chosen = m_printer->pageLayout();
-  if (chosen.isEquivalentTo(m_pageLayout)) return;
+  applyPageLayout(m_printer->pageLayout());
+}
+
+bool TfrmPrintview::applyPageLayout(const QPageLayout &chosen) {
+  if (chosen.isEquivalentTo(m_pageLayout)) return true;
   QString why;
   if (!m_report.fits(chosen, &why)) {
     m_printer->setPageLayout(m_pageLayout);
     ShowHint(why, QMessageBox::Critical);
-    return;
+    return false;
   }
   m_pageLayout = chosen;
   const int page = ui->frxPreview1->currentPage();
   runReport();
   ui->frxPreview1->setPage(page);
   RefreshPageDisplay();
+  return true;
 }
 
 // ---- printing and exports ---------------------------------------------------------------
@@ -454,6 +458,9 @@ bool TfrmPrintview::printOn(QPrinter &printer, int fromPage, int toPage) {
 }
 
 void TfrmPrintview::ToolButton1Click() {
+  // The dialog's printer properties show the page the report is on; paper,
+  // orientation and margins changed there act as a page setup does.
+  m_printer->setPageLayout(m_pageLayout);
   QPrintDialog dialog(m_printer.get(), this);
   dialog.setObjectName(QStringLiteral("PrintDialog"));
   dialog.setMinMax(1, std::max<int>(1, m_doc.pages.size()));
@@ -463,6 +470,7 @@ void TfrmPrintview::ToolButton1Click() {
     from = dialog.fromPage();
     to = dialog.toPage();
   }
+  if (!applyPageLayout(m_printer->pageLayout())) return;
   if (m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->isValid()) {
     ShowHint(QStringLiteral("打印失败：没有可用的打印机。"), QMessageBox::Critical);
     return;

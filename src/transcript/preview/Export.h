@@ -44,7 +44,8 @@ public:
   PageView *preview() const;
 
   // Prints pages [from, to] (1-based, 0: all) on a printer set up by its
-  // caller; reports a failure and returns false.
+  // caller, in its page order and with the copies it does not make itself;
+  // reports a failure and returns false.
   bool printOn(QPrinter &printer, int fromPage = 0, int toPage = 0);
   // Writes the export to path; reports a failure, or where it was written.
   bool exportPdf(const QString &path);
@@ -92,6 +93,9 @@ private:
   void FormCreate();
   void connectHandlers();
   void runReport();
+  // Lays the report out again on a page layout chosen in a dialog, or says
+  // why the form does not fit it and keeps the page it is on (false).
+  bool applyPageLayout(const QPageLayout &chosen);
   PrintSettings settings() const;
   void placeSignPanel();
   void zoomFromText();

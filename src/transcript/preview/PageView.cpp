@@ -28,7 +28,7 @@ void PageView::setDocument(const report::Document *doc) {
   m_doc = doc;
   m_hits.clear();
   m_currentHit = -1;
-  m_cache.clear();
+  m_tiles.clear();
   relayout();
   m_lastPage = -1;
   setPage(1);
@@ -61,7 +61,7 @@ void PageView::applyZoom(qreal zoom) {
   // The page shown stays the page shown.
   const int page = currentPage();
   m_zoom = zoom;
-  m_cache.clear();
+  m_tiles.clear();
   relayout();
   if (page > 0) setPage(page);
   viewport()->update();
@@ -127,7 +127,7 @@ void PageView::setPage(int page) {
 void PageView::setHits(const QVector<report::FindHit> &hits, int current) {
   m_hits = hits;
   m_currentHit = current;
-  m_cache.clear();
+  m_tiles.clear();
   if (current >= 0 && current < hits.size()) {
     const report::FindHit &hit = hits.at(current);
     const report::Page &page = m_doc->pages.at(hit.page);
@@ -144,11 +144,17 @@ void PageView::setHits(const QVector<report::FindHit> &hits, int current) {
 
 void PageView::scrollBy(int dy) { verticalScrollBar()->setValue(verticalScrollBar()->value() + dy); }
 
-QImage PageView::pageImage(int index) {
-  auto it = m_cache.find(index);
-  if (it != m_cache.end()) return *it;
+quint64 PageView::tileKey(int index, const QPoint &tile) {
+  return (quint64(quint32(index)) << 40) | (quint64(quint32(tile.y())) << 20) | quint64(quint32(tile.x()));
+}
+
+QImage PageView::tileImage(int index, const QPoint &tile) {
+  const quint64 key = tileKey(index, tile);
+  auto it = m_tiles.find(key);
+  if (it != m_tiles.end()) return *it;
   const report::Page &page = m_doc->pages.at(index);
-  QImage image(pagePixels(index), QImage::Format_RGB32);
+  const QRect area = QRect(tile * TileSize, QSize(TileSize, TileSize)) & QRect(QPoint(0, 0), pagePixels(index));
+  QImage image(area.size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   report::RenderOptions options;
   QVector<QRectF> current;  // every part of the current hit on this page
@@ -163,7 +169,9 @@ QImage PageView::pageImage(int index) {
     }
   }
   QPainter p(&image);
-  report::PaintPage(p, page, QRectF(QPointF(0, 0), QSizeF(image.size())), options);
+  // The whole page is painted at the zoom; the tile's image holds its part.
+  p.translate(-area.topLeft());
+  report::PaintPage(p, page, QRectF(QPointF(0, 0), QSizeF(pagePixels(index))), options);
   const qreal k = pixelsPerMm();
   const QPointF origin(page.margins.left(), page.margins.top());
   p.setPen(QPen(QColor(220, 60, 0), 2));
@@ -171,27 +179,35 @@ QImage PageView::pageImage(int index) {
   for (const QRectF &r : current)
     p.drawRect(QRectF((origin + r.topLeft()) * k, r.size() * k).adjusted(-1, -1, 1, 1));
   p.end();
-  return *m_cache.insert(index, image);
+  return *m_tiles.insert(key, image);
 }
 
-void PageView::paintEvent(QPaintEvent *) {
+void PageView::paintEvent(QPaintEvent *event) {
   QPainter p(viewport());
   const int top = verticalScrollBar()->value();
   const int bottom = top + viewport()->height();
-  QSet<int> shown;
+  // Only the parts of the pages in view are painted and kept: memory follows
+  // the view's size, not the zoom.
+  QSet<quint64> shown;
   for (int i = 0; i < pageCount(); ++i) {
     if (pageTop(i + 1) < top || pageTop(i) > bottom) continue;
-    shown.insert(i);
     const QSize px = pagePixels(i);
     const int x = (std::max(m_contentWidth, viewport()->width()) - px.width()) / 2 -
                   horizontalScrollBar()->value();
     const QRect target(QPoint(x, pageTop(i) - top), px);
     p.fillRect(target.translated(3, 3), QColor(0, 0, 0, 90));
-    p.drawImage(target.topLeft(), pageImage(i));
+    const QRect visible = (target & viewport()->rect()).translated(-target.topLeft());
+    if (visible.isEmpty()) continue;
+    for (int row = visible.top() / TileSize; row <= visible.bottom() / TileSize; ++row)
+      for (int col = visible.left() / TileSize; col <= visible.right() / TileSize; ++col) {
+        const QPoint tile(col, row);
+        shown.insert(tileKey(i, tile));
+        const QRect at = QRect(tile * TileSize, QSize(TileSize, TileSize)).translated(target.topLeft());
+        if (at.intersects(event->rect())) p.drawImage(at.topLeft(), tileImage(i, tile));
+      }
   }
-  // Only the pages in view stay painted.
-  for (auto it = m_cache.begin(); it != m_cache.end();)
-    it = shown.contains(it.key()) ? std::next(it) : m_cache.erase(it);
+  for (auto it = m_tiles.begin(); it != m_tiles.end();)
+    it = shown.contains(it.key()) ? std::next(it) : m_tiles.erase(it);
 }
 
 void PageView::resizeEvent(QResizeEvent *event) {

@@ -1,7 +1,9 @@
 #pragma once
 // The preview's page area: the pages of a prepared report one under the
 // other, painted by the report renderer at the chosen zoom, with the hits of
-// a find marked. It knows the current page (the one at the top of the view).
+// a find marked. Only the tiles of the pages that are in view are painted and
+// kept, so memory does not grow with the zoom. It knows the current page (the
+// one at the top of the view).
 #include "platform/report/ReportModel.h"
 #include "platform/report/TextFind.h"
 
@@ -59,7 +61,11 @@ private:
   void applyZoom(qreal zoom);
   void notePageChange();
   int pageAtScroll() const;
-  QImage pageImage(int index);
+  // The part of page index at the current zoom that tile (column, row) of
+  // the page's TileSize grid covers, painted once and kept while in view.
+  QImage tileImage(int index, const QPoint &tile);
+  static quint64 tileKey(int index, const QPoint &tile);
+  static constexpr int TileSize = 1024;  // pixels
 
   const report::Document *m_doc = nullptr;
   qreal m_zoom = 1.0;
@@ -67,7 +73,7 @@ private:
   QVector<int> m_tops;  // content y of each page's top, and the content height last
   QVector<report::FindHit> m_hits;
   int m_currentHit = -1;
-  QHash<int, QImage> m_cache;  // painted pages at the current zoom
+  QHash<quint64, QImage> m_tiles;  // painted tiles of the pages in view at the current zoom
   int m_contentWidth = 0;
   int m_page = 0;
   int m_lastPage = 0;

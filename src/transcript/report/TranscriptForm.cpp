@@ -176,7 +176,11 @@ void AddRuling(report::Page &page, Ruling ruling, const QVector<qreal> &ys) {
   if (ruling == Ruling::None) return;
   // As on the ruled paper: from pixel 5 to 641 dashed, to 644 solid.
   const qreal right = (ruling == Ruling::Dashed ? 642 : 645) * Pixel;
+  // A rule close above the footer's thick rule would read as one doubled
+  // line: the footer's rule underlines the last writing line instead.
+  const qreal lowest = FooterTop(page) - RuleClearanceAboveFooter - Pixel / 2;
   for (const qreal y : ys) {
+    if (y > lowest + 1e-6) continue;
     LineItem line = rule(5 * Pixel, y, right - 5 * Pixel, Pixel);
     line.style = ruling == Ruling::Dashed ? LineStyle::Dashed : LineStyle::Solid;
     page.background.rules << line;

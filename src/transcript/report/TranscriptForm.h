@@ -22,6 +22,8 @@ constexpr qreal PageHeaderHeight = 3.5;
 constexpr qreal FooterHeight = 12;
 constexpr qreal Pixel = 25.4 / 96;  // one designer pixel in mm
 constexpr qreal ShrinkFloorPt = 6;  // shrink-to-fit stops here; longer text is clipped
+// The least room between a ruled writing line and the footer's thick rule.
+constexpr qreal RuleClearanceAboveFooter = 1.5;
 
 QMarginsF Margins(Variant v);
 // The width of the form's content: the title block, the body and the footer.
@@ -55,7 +57,8 @@ QHash<QString, QString> Labels(Variant v);
 // A new empty page of the layout's paper and margins.
 report::Page NewPage(const QPageLayout &layout);
 // Ruled writing lines behind the content, across the form, at these
-// heights (mm from the printable area's top); none for Ruling::None.
+// heights (mm from the printable area's top); none for Ruling::None, and none
+// that would come within RuleClearanceAboveFooter of the footer's rule.
 void AddRuling(report::Page &page, report::Ruling ruling, const QVector<qreal> &ys);
 
 void AddTitleBand(report::Page &page, Variant v, const TitleTexts &texts);

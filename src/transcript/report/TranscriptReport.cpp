@@ -3,12 +3,14 @@
 #include "app/core/Numerals.h"
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
+#include "transcript/core/BirthDate.h"
 #include "transcript/core/FontSizes.h"
 #include "transcript/core/TranscriptFields.h"
 #include "transcript/core/TranscriptStore.h"
 #include "transcript/report/TranscriptForm.h"
 
 #include "platform/report/BodyLayout.h"
+#include "platform/report/PrintableText.h"
 
 using namespace report;
 using namespace transcript_form;
@@ -69,15 +71,6 @@ QVector<BodyParagraph> bodyParagraphs(const TranscriptPrintRecord &r, const Prin
   return paras;
 }
 
-// A particular typed on several lines prints on its one line, each line
-// break a blank; shrink-to-fit then makes the whole of it fit.
-QString oneLine(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  for (const QChar breakChar : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-    text.replace(breakChar, QLatin1Char(' '));
-  return text;
-}
-
 TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
   const Variant v = variantOf(s);
   TitleTexts t;
@@ -95,10 +88,12 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
       t.values.insert(key, PrintedTime(r, s));
       break;
     case FieldKind::Date:
-      t.values.insert(key, dateText(QDateTime(ParseBirthDate(stored), QTime(0, 0)), DateFormat));
+      t.values.insert(key, ShownBirthDate(stored, DateFormat));
       break;
     default:
-      t.values.insert(key, oneLine(stored));
+      // A particular typed on several lines prints on its one line, each
+      // line break (and tab) a blank; shrink-to-fit then fits the whole.
+      t.values.insert(key, OneLineText(stored));
     }
   }
   return t;
@@ -115,7 +110,7 @@ FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<Body
     fp.firstLineIndentPt = -p.format.hangingIndentPt;
     fp.rightIndentPt = p.format.rightIndentPt;
     fp.minLineSpacingPt = MinLineSpacingPt;
-    fp.runs << FlowRun{p.text, bodyStyle, false};
+    fp.runs << FlowRun{BodyParagraphText(p.text), bodyStyle, false};
     flow.paragraphs << fp;
   }
   return flow;

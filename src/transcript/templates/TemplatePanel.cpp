@@ -225,7 +225,9 @@ bool TemplatePanel::eventFilter(QObject *watched, QEvent *event) {
       CloseAnswerPopup();
       return true;
     }
-    if (watched == m_c.editor->viewport() && event->type() == QEvent::MouseButtonPress) CloseAnswerPopup();
+    // The event's type first: the viewport's last events come while the
+    // editor is being destroyed.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_c.editor->viewport()) CloseAnswerPopup();
   }
   return QObject::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Database.h"
+#include "support/FileMode.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestFolder.h"
 
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestInstallDb : public QObject {
   Q_OBJECT
@@ -221,31 +224,43 @@ private slots:
   void firstLookAtTheFolder_data() {
     QTest::addColumn<QString>("db");   // "": none, else the key it was made with
     QTest::addColumn<QString>("ini");  // "none": no file, "nokey": a file without the key, else the key stored
+    QTest::addColumn<bool>("leftover");  // a database under the first start's temporary name
     QTest::addColumn<int>("state");
-    QTest::newRow("new installation") << "" << "none" << int(InstallState::Created);
-    QTest::newRow("new, ini without key") << "" << "nokey" << int(InstallState::Created);
-    QTest::newRow("database and its key") << "k1" << "k1" << int(InstallState::Ready);
-    QTest::newRow("key without database") << "" << "k1" << int(InstallState::Ready);
-    QTest::newRow("ini file gone") << "k1" << "none" << int(InstallState::KeyFileMissing);
-    QTest::newRow("key gone from the ini") << "k1" << "nokey" << int(InstallState::KeyMissing);
+    QTest::newRow("new installation") << "" << "none" << false << int(InstallState::Created);
+    QTest::newRow("new, ini without key") << "" << "nokey" << false << int(InstallState::Created);
+    QTest::newRow("database and its key") << "k1" << "k1" << false << int(InstallState::Ready);
+    QTest::newRow("key without database") << "" << "k1" << false << int(InstallState::Ready);
+    QTest::newRow("ini file gone") << "k1" << "none" << false << int(InstallState::KeyFileMissing);
+    QTest::newRow("key gone from the ini") << "k1" << "nokey" << false << int(InstallState::KeyMissing);
     // An installation from before keyed its database with the built-in default.
-    QTest::newRow("old database, no ini") << "wyrm" << "none" << int(InstallState::Ready);
+    QTest::newRow("old database, no ini") << "wyrm" << "none" << false << int(InstallState::Ready);
+    // A first start stopped half-way: begun again, with the key it stored.
+    QTest::newRow("stopped before its key") << "" << "none" << true << int(InstallState::Created);
+    QTest::newRow("stopped after its key") << "" << "k1" << true << int(InstallState::Created);
+    QTest::newRow("leftover beside a database") << "k1" << "k1" << true << int(InstallState::Ready);
   }
 
   void firstLookAtTheFolder() {
     QFETCH(QString, db);
     QFETCH(QString, ini);
+    QFETCH(bool, leftover);
     QFETCH(int, state);
     TestFolder kit(false);
     const QString cipherKey = QString::fromLatin1(CipherKey);
     if (ini == "nokey") WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr("060820", cipherKey));
     else if (ini != "none") WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword", EncryptStr(ini, cipherKey));
     if (!db.isEmpty()) QVERIFY(CreateDatabaseIfMissing(kit.dbPath(), db, schema()));
+    if (leftover) {
+      QVERIFY(CreateDatabaseIfMissing(NewDatabasePath(), ini == "none" ? "lost" : ini, schema()));
+      writeGbkFile(NewDatabasePath() + "-journal", "half a journal");
+    }
     const QByteArray dbBefore = fileBytes(kit.dbPath());
     const QByteArray iniBefore = fileBytes(SystemInfo.IniFile);
     LoadSystemInfo();
 
     QCOMPARE(int(PrepareInstallation()), state);
+    QVERIFY(!QFile::exists(NewDatabasePath()));
+    QVERIFY(!QFile::exists(NewDatabasePath() + "-journal"));
     if (state != int(InstallState::Created)) {
       QCOMPARE(fileBytes(kit.dbPath()), dbBefore);
       QCOMPARE(fileBytes(SystemInfo.IniFile), iniBefore);
@@ -255,7 +270,8 @@ private slots:
     }
     // A key of 256 random bits, stored enciphered; the built-in user offered.
     const QString key = DecryptStr(ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword"), cipherKey);
-    QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(key).hasMatch(), qPrintable(key));
+    if (ini == "k1") QCOMPARE(key, QStringLiteral("k1"));  // a stored key is never replaced
+    else QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(key).hasMatch(), qPrintable(key));
     QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Login", "UserNo"), cipherKey), QStringLiteral("admin"));
     if (ini == "nokey")
       QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Data", "version"), cipherKey), QStringLiteral("060820"));
@@ -271,6 +287,35 @@ private slots:
     QCOMPARE(SystemInfo.UserNo, QStringLiteral("admin"));
     QCOMPARE(PrepareInstallation(), InstallState::Ready);
     QCOMPARE(fileBytes(kit.dbPath()), made);
+  }
+
+  // Only the owner reads the database and its key: what a first start makes
+  // is owner-only, a folder it makes too, and an older installation's files,
+  // readable by everyone, are narrowed at the next start.
+  void onlyTheOwnerReads() {
+    TestFolder kit(false);
+    QCOMPARE(PrepareInstallation(), InstallState::Created);
+    QCOMPARE(fileMode(kit.dbPath()), 0600);
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
+
+    for (const QString &file : {kit.dbPath(), SystemInfo.IniFile, kit.dbPath() + "-journal"}) {
+      if (!QFile::exists(file)) writeGbkFile(file, "");
+      QVERIFY(::chmod(QFile::encodeName(file).constData(), 0664) == 0);
+    }
+    LoadSystemInfo();
+    QCOMPARE(PrepareInstallation(), InstallState::Ready);
+    QCOMPARE(fileMode(kit.dbPath()), 0600);
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
+    QCOMPARE(fileMode(kit.dbPath() + "-journal"), 0600);
+    // An ini value saved later keeps the file owner-only.
+    QVERIFY(WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr("u1", CipherKey)));
+    QCOMPARE(fileMode(SystemInfo.IniFile), 0600);
+
+    const QString deeper = m_dir.filePath("made/by/program/x.db");
+    QVERIFY(CreateDatabaseIfMissing(deeper, m_key, schema()));
+    QCOMPARE(fileMode(deeper), 0600);
+    QCOMPARE(fileMode(m_dir.filePath("made")), 0700);
+    QCOMPARE(fileMode(m_dir.filePath("made/by/program")), 0700);
   }
 
   // A folder the program may not write in is told with the file, the folder

@@ -88,39 +88,103 @@ private slots:
     QCOMPARE(SystemInfo.AdminNo, QStringLiteral("110000"));
   }
 
-  // A damaged value is named with its file and key, never shown. Any other
-  // value may go; the database key may not, since nothing else opens the
-  // database and its backups.
-  void plainValueInProgramIniFails_data() {
+  // A damaged database key is named with its file and key, never shown, and
+  // the way back is an intact copy of the file; nothing tells the user to
+  // delete anything, since without the key the database never opens again.
+  void damagedKeyStopsTheStart_data() {
     QTest::addColumn<QString>("section");  // as written in the file
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("message");  // {ini} and {folder} stand for the paths
-    const QString head = QStringLiteral("程序设置文件“{ini}”已损坏：节[%1]中的“%2”不是有效的加密值。");
-    const QString mayGo = QStringLiteral("请删除该项或整个文件后重新启动程序。");
-    const QString keyAdvice = QStringLiteral(
-        "没有这个数据库密码，数据库 {folder}/data/local.db 及其备份都无法打开。请把该文件的完好副本放回原处"
-        "（文件夹 {folder}/backup 中每份备份旁边的“日期tst_systeminfo.ini”就是一份，放回时改名为 "
-        "tst_systeminfo.ini），然后重新启动程序。");
-    QTest::newRow("last user") << "Login" << "UserNo" << head.arg("Login", "UserNo") + mayGo;
-    QTest::newRow("version") << "Data" << "version" << head.arg("Data", "version") + mayGo;
-    QTest::newRow("database key") << "LocalParams" << "DBPassword" << head.arg("LocalParams", "DBPassword") + keyAdvice;
-    QTest::newRow("database key, other spelling")
-        << "localparams" << "dbpassword" << head.arg("LocalParams", "DBPassword") + keyAdvice;
+    QTest::newRow("as the program writes it") << "LocalParams" << "DBPassword";
+    QTest::newRow("other spelling") << "localparams" << "dbpassword";
   }
 
-  void plainValueInProgramIniFails() {
+  void damagedKeyStopsTheStart() {
     QFETCH(QString, section);
     QFETCH(QString, key);
-    QFETCH(QString, message);
-    message.replace("{ini}", ProgramPath(QStringLiteral("tst_systeminfo.ini"))).replace("{folder}", m_dir->path());
-    writeGbk(QStringLiteral("tst_systeminfo.ini"), QStringLiteral("[%1]\r\n%2=secret907\r\n").arg(section, key));
+    const QString file = QStringLiteral("[%1]\r\n%2=secret907\r\n[Login]\r\nUserNo=also-bad\r\n").arg(section, key);
+    writeGbk(QStringLiteral("tst_systeminfo.ini"), file);
     try {
       LoadSystemInfo();
-      QFAIL("a plain value was taken");
+      QFAIL("a plain key was taken");
     } catch (const DamagedSetting &e) {
-      // Which file and key, in Chinese; never the value (it may be a password).
-      QCOMPARE(e.message(), message);
+      QCOMPARE(e.message(),
+               QStringLiteral("程序设置文件“%1/tst_systeminfo.ini”已损坏：节[LocalParams]中的“DBPassword”不是有效的加密值。"
+                              "没有这个数据库密码，数据库 %1/data/local.db 及其备份都无法打开。请把该文件的完好副本放回原处"
+                              "（文件夹 %1/backup 中每份备份旁边的“日期tst_systeminfo.ini”就是一份，放回时改名为 "
+                              "tst_systeminfo.ini），然后重新启动程序。")
+                   .arg(m_dir->path()));
+      QVERIFY(!e.message().contains(QStringLiteral("删除")));
     }
+    // The file is left exactly as it was.
+    QFile f(ProgramPath(QStringLiteral("tst_systeminfo.ini")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), gbk::encode(file));
+  }
+
+  // A value the program can do without is put back to its default after one
+  // message that names the file, says it holds the database key and does not
+  // tell the user to delete anything; every other line stays byte for byte.
+  void damagedValueIsReset_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("fallback");  // the default it then reads as
+    QTest::newRow("last user, no hex") << "Login" << "UserNo" << "not-hex" << "wyrm";
+    QTest::newRow("last user, odd length") << "Login" << "UserNo" << "A5AEB" << "wyrm";
+    QTest::newRow("last user, Chinese") << "Login" << "UserNo" << "管理员" << "wyrm";
+    QTest::newRow("version, too short") << "Data" << "version" << "A5" << "060820";
+    QTest::newRow("version, hex and more") << "Data" << "version" << "A5AEB29CZZ" << "060820";
+    QTest::newRow("skin") << "Skin" << "Skinid" << "1" << "1";
+    QTest::newRow("save type") << "DbSaveType" << "type" << "plumtreeway" << "plumtreeway";
+  }
+
+  void damagedValueIsReset() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, damaged);
+    QFETCH(QString, fallback);
+    const QString iniPath = ProgramPath(QStringLiteral("tst_systeminfo.ini"));
+    const QString keyLine = QStringLiteral("DBPassword=") + EncryptStr(QStringLiteral("库密码Zx9"), this->key());
+    const QString damagedLine = QStringLiteral("%1=%2").arg(key, damaged);
+    writeGbk(QStringLiteral("tst_systeminfo.ini"),
+             QStringLiteral("; 本机设置\r\n[LocalParams]\r\n%1\r\n\r\n[%2]\r\n%3\r\n[Other]\r\nx=1\r\n")
+                 .arg(keyLine, section, damagedLine));
+
+    const QString notice = LoadSystemInfo();
+    QCOMPARE(notice, QStringLiteral("程序设置文件“%1”已损坏：节[%2]中的“%3”不是有效的加密值，已恢复为默认值。\n\n"
+                                    "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。")
+                         .arg(iniPath, section, key));
+    QVERIFY(!notice.contains(QStringLiteral("删除")));
+    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("库密码Zx9"));
+
+    // Only the damaged line changed, to the default enciphered.
+    QStringList lines = gbk::decode([&] {
+                          QFile f(iniPath);
+                          return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                        }()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 9);
+    const QString resetLine = lines.at(5);
+    QVERIFY(resetLine.startsWith(key + '='));
+    QCOMPARE(DecryptStr(resetLine.mid(key.size() + 1), this->key()), fallback);
+    lines[5] = damagedLine;
+    QCOMPARE(lines, QStringList({"; 本机设置", "[LocalParams]", keyLine, "", "[" + section + "]", damagedLine,
+                                 "[Other]", "x=1", ""}));
+
+    // Said once: the next start reads the default without a word.
+    QCOMPARE(LoadSystemInfo(), QString());
+    QCOMPARE(SystemInfo.DBPassword, QStringLiteral("库密码Zx9"));
+  }
+
+  // Several damaged values: one message names them all.
+  void damagedValuesToldInOneMessage() {
+    writeGbk(QStringLiteral("tst_systeminfo.ini"), QStringLiteral("[Login]\r\nUserNo=x\r\n[Data]\r\nversion=y\r\n"));
+    QCOMPARE(LoadSystemInfo(),
+             QStringLiteral("程序设置文件“%1/tst_systeminfo.ini”已损坏：节[Data]中的“version”、节[Login]中的“UserNo”"
+                            "不是有效的加密值，已恢复为默认值。\n\n"
+                            "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。")
+                 .arg(m_dir->path()));
+    QCOMPARE(SystemInfo.UserNo, QStringLiteral("wyrm"));
+    QCOMPARE(SystemInfo.Version, QStringLiteral("060820"));
   }
 
   void dictionaryList() {

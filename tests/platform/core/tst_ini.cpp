@@ -1,7 +1,13 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Gbk.h"
 
+#include "support/FileMode.h"
+#include "support/ReadOnlyPath.h"
+#include "support/SmallDisk.h"
+
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Files are written and checked as raw bytes: what matters is what lies on
 // disk in GBK with CR LF line ends, as the installation and other tools see it.
@@ -189,6 +195,68 @@ private slots:
              (QStringList{QStringLiteral("k"), QStringLiteral("j")}));
     QCOMPARE(ini::readString(m_path, QStringLiteral("s"), QStringLiteral("k")),
              QStringLiteral("第一行 第二行"));
+  }
+
+  static ino_t node(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+  }
+  // A value the file already holds writes nothing; a new value puts a new
+  // file in the old one's place, never writes into it.
+  void onlyChangedValuesAreWritten() {
+    writeText(QStringLiteral("[Login]\r\nUserNo=A5AE\r\n"));
+    const ino_t before = node(m_path);
+    QVERIFY(ini::writeString(m_path, QStringLiteral("login"), QStringLiteral("userno"), QStringLiteral("A5AE")));
+    QCOMPARE(node(m_path), before);
+    QVERIFY(ini::writeString(m_path, QStringLiteral("Login"), QStringLiteral("UserNo"), QStringLiteral("B6BF")));
+    QVERIFY(node(m_path) != before);
+    QCOMPARE(readRaw(), QByteArray("[Login]\r\nUserNo=B6BF\r\n"));
+  }
+
+  // A new file is readable by its owner only; an existing one keeps its mode.
+  void modeOfTheWrittenFile() {
+    QVERIFY(ini::writeString(m_path, QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1")));
+    QCOMPARE(fileMode(m_path), 0600);
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0640) == 0);
+    QVERIFY(ini::writeString(m_path, QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2")));
+    QCOMPARE(fileMode(m_path), 0640);
+  }
+
+  // When no new file can be made beside it (a read-only folder, a full disk),
+  // the file is not written at all, not even where it could be written in
+  // place: every byte stays, and no temporary file is left.
+  void refusedWriteKeepsEveryByte_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("read-only folder, writable file") << "read-only folder";
+    QTest::newRow("full disk") << "full disk";
+  }
+  void refusedWriteKeepsEveryByte() {
+    QFETCH(QString, obstacle);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelon.ini"));
+    std::unique_ptr<SmallDisk> disk;
+    if (obstacle == "full disk") {
+      disk = std::make_unique<SmallDisk>(dir.path(), 64 * 1024);
+      if (!disk->mounted()) QSKIP("no right to mount a small disk here");
+    }
+    const QByteArray before("[LocalParams]\r\nDBPassword=A5AEB29CA2\r\n[Login]\r\nUserNo=A5AE\r\n");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(before);
+    }
+    {
+      std::unique_ptr<ReadOnlyPath> readOnly;
+      if (disk) QVERIFY(disk->leaveFree(0));
+      else readOnly = std::make_unique<ReadOnlyPath>(dir.path());
+      QVERIFY(!ini::writeString(path, QStringLiteral("Login"), QStringLiteral("UserNo"), QString(5000, 'C')));
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("tarvelon.ini")});
   }
 
   void writeToMissingFolderFails() {

@@ -14,8 +14,9 @@
 
 namespace {
 
-quint16 u16(const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); }
-quint32 u32(const QByteArray &d, qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); }
+// Little-endian fields, byte by byte.
+quint16 u16(const QByteArray &d, qsizetype at) { return quint16(uchar(d.at(at)) | uchar(d.at(at + 1)) << 8); }
+quint32 u32(const QByteArray &d, qsizetype at) { return u16(d, at) | quint32(u16(d, at + 2)) << 16; }
 
 // A reader of version-3 compound files, independent of the writer: header,
 // DIFAT (with its chain), FAT, directory, and the named stream's chain.

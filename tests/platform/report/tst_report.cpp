@@ -281,19 +281,42 @@ void TstReport::pdfHasTextAndNoBackground() {
 
 void TstReport::jpegOneFilePerPage() {
   QTemporaryDir dir;
-  Page page = pageWith({});
-  page.background.picture = RulingPicture(Ruling::Solid);
+  // Three pages that differ: page k has a black band 30 mm high whose top
+  // lies 10 + 60 k mm down the printable area, over the ruled background.
   Document doc;
-  doc.pages << page << page << page;
+  for (int k = 0; k < 3; ++k) {
+    Page page = pageWith({RectItem{QRectF(0, 10 + 60 * k, 170, 30), Qt::black}});
+    page.background.picture = RulingPicture(Ruling::Solid);
+    doc.pages << page;
+  }
   QStringList written;
   QString error;
   QVERIFY2(ExportJpeg(doc, dir.filePath("笔录.jpg"), &error, &written, 96), qPrintable(error));
   QCOMPARE(written, QStringList({dir.filePath("笔录_1.jpg"), dir.filePath("笔录_2.jpg"),
                                  dir.filePath("笔录_3.jpg")}));
+  // Each file shows its own page: its own band dark, the others' light (the
+  // thin ruled lines aside). At 96 dpi the middle of band k lies
+  // (20 + 25 + 60 k) mm / 25.4 * 96 px down the paper; the mean gray of a
+  // 40 px square there tells them apart.
+  const int bandMiddle[] = {170, 397, 624};
+  auto meanGray = [](const QImage &image, int cx, int cy) {
+    int sum = 0;
+    for (int y = cy - 20; y < cy + 20; ++y)
+      for (int x = cx - 20; x < cx + 20; ++x) sum += qGray(image.pixel(x, y));
+    return sum / 1600;
+  };
+  for (int file = 0; file < 3; ++file) {
+    const QImage image(written.at(file));
+    QCOMPARE(image.size(), QSize(794, 1123));
+    for (int k = 0; k < 3; ++k) {
+      const int gray = meanGray(image, 400, bandMiddle[k]);
+      QVERIFY2(k == file ? gray < 60 : gray > 128,
+               qPrintable(QString("file %1, band %2: gray %3").arg(file + 1).arg(k + 1).arg(gray)));
+    }
+  }
   // The background is stretched: its last line lies 875/974 down the printable area.
   const QImage image(written.at(1));
-  QVERIFY(!image.isNull());
-  const int y = qRound((20 + 875.0 / 974 * 257) * PixelsPerMm(96));
+  const int y = qRound((20 + 875.0 / 974 * 257) * 96 / 25.4);
   int dark = 0;
   for (int dy = -2; dy <= 2; ++dy) dark += darkRuns(image, y + dy, 0, image.width() - 1).size();
   QVERIFY(dark > 0);

@@ -2,12 +2,14 @@
 // ASF files decoded back to every picture and the whole sound, snapshots are
 // JPEG pictures, and a capture that goes away mid-recording still leaves a
 // complete file.
+#include "platform/video/AsfCompletion.h"
 #include "platform/video/DeviceChoice.h"
 #include "platform/video/GstCapture.h"
 #include "support/DecodedMedia.h"
 #include "support/FrameClock.h"
 #include "support/PrivatePulse.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <mutex>
@@ -20,9 +22,10 @@ namespace {
 // The right edge of white in the band where the overlay writes: the test
 // picture's white bar ends at x = 90, the overlay's white text reaches further.
 int overlayRightEdge(const QString &name) {
-  GstCapture capture;
+  // What the pictures are handed to outlives the capture that hands them.
   std::mutex mutex;
   QImage frame;
+  GstCapture capture;
   capture.setFrameSink([&](const QImage &f) {
     std::lock_guard<std::mutex> lock(mutex);
     frame = f;
@@ -71,8 +74,8 @@ private slots:
   }
   void recordingHoldsTheWholeInterview() {
     QFETCH(int, milliseconds);
+    FrameClock shown;  // outlives the capture that ticks it
     GstCapture capture;
-    FrameClock shown;
     capture.setFrameSink([&](const QImage &) { shown.tick(); });
     capture.setOverlayText(QStringLiteral("张三"));
     const QString path = m_dir.filePath(QStringLiteral("20261212150000张三-%1.asf").arg(milliseconds));
@@ -103,8 +106,8 @@ private slots:
   }
 
   void snapshotIsAJpegPicture() {
+    QImage lastFrame;  // outlives the capture that fills it
     GstCapture capture;
-    QImage lastFrame;
     capture.setFrameSink([&](const QImage &f) { lastFrame = f; });  // read after the stop below
     QString error;
     QVERIFY2(capture.startPreview(&error), qPrintable(error));
@@ -226,6 +229,45 @@ private slots:
     const DecodedMedia m = decodeMedia(path);
     QVERIFY2(m.error.isEmpty() && m.pictures() >= 25 && m.soundSeconds > 1, qPrintable(m.summary()));
     QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.5, qPrintable(m.summary()));
+  }
+
+  // Completing a cut-off recording touches nothing else: a finished
+  // recording, a file that is no recording, an empty file and a device stay
+  // byte for byte as they were.
+  void completionLeavesOtherFilesAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("finished recording") << "finished" << true;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("empty file") << "empty" << false;
+    QTest::newRow("device") << "device" << false;
+  }
+  void completionLeavesOtherFilesAlone() {
+    QFETCH(QString, kind);
+    QFETCH(bool, plays);
+    QString path = m_dir.filePath(kind + QStringLiteral(".asf"));
+    if (kind == QLatin1String("finished")) {
+      GstCapture capture;
+      QVERIFY(capture.startRecording(path, nullptr));
+      QTest::qWait(1000);
+      QVERIFY(capture.stopRecording(nullptr));
+    } else if (kind == QLatin1String("device")) {
+      path = QStringLiteral("/dev/full");
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      if (kind == QLatin1String("text")) file.write(QByteArray(8192, 'x'));
+    }
+    auto digest = [&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.read(1 << 20), QCryptographicHash::Sha1)
+                                            : QByteArray();
+    };
+    const QByteArray before = digest();
+    const qint64 size = QFileInfo(path).size();
+    QCOMPARE(completeInterruptedAsf(path), plays);
+    QCOMPARE(digest(), before);
+    QCOMPARE(QFileInfo(path).size(), size);
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {

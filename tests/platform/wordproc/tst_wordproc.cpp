@@ -1,6 +1,7 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <unistd.h>
 #include <memory>
 
 using namespace wordproc;
@@ -45,16 +48,35 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 }
 
 // The offices of this user that run with the given profile.
-int officesWithProfile(const QString &profile) {
-  int count = 0;
-  const QDir proc("/proc");
-  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile cmdline(proc.filePath(pid + "/cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly)) continue;
-    const QByteArray args = cmdline.readAll();
-    if (args.contains("soffice") && args.contains(QFile::encodeName(profile))) ++count;
+int officesWithProfile(const QString &profile) { return int(ProcessesWithProfile(profile, false).size()); }
+
+QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
+
+// Run as a child of the test (argument "--as-program"), the test binary
+// stands in for one run of the program, with the program's own office: it
+// asks whether the target is open, writes the document over it (dropping
+// unsaved changes only when told, as the user's answer), and ends as the
+// program ends, leaving the office to the documents it shows.
+int runAsProgram(const QStringList &args) {
+  // profile, template, target, value, "drop" or "keep"
+  OfficeSettings s;
+  s.profileDir = args.at(0);
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  ConfigureOffice(s);
+  QTextStream out(stdout);
+  int rc = 0;
+  try {
+    const OpenCopy copy = Office().openCopy(args.at(2));
+    out << (copy == OpenCopy::None ? "None" : copy == OpenCopy::Saved ? "Saved" : "Unsaved") << "\n";
+    DocumentJob job{args.at(1), args.at(2), QString(), {{{"#XM", args.at(3)}}, {}}};
+    job.dropUnsavedCopy = args.at(4) == "drop";
+    Office().produce(job);
+  } catch (const Error &e) {
+    out << e.message() << "\n";
+    rc = 1;
   }
-  return count;
+  ShutdownOffice();
+  return rc;
 }
 
 } // namespace
@@ -80,10 +102,17 @@ private slots:
   void damagedTemplateRefused_data();
   void damagedTemplateRefused();
   void rewritesDocumentItHoldsOpen();
+  void pluginNotFound_data();
   void pluginNotFound();
   void officeCannotStart_data();
   void officeCannotStart();
   void programLinksNoOfficeLibrary();
+  void unansweringOfficeIsEnded_data();
+  void unansweringOfficeIsEnded();
+  void laterRunReusesTheOffice_data();
+  void laterRunReusesTheOffice();
+  void officeOfTheProfileTakesTheWork();
+  void privateUseCharactersReachTheDocument();
   void profilePerProgramFolder();
 
 private:
@@ -360,21 +389,38 @@ void TestWordProc::rewritesDocumentItHoldsOpen() {
   QCOMPARE(officesWithProfile(s.profileDir), 0);
 }
 
+void TestWordProc::pluginNotFound_data() {
+  QTest::addColumn<bool>("officeInstalled");
+  QTest::addColumn<QString>("expected");  // %1: the plugin's path
+  // The plugin comes with the program: with the office installed, the
+  // program is what is incomplete.
+  QTest::newRow("office installed") << true << "程序文件夹中缺少LibreOffice Writer的接口组件%1，请重新安装本程序！";
+  QTest::newRow("no office") << false
+                             << "未找到LibreOffice Writer的接口组件%1，请先安装LibreOffice Writer（软件包 libreoffice-writer）！";
+}
+
 void TestWordProc::pluginNotFound() {
+  QFETCH(bool, officeInstalled);
+  QFETCH(QString, expected);
   QTemporaryDir empty;
   OfficeSettings s;
   s.pluginDir = empty.path();
+  if (!officeInstalled) s.programDir = empty.filePath("no-office");
   try {
     LoadLibreOfficeWriter(s);
     QFAIL("a missing plugin was loaded");
   } catch (const Error &e) {
-    QCOMPARE(e.message(), QStringLiteral("未找到LibreOffice Writer的接口组件%1，请先安装LibreOffice Writer（软件包 libreoffice-writer）！")
-                              .arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
+    QCOMPARE(e.message(), expected.arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
   }
   // The program's own office says the same at its first document.
   ConfigureOffice(s);
   writeTemplate(path("p.fodt"), {"#XM"});
-  QVERIFY_THROWS_EXCEPTION(Error, Office().produce({path("p.fodt"), path("p.doc"), QString(), {}}));
+  try {
+    Office().produce({path("p.fodt"), path("p.doc"), QString(), {}});
+    QFAIL("a document was made without the plugin");
+  } catch (const Error &e) {
+    QCOMPARE(e.message(), expected.arg(QDir::toNativeSeparators(empty.filePath("libtarvelon_libreoffice.so"))));
+  }
   QVERIFY(!QFile::exists(path("p.doc")));
   ConfigureOffice(OfficeSettings());
 }
@@ -444,5 +490,208 @@ void TestWordProc::profilePerProgramFolder() {
   QVERIFY(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/office-profile-"));
 }
 
-QTEST_GUILESS_MAIN(TestWordProc)
+void TestWordProc::unansweringOfficeIsEnded_data() {
+  QTest::addColumn<QString>("call");
+  QTest::addColumn<bool>("fails");  // the call reports the office's silence
+  QTest::newRow("fill a document") << "produce" << true;
+  // Stopped once the earlier file was set aside: in the middle of the work.
+  QTest::newRow("fill a document, stopped midway") << "produce midway" << true;
+  QTest::newRow("ask for an open copy") << "openCopy" << true;
+  QTest::newRow("read a document") << "read" << true;
+  QTest::newRow("end at program end") << "shutdown" << false;
+}
+
+// An office that stops answering (here: stopped with SIGSTOP) is waited for
+// no longer than the limit, the caller's events are handled meanwhile, and
+// every process of that office is gone afterwards.
+void TestWordProc::unansweringOfficeIsEnded() {
+  QFETCH(QString, call);
+  QFETCH(bool, fails);
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = path("profile-stopped-" + call.section(' ', 0, 0) + (call.contains(' ') ? "-2" : ""));
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  s.answerTimeoutMs = 3000;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  writeTemplate(path("stop.fodt"), {"#XM"});
+  const QString target = path("停止.doc");
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("stop.fodt"), target, QString(), {{{"#XM", "甲"}}, {}}}));
+  const QList<qint64> stopped = officeBinaries(s.profileDir);
+  QCOMPARE(stopped.size(), 1);
+  const bool midway = call.endsWith(" midway");
+  if (!midway) QCOMPARE(::kill(pid_t(stopped.first()), SIGSTOP), 0);
+
+  int ticks = 0;
+  bool stopSent = !midway;
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, [&] {
+    ++ticks;
+    if (!stopSent && QFile::exists(target + ".tarvelon-old")) stopSent = ::kill(pid_t(stopped.first()), SIGSTOP) == 0;
+  });
+  tick.start(midway ? 0 : 100);
+  QElapsedTimer clock;
+  clock.start();
+  QString message;
+  try {
+    if (call.startsWith("produce")) {
+      DocumentJob job{path("stop.fodt"), target, QString(), {{{"#XM", "乙"}}, {}}};
+      // A long text keeps the office busy long enough to be stopped in the middle.
+      if (midway)
+        for (int i = 0; i < 3000; ++i) job.content.body.append({QStringLiteral("问：第%1个问题？").arg(i), true});
+      office->produce(job);
+    }
+    if (call == "openCopy") office->openCopy(target);
+    if (call == "read") office->readParagraphs(target);
+    if (call == "shutdown") office->shutdown(true);
+  } catch (const Error &e) {
+    message = e.message();
+  }
+  const qint64 took = clock.elapsed();
+  tick.stop();
+  QVERIFY2(took >= 2900 && took < 15000, qPrintable(QString::number(took)));
+  // The caller's events were handled while it waited.
+  QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+  QVERIFY(stopSent);
+  if (fails)
+    QCOMPARE(message, "处理文件" + QDir::toNativeSeparators(target) + "时LibreOffice在3秒内没有响应，已将其结束！");
+  else
+    QCOMPARE(message, QString());
+  QTRY_COMPARE_WITH_TIMEOUT(officesWithProfile(s.profileDir), 0, 5000);
+  QVERIFY(!office->running());
+  if (call.startsWith("produce")) {
+    // The document written before is back as it was.
+    QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
+    QVERIFY(!QFile::exists(target + ".tarvelon-old"));
+    // The ended office's locks do not bar the template and the target.
+    QVERIFY(!QFile::exists(path(".~lock.stop.fodt#")));
+    QVERIFY(!QFile::exists(path(".~lock.停止.doc#")));
+  }
+}
+
+void TestWordProc::laterRunReusesTheOffice_data() {
+  QTest::addColumn<bool>("userTypes");  // the user types into the shown document between the runs
+  QTest::addColumn<QString>("answer");  // "drop": the user agreed to drop the changes
+  QTest::addColumn<QString>("asked");   // what the later run learns of the open copy
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("saved copy") << false << "keep" << "Saved" << 0 << "第二次";
+  QTest::newRow("unsaved copy, user agrees") << true << "drop" << "Unsaved" << 0 << "第二次";
+  QTest::newRow("unsaved copy, user declines") << true << "keep" << "Unsaved" << 1 << "第一次";
+}
+
+// The program ends with its office showing the document it wrote; a later
+// run of the program finds that office through the profile, asks it about
+// the document it shows, and writes over it without a second office, or
+// leaves the user's unsaved changes alone.
+void TestWordProc::laterRunReusesTheOffice() {
+  QFETCH(bool, userTypes);
+  QFETCH(QString, answer);
+  QFETCH(QString, asked);
+  QFETCH(int, exitCode);
+  QFETCH(QString, written);
+  PrivateDisplay display;
+  QVERIFY(display.ok());
+  // A profile of each case's own (no office of an earlier case answers), with
+  // a blank in its path.
+  const QString profile = path("profile-two-runs-" + QString::fromUtf8(QTest::currentDataTag()));
+  OfficeSettings s;
+  s.profileDir = profile;
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  const auto end = qScopeGuard([&] { LoadLibreOfficeWriter(s)->shutdown(false); });
+  writeTemplate(path("runs.fodt"), {"#XM"});
+  const QString target = path("某公司事故案（" + QString::fromUtf8(QTest::currentDataTag()) + "）.doc");
+  auto run = [&](const QString &value, const QString &drop) {
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--as-program", profile, path("runs.fodt"), target, value, drop});
+    if (!program.waitForFinished(90000)) program.kill();
+    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()).trimmed());
+  };
+  QCOMPARE(run("第一次", "keep"), (QPair<int, QString>(0, "None")));
+  const QList<qint64> office = officeBinaries(profile);
+  QCOMPARE(office.size(), 1);
+  if (userTypes) {
+    // A click into the document the office shows, and a key.
+    QCOMPARE(QProcess::execute("xdotool", {"mousemove", "512", "450", "click", "1", "sleep", "0.5", "type", "x"}), 0);
+    std::unique_ptr<LibreOfficeWriter> look = LoadLibreOfficeWriter(s);
+    QTRY_COMPARE_WITH_TIMEOUT(look->openCopy(target), OpenCopy::Unsaved, 10000);
+  }
+  const QPair<int, QString> second = run("第二次", answer);
+  QCOMPARE(second.first, exitCode);
+  QCOMPARE(second.second.section('\n', 0, 0), asked);
+  if (exitCode != 0)
+    QCOMPARE(second.second.section('\n', 1),
+             "文件" + QDir::toNativeSeparators(target) + "已在LibreOffice中打开，且有未保存的修改！");
+  QCOMPARE(officeBinaries(profile), office);
+  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{written});
+}
+
+// An office already running with the profile (started otherwise, not
+// accepting the program) gets the new launcher's arguments, and the launcher
+// ends at once: the program waits for that office and works with it, and
+// no second office runs.
+void TestWordProc::officeOfTheProfileTakesTheWork() {
+  const QString profile = path("profile-taken-over");
+  QVERIFY(QDir().mkpath(profile));
+  QProcess other;
+  other.setProgram("/usr/lib/libreoffice/program/soffice");
+  other.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless", "--invisible",
+                      "--nologo", "--norestore", "--nodefault", "--accept=pipe,name=tarvelon_test_other;urp;"});
+  other.start();
+  QVERIFY(other.waitForStarted());
+  // Accepting on its own pipe once it has laid out its profile (a first
+  // start restarts the office once).
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString("/tmp/OSL_PIPE_%1_tarvelon_test_other").arg(::getuid())), 30000);
+  QCOMPARE(officeBinaries(profile).size(), 1);
+  const QList<qint64> running = officeBinaries(profile);
+
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = profile;
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  const auto end = qScopeGuard([&] {
+    office->shutdown(false);
+    other.waitForFinished(5000);
+  });
+  writeTemplate(path("taken.fodt"), {"#XM"});
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("taken.fodt"), path("taken.doc"), QString(), {{{"#XM", "接管"}}, {}}}));
+  QCOMPARE(textsOf(office->readParagraphs(path("taken.doc"))), QStringList{"接管"});
+  QCOMPARE(officeBinaries(profile), running);
+  office->shutdown(false);
+  QCOMPARE(officesWithProfile(profile), 0);
+}
+
+// Characters of Unicode's private-use area are where offices keep characters
+// of their own (rare characters of names); every one reaches the document,
+// in the values and in the body, whatever marks the body's bold first
+// characters and page breaks.
+void TestWordProc::privateUseCharactersReachTheDocument() {
+  QString own;
+  for (ushort u = 0xE000; u <= 0xE005; ++u) own += QChar(u);
+  own += QChar(0xF8FF);
+  writeTemplate(path("own.fodt"), {"姓名：#XM", ""});
+  DocumentJob job;
+  job.templatePath = path("own.fodt");
+  job.targetPath = path("own.doc");
+  job.content.replacements = {{"#XM", "张" + own + "三"}};
+  job.content.body = {{"问：" + own, true}, {QString(QChar(0xE000)) + "答：好", true, true}, {"    " + own, false}};
+  QVERIFY_THROWS_NO_EXCEPTION(m_office->produce(job));
+  const QVector<ParagraphLook> doc = m_office->readParagraphs(job.targetPath);
+  QCOMPARE(textsOf(doc), QStringList({"姓名：张" + own + "三", "问：" + own, QString(QChar(0xE000)) + "答：好", "    " + own}));
+  QVERIFY(doc.at(1).firstBold && !doc.at(1).secondBold && !doc.at(1).newPage);
+  QVERIFY(doc.at(2).firstBold && !doc.at(2).secondBold && doc.at(2).newPage);
+  QVERIFY(!doc.at(3).firstBold && !doc.at(3).newPage);
+}
+
+int main(int argc, char **argv) {
+  if (argc > 1 && qstrcmp(argv[1], "--as-program") == 0) {
+    QCoreApplication app(argc, argv);
+    return runAsProgram(app.arguments().mid(2));
+  }
+  QCoreApplication app(argc, argv);
+  TestWordProc test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wordproc.moc"

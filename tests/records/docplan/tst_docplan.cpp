@@ -263,10 +263,13 @@ void TestDocPlan::petitionValues() {
   QFETCH(QString, filled);
   const TranscriptRecord row = fullRow();
   QCOMPARE(valueOf(docplan::petitionReplacements(&row, settings()), tag), filled);
-  // Empty particulars remove their tag; a bad birth date counts as empty.
+  // Empty particulars remove their tag; a birth date that names no day
+  // stands as stored.
   TranscriptRecord blank;
   blank.thdx_csrq = QStringLiteral("1980-02-30");
-  const QString expectedEmpty = tag == "#BADW" || tag == "#yyyymmdd" ? filled : QString();
+  const QString expectedEmpty = tag == "#BADW" || tag == "#yyyymmdd" ? filled
+                                : tag == "#CSRQ"                     ? QStringLiteral("1980-02-30")
+                                                                     : QString();
   QCOMPARE(valueOf(docplan::petitionReplacements(&blank, settings()), tag), expectedEmpty);
 }
 

@@ -10,7 +10,7 @@
 #include "app/kit/FeatureWindows.h"
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
-#include "app/core/Handover.h"
+#include "app/core/EditorRequest.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -225,6 +226,27 @@ private slots:
     QVERIFY(all.contains(docplan_today()));
   }
 
+  // A value typed on several lines fills its gap as one line, as the print
+  // shows it; characters of the private-use area reach the petition.
+  void valuesAsTyped() {
+    QString own;
+    for (ushort u = 0xE000; u <= 0xE005; ++u) own += QChar(u);
+    SharedConnection().exec("UPDATE THXX SET thdx_jtzz = ?, thdx_xm = ? WHERE AJBH = '20260309001'",
+                            {QStringLiteral("某市\r\n某路1号") + QChar(0x2028) + QStringLiteral("3楼"), "甲" + own});
+    UseOffice(m_office.get());
+    search();
+    chooseRow(3);  // 甲
+    chooseKind(0);
+    clickOk();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QStringList texts;
+    for (const auto &p : m_office->readParagraphs(w->lastPetition())) texts << p.text;
+    const QString all = texts.join('\n');
+    QVERIFY2(all.contains(QStringLiteral("某市 某路1号 3楼")), qPrintable(all));
+    QVERIFY2(texts.contains("姓名：甲" + own + QStringLiteral("  性别：男  出生日期：1980年3月7日  年龄：46岁")),
+             qPrintable(all));
+  }
+
   void samesecondPetitionsKeepBothFiles() {
     search();
     chooseKind(1);
@@ -270,10 +292,12 @@ private slots:
 
   void doubleClickShowsContent() {
     search();
-    chooseRow(1);
-    emit child<records::ListGrid>(w, "DBGrid")->gridDoubleClicked();
-    QCOMPARE(SelectedRecordId, w->result().value(1, "id").toString());
+    auto *grid = child<records::ListGrid>(w, "DBGrid");
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);  // the press a double-click follows
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(frmNRCK);
+    QCOMPARE(frmNRCK->memo()->toPlainText().split('\n').mid(0, 3), QStringList({"某案", "", "丙:一般询问类"}));
   }
 
 private:

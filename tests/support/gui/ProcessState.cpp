@@ -1,7 +1,6 @@
 #include "support/gui/ProcessState.h"
 
 #include "app/kit/AppLife.h"
-#include "app/core/Handover.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
 
@@ -24,8 +23,6 @@ void resetProcessState() {
   applife::resetTerminated();
   applife::clearEditorHooks();
   LockState = -1;
-  SelectedRecordId.clear();
-  EditorOpenMode = OpenMode::New;
   ClearLoginValues();
   ServerDate.clear();
   MainClientWidth = 0;

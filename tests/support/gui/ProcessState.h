@@ -2,7 +2,7 @@
 // Everything the program keeps for the whole run, reset in one place so each
 // GUI test starts from the state of a fresh start: the message gate in test
 // mode with nothing shown or queued, no logged-in user and no connection, no
-// hand-over values, no terminated flag, the lock screen's state as before any
+// terminated flag, the lock screen's state as before any
 // lock, no editor hooks, and every device fake put in place since the last
 // reset taken away again. Window references need no reset: every window
 // empties its own reference (a plain pointer, or the camera window's guarded

@@ -6,7 +6,10 @@
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
+#include "support/PrivatePulse.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabberCamera.h"
@@ -16,7 +19,10 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,41 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
 }
+
+// What this process's open file descriptors refer to.
+QStringList openFiles() {
+  QStringList targets;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    targets << QFile::symLinkTarget(fds.filePath(fd));
+  return targets;
+}
+
+qint64 residentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Ticks while the GUI thread processes events: the longest pause between two
+// ticks shows whether the program stayed usable.
+struct EventLoopWatch {
+  QElapsedTimer clock;
+  QTimer timer;
+  qint64 last = 0, longestPause = 0;
+  std::function<void(qint64)> onTick;
+  EventLoopWatch() {
+    clock.start();
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      const qint64 now = clock.elapsed();
+      longestPause = std::max(longestPause, now - last);
+      last = now;
+      if (onTick) onTick(now);
+    });
+    timer.start();
+  }
+};
 
 } // namespace
 
@@ -171,6 +212,178 @@ private slots:
     const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
     QCOMPARE(files.size(), 1);
     const QString fault = faultOf(QDir(folder()).filePath(files[0]), recorded);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
+
+  // A recording on a disk that is full at once, with the message answered
+  // after a second or after several: the recording is stopped and its file
+  // closed before the message waits for its answer, the program goes on
+  // processing events meanwhile, and the message says why and names the file.
+  void fullDiskStopsTheRecordingWhateverTheAnswerTakes_data() {
+    QTest::addColumn<int>("answerAfter");
+    QTest::newRow("answered after 1 s") << 1000;
+    QTest::newRow("answered after 6 s") << 6000;
+  }
+  void fullDiskStopsTheRecordingWhateverTheAnswerTakes() {
+    QFETCH(int, answerAfter);
+    SmallDisk disk(folder(), 16 * 1024);
+    if (!disk.mounted()) QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + disk.whyNot()));
+    open();
+    gate::setAnswerDelay(answerAfter);
+    EventLoopWatch watch;
+    qint64 shownAt = -1;
+    QStringList filesWhenShown;
+    watch.onTick = [&](qint64 at) {
+      if (shownAt < 0 && !gate::shown().isEmpty()) {
+        shownAt = at;
+        filesWhenShown = openFiles();
+      }
+    };
+    const qint64 clickedAt = watch.clock.elapsed();
+    clickButton(m_window.get(), "btnStart");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), answerAfter + 15000);
+    QTest::qWait(300);  // the program goes on after the answer
+
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(folder()).filePath(files[0]);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("连接服务器失败，错误原因：录像已停止：磁盘空间不足，录像文件 %1 无法继续写入。").arg(path));
+    QVERIFY2(shownAt >= 0 && shownAt - clickedAt < 4000, qPrintable(QString::number(shownAt - clickedAt)));
+    QVERIFY2(!filesWhenShown.contains(path), qPrintable(filesWhenShown.join(' ')));
+    QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+    QVERIFY(!openFiles().contains(path));
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
+  }
+
+  // A disk that fills up, or a file that reaches the largest size allowed,
+  // mid-recording: the recording stops with the reason, and what was written
+  // before plays, its header stating the length recorded.
+  void cutOffRecordingKeepsWhatWasWritten_data() {
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << true << QStringLiteral("磁盘空间不足");
+    QTest::newRow("file size limit") << false << QStringLiteral("文件超过了允许的大小");
+  }
+  void cutOffRecordingKeepsWhatWasWritten() {
+    QFETCH(bool, diskFull);
+    QFETCH(QString, reason);
+    const qint64 room = 512 * 1024;
+    std::unique_ptr<SmallDisk> disk;
+    if (diskFull) {
+      disk = std::make_unique<SmallDisk>(folder(), room);
+      if (!disk->mounted()) QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + disk->whyNot()));
+    }
+    open();
+    clickButton(m_window.get(), "btnView");
+    QTRY_VERIFY(view()->hasFrame());
+    QElapsedTimer recorded;
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (!diskFull) limit = std::make_unique<FileSizeLimit>(room);
+      recorded.start();
+      clickButton(m_window.get(), "btnStart");
+      QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
+      QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 30000);
+    }
+    const double seconds = recorded.elapsed() / 1000.0;
+    QVERIFY(!m_window->isVisible());
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(folder()).filePath(files[0]);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("连接服务器失败，错误原因：录像已停止：%1，录像文件 %2 无法继续写入。").arg(reason, path));
+    QVERIFY(!openFiles().contains(path));
+    QVERIFY(QFileInfo(path).size() <= room);
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.container == QLatin1String("video/x-ms-asf"), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= 25 && m.soundSeconds > 1, qPrintable(m.summary()));
+    QVERIFY2(m.lastPicture() < seconds + 0.5, qPrintable(m.summary()));
+    QVERIFY2(m.statedSeconds > 0 && qAbs(m.statedSeconds - std::max(m.lastPicture(), m.soundEnd())) < 0.5,
+             qPrintable(m.summary()));
+  }
+
+  // The microphone's sound service dies mid-recording (killed): the
+  // recording stops within seconds, the message says so and names the file,
+  // and what was recorded before plays.
+  void soundSourceLostMidRecording() {
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to lose: ") + pulse.whyNot()));
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    open();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
+    QElapsedTimer recorded;
+    recorded.start();
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
+    QTest::qWait(2000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    QElapsedTimer sinceLoss;
+    sinceLoss.start();
+    pulse.crash();
+    QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 10000);
+    QVERIFY2(sinceLoss.elapsed() < 3000, qPrintable(QString::number(sinceLoss.elapsed())));
+    QVERIFY(!m_window->isVisible());
+
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(folder()).filePath(files[0]);
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^连接服务器失败，错误原因：录像已停止：音频设备“Null Input”中断（.+）。"
+                                          "已录下的部分保存在录像文件 (.+) 中。$"))
+            .match(gate::last().text);
+    QVERIFY2(said.hasMatch(), qPrintable(gate::last().text));
+    QCOMPARE(said.captured(1), path);
+    QVERIFY(!openFiles().contains(path));
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.container == QLatin1String("video/x-ms-asf"), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= (seconds - 0.6) * 25, qPrintable(m.summary()));
+    QVERIFY2(m.statedSeconds >= seconds - 0.6, qPrintable(m.summary()));
+  }
+
+  // While the window lags behind (its thread busy for two seconds at 25
+  // pictures a second of 1.2 MB each), it holds the newest picture only, and
+  // shows pictures again once it catches up.
+  void lateWindowHoldsOnlyTheNewestPicture() {
+    open();
+    clickButton(m_window.get(), "btnView");
+    QTRY_VERIFY(view()->hasFrame());
+    QTest::qWait(500);
+    const qint64 before = residentBytes();
+    QThread::msleep(2000);
+    const qint64 grown = residentBytes() - before;
+    QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QString::number(grown)));
+    PaintCounter painted(view());
+    QTest::qWait(1000);
+    QVERIFY2(painted.clock.perSecond().value(0) >= 10, qPrintable(QString::number(painted.clock.perSecond().value(0))));
+  }
+
+  // The preview that ran before a recording cannot go on after it (the
+  // camera chosen meanwhile does not exist): said, and the caption does not
+  // claim a preview.
+  void previewThatCannotResumeIsReported() {
+    open();
+    clickButton(m_window.get(), "btnView");
+    QElapsedTimer recorded;
+    recorded.start();
+    clickButton(m_window.get(), "btnStart");
+    QTest::qWait(1500);
+    combo("cboVideoDevices")->setEditText(QStringLiteral("无此摄像头"));
+    clickButton(m_window.get(), "btnStart");
+    const double seconds = recorded.elapsed() / 1000.0;
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("连接服务器失败，错误原因：录像已停止，但预览无法重新开始：没有找到摄像头（视频设备），"
+                            "请连接摄像头后重新打开本窗口"));
+    QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    QVERIFY(!button("btnJT")->isEnabled());
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString fault = recordingFault(decodeMedia(QDir(folder()).filePath(files[0])), seconds, 25);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 

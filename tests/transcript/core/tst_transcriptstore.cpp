@@ -2,6 +2,7 @@
 // stored text forms, on a real keyed database.
 #include "app/core/SysShare.h"
 #include "support/TestFolder.h"
+#include "transcript/core/BirthDate.h"
 #include "transcript/core/TranscriptStore.h"
 
 #include <QtTest>
@@ -106,6 +107,37 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QDateTime, value);
     QCOMPARE(ParseTranscriptTime(text), value);
+  }
+
+  // The edges of the birth-date forms; each reader's text for the common
+  // forms is checked through the windows and documents themselves.
+  void birthDateForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("shown");  // in the form "yyyy年M月d日"
+    const QDate d(1980, 1, 2);
+    const QString t = "1980年1月2日";
+    QTest::newRow("month with zero, day without") << "1980-01-2" << d << t;
+    QTest::newRow("clock without leading zero") << "1980-1-2 0:00" << d << t;
+    QTest::newRow("ISO T and seconds") << "1980-01-02T00:00:00" << d << t;
+    QTest::newRow("fractions of a second") << "1980-01-02 00:00:00.000" << d << t;
+    QTest::newRow("two blanks before the clock") << "1980-01-02  00:00" << d << t;
+    QTest::newRow("a clock time that is not midnight") << "1980-01-02 08:30" << d << t;
+    QTest::newRow("leap day") << "2000-2-29" << QDate(2000, 2, 29) << "2000年2月29日";
+    QTest::newRow("not a leap year") << "1900-2-29" << QDate() << "1900-2-29";
+    QTest::newRow("separators mixed") << "1980-01/02" << QDate() << "1980-01/02";
+    QTest::newRow("two-digit year") << "80-1-2" << QDate() << "80-1-2";
+    QTest::newRow("day first") << "02/01/1980" << QDate() << "02/01/1980";
+    QTest::newRow("text after the day") << "1980-01-02出生" << QDate() << "1980-01-02出生";
+    QTest::newRow("clock without minutes") << "1980-01-02 00" << QDate() << "1980-01-02 00";
+    QTest::newRow("blanks only") << "   " << QDate() << "";
+  }
+  void birthDateForms() {
+    QFETCH(QString, text);
+    QFETCH(QDate, day);
+    QFETCH(QString, shown);
+    QCOMPARE(ReadBirthDate(text), day);
+    QCOMPARE(ShownBirthDate(text, "yyyy年M月d日"), shown);
   }
 
   // The stored forms sort like the times, so date filters can compare texts.

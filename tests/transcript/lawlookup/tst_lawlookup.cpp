@@ -28,11 +28,46 @@
 #include <QtTest>
 #include <memory>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 // Two laws that share a phrase, and a listed law whose file is missing.
 const QString LawA = QStringLiteral("第一章　总则\r\n第一条　甲法的目的。\r\n第十条　佩戴PPE。\r\n");
 const QString LawB = QStringLiteral("第一条　乙法的目的，ppe与Ppe。\r\n第二条　aaa\r\n");
+
+// A process as /proc/<pid>/stat shows it.
+struct Process {
+  int pid = 0, parent = 0, session = 0;
+  QString name;
+  char state = '?';
+};
+
+QList<Process> processes() {
+  QList<Process> all;
+  for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const int pid = entry.toInt(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const int open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < 0) continue;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');  // state ppid pgrp session ...
+    if (fields.size() < 4) continue;
+    all << Process{pid, fields[1].toInt(), fields[3].toInt(), QString::fromUtf8(line.mid(open + 1, close - open - 1)),
+                   fields[0].isEmpty() ? '?' : fields[0][0]};
+  }
+  return all;
+}
+
+bool alive(int pid) {
+  for (const Process &p : processes())
+    if (p.pid == pid) return p.state != 'Z';
+  return false;
+}
 
 QTextEdit *pageView(QTabWidget *set, int i) { return qobject_cast<QTextEdit *>(set->widget(i)); }
 
@@ -205,8 +240,9 @@ private slots:
   }
 
   // A rich-text law is converted by the real LibreOffice, which takes
-  // seconds: meanwhile the window goes on painting, shows the wait cursor and
-  // says what it does; afterwards the law is shown and the cursor is back.
+  // seconds: meanwhile the window goes on painting, shows the busy cursor
+  // (取消 can be clicked) and says what it does; afterwards the law is shown
+  // and the cursor is back.
   void richLawShowsTheStateWhileConverting() {
     QByteArray gb;
     for (char c : gbk::encode("第一条 丙法的目的")) gb += QByteArray("\\'") + QByteArray::number(uchar(c), 16);
@@ -223,7 +259,7 @@ private slots:
     connect(&watch, &QTimer::timeout, &w, [&] {
       auto *label = child<QLabel>(&w, "Label6");
       if (label->isVisible()) states << label->text();
-      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+      if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor)
         waitCursor = true;
     });
     watch.start(50);
@@ -275,6 +311,89 @@ private slots:
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
     QVERIFY(child<QPushButton>(&w, "btnOK")->isEnabled());
+  }
+
+  // The office hangs (its processes stopped once the office proper runs):
+  // the conversion ends at its time limit or at once when 取消 is pressed,
+  // and every process of that office is gone, the office proper too. While
+  // it waits, only 取消 takes clicks and keys. The window is usable after.
+  void hungOfficeIsEndedWhole_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("time limit") << false;
+    QTest::newRow("取消") << true;
+  }
+  void hungOfficeIsEndedWhole() {
+    QFETCH(bool, cancel);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi plain\\par}");
+    rtf.close();
+    setOfficeTimeout(cancel ? 120 : 8);
+    TfrmFLCX w;
+    w.show();
+    auto *cancelButton = child<QPushButton>(&w, "btnCancel");
+    auto *where = child<QLineEdit>(&w, "edtWhere");
+    QList<int> office;  // every process of the office the search started
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stoppedAt = -1, canceledAt = -1;
+    bool cancelShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &w, [&] {
+      cancelShown = cancelShown || cancelButton->isVisible();
+      if (stoppedAt >= 0) {
+        if (cancel && canceledAt < 0 && clock.elapsed() - stoppedAt > 500) {
+          // Clicks and keys elsewhere do nothing while the office works.
+          QTest::mouseClick(child<QPushButton>(&w, "btnOK"), Qt::LeftButton);
+          QTest::keyClicks(where, "xyz");
+          canceledAt = clock.elapsed();
+          QTest::mouseClick(cancelButton, Qt::LeftButton);
+        }
+        return;
+      }
+      int launcher = 0;
+      for (const Process &p : processes())
+        if (p.parent == int(getpid()) && p.state != 'Z') launcher = p.pid;
+      if (!launcher) return;
+      QList<Process> members;
+      for (const Process &p : processes())
+        if (p.session == launcher) members << p;
+      if (!std::any_of(members.begin(), members.end(), [](const Process &p) { return p.name == "soffice.bin"; }))
+        return;
+      for (const Process &p : members) {
+        office << p.pid;
+        ::kill(p.pid, SIGSTOP);
+      }
+      stoppedAt = clock.elapsed();
+    });
+    watch.start(20);
+    search(w, "乙法", "plain");
+    const qint64 endedAt = clock.elapsed();
+    watch.stop();
+
+    QVERIFY2(office.size() >= 2, qPrintable(QString::number(office.size())));
+    QVERIFY(cancelShown);
+    for (int pid : office) QVERIFY2(!alive(pid), qPrintable(QString::number(pid)));
+    if (cancel) {
+      QVERIFY2(endedAt - canceledAt < 2000, qPrintable(QString::number(endedAt - canceledAt)));
+      QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+      QCOMPARE(where->text(), QString("plain"));
+    } else {
+      QVERIFY2(endedAt - stoppedAt < 12000, qPrintable(QString::number(endedAt - stoppedAt)));
+      QCOMPARE(gate::shown().size(), 1);
+      QCOMPARE(gate::last().text, "无法显示RTF格式的法规文件“" + QDir::toNativeSeparators(rtf.fileName()) +
+                                      "”：LibreOffice在8秒内未完成转换，已停止。请确认LibreOffice能正常运行，"
+                                      "或将该文件另存为纯文本。");
+    }
+    QCOMPARE(w.pageSet(), nullptr);
+    QVERIFY(!cancelButton->isVisible());
+    QVERIFY(!child<QLabel>(&w, "Label6")->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    setOfficeTimeout(120);
+
+    gate::clear();
+    search(w, "甲法", "目的");
+    QCOMPARE(captions(w.pageSet()), QStringList({"甲法"}));
   }
 
   void articleSearch() {

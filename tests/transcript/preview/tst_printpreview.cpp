@@ -1,20 +1,27 @@
-// The print preview driven offscreen: paging and the page box, zoom, find,
-// panes, full screen and Esc, exports checked in the files they write, printing
-// to a file printer, the format settings re-running the report with the
-// editor's current values, and the signature statement's save.
+// The print preview driven offscreen: paging and the page box, zoom (and the
+// memory it takes), find, panes, full screen and Esc, exports checked in the
+// files they write, printing to a file printer and through the print dialog,
+// the format settings re-running the report with the editor's current values,
+// and the signature statement's save.
 #include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
+#include "support/ProcessMemory.h"
+#include "support/OfficeText.h"
 #include "support/TestFolder.h"
+#include "platform/report/PageRenderer.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "transcript/preview/Export.h"
+#include "platform/report/PageRenderer.h"
 #include "transcript/preview/PageView.h"
 #include "transcript/report/TranscriptSample.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +35,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -52,6 +60,69 @@ QString pdfText(const QString &path) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString &path) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  info.waitForFinished(30000);
+  return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+// The printed file's page size in points, "595x842".
+QString pdfPageSize(const QString &path) {
+  const QRegularExpressionMatch size =
+      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(pdfInfo(path));
+  if (!size.hasMatch()) return {};
+  return QStringLiteral("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()));
+}
+
+// The footers of the printed file, page by page: "2/3,3/3".
+QString printedFooters(const QString &path) {
+  QStringList footers;
+  for (const QString &page : pdfText(path).split('\f', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("第\\s*(\\d+)\\s*页\\s*共\\s*(\\d+)\\s*页")).match(page);
+    footers << (m.hasMatch() ? m.captured(1) + '/' + m.captured(2) : QStringLiteral("?"));
+  }
+  return footers.join(',');
+}
+
+// Chooses a paper in a page setup's size list by Qt's key ("A5", "Letter");
+// the entries' texts are translated.
+bool choosePaper(QWidget *setup, const QString &key) {
+  QComboBox *sizes = child<QComboBox>(setup, "pageSizeCombo");
+  for (int k = 0; k < sizes->count(); ++k) {
+    const QVariant data = sizes->itemData(k);
+    const QPageSize size = data.metaType() == QMetaType::fromType<QPageSize>()
+                               ? data.value<QPageSize>()
+                               : QPageSize(data.value<QPageSize::PageSizeId>());
+    if (size.key() == key) {
+      sizes->setCurrentIndex(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The margins a page setup shows, in millimetres: "left,top,right,bottom".
+QString shownMargins(QWidget *setup) {
+  child<QComboBox>(setup, "unitCombo")->setCurrentIndex(0);  // millimetres
+  QStringList out;
+  for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+    out << QString::number(child<QDoubleSpinBox>(setup, name)->value(), 'f', 2);
+  return out.join(',');
+}
+
+QPushButton *dialogButton(QWidget *dialog, QDialogButtonBox::StandardButton which) {
+  return dialog->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly)->button(which);
+}
+
+// Fills the print dialog: its file printer and file, and the rest by
+// the caller; then prints.
+void printToFile(QWidget *dialog, const QString &path) {
+  QComboBox *printers = child<QComboBox>(dialog, "printers");
+  printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+  child<QLineEdit>(dialog, "filename")->setText(path);
 }
 
 // Accepts the next save dialog with the name and folder it offers.
@@ -102,24 +173,22 @@ protected:
 private slots:
   void opensOnPageOne() {
     open();
-    const int n = pages()->pageCount();
-    QVERIFY2(n >= 2, "the sample transcript spans several pages");
+    QCOMPARE(pages()->pageCount(), 3);  // the sample transcript's pages
     QCOMPARE(m_view->windowTitle(), QStringLiteral("预览"));
     QCOMPARE(pageBoxText(), QStringLiteral("1"));
-    QCOMPARE(statusText(), QStringLiteral("页 1 / %1").arg(n));
-    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/%1").arg(n));
+    QCOMPARE(statusText(), QStringLiteral("页 1 / 3"));
+    QCOMPARE(child<QLabel>(m_view.get(), "labpagecount")->text(), QStringLiteral("/3"));
     QCOMPARE(zoomText(), QStringLiteral("100%"));
     QCOMPARE(child<QToolButton>(m_view.get(), "ToolButton12")->toolTip(), QStringLiteral("导出WORD文件"));
   }
 
   void navigationButtons() {
     open();
-    const int n = pages()->pageCount();
     click("ToolButton18");
-    QCOMPARE(pageBoxText(), QString::number(n));
-    QCOMPARE(statusText(), QStringLiteral("页 %1 / %1").arg(n));
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
+    QCOMPARE(statusText(), QStringLiteral("页 3 / 3"));
     click("ToolButton16");
-    QCOMPARE(pages()->currentPage(), n - 1);
+    QCOMPARE(pages()->currentPage(), 2);
     click("ToolButton15");
     click("ToolButton16");
     QCOMPARE(pages()->currentPage(), 1);
@@ -129,9 +198,9 @@ private slots:
 
   void pageBox_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("page");  // -1: the last page
+    QTest::addColumn<int>("page");
     QTest::newRow("0 goes to page 1") << "0" << 1;
-    QTest::newRow("99 goes to the last page") << "99" << -1;
+    QTest::newRow("99 goes to the last page") << "99" << 3;
     QTest::newRow("2") << "2" << 2;
     QTest::newRow("letters and dots are refused") << "a.2b" << 2;
     QTest::newRow("empty stays") << "" << 1;
@@ -140,10 +209,9 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(int, page);
     open();
-    const int expected = page < 0 ? pages()->pageCount() : page;
     typeInPageBox(typed);
-    QCOMPARE(pages()->currentPage(), expected);
-    QCOMPARE(pageBoxText(), QString::number(expected));
+    QCOMPARE(pages()->currentPage(), page);
+    QCOMPARE(pageBoxText(), QString::number(page));
   }
 
   void zoomButtonsKeepAtLeast25() {
@@ -240,20 +308,9 @@ private slots:
     const int before = pages()->pageCount();
     whenModal([&](QWidget *w) {
       QVERIFY(child<QRadioButton>(w, "portrait")->isChecked());  // the report's own page
-      if (!paper.isEmpty()) {
-        QComboBox *sizes = child<QComboBox>(w, "pageSizeCombo");
-        // The entries' texts are translated; their page sizes keep Qt's key.
-        int i = -1;
-        for (int k = 0; k < sizes->count() && i < 0; ++k) {
-          const QVariant data = sizes->itemData(k);
-          const QPageSize size = data.metaType() == QMetaType::fromType<QPageSize>()
-                                     ? data.value<QPageSize>()
-                                     : QPageSize(data.value<QPageSize::PageSizeId>());
-          if (size.key() == paper) i = k;
-        }
-        if (i < 0) w->close();
-        QVERIFY2(i >= 0, qPrintable(paper));
-        sizes->setCurrentIndex(i);
+      if (!paper.isEmpty() && !choosePaper(w, paper)) {
+        w->close();
+        QFAIL(qPrintable(paper));
       }
       if (landscape) child<QRadioButton>(w, "landscape")->click();
       if (leftMargin >= 0) {
@@ -297,6 +354,189 @@ private slots:
     QVERIFY2(printed.contains(QStringLiteral("第 1 页 共 %1 页").arg(pages()->pageCount())), qPrintable(printed));
   }
 
+  // The print dialog as a user fills it: the file printer and its file,
+  // the pages, copies, collation and reverse order, and in the printer's
+  // properties the paper and orientation, which act as a page setup does.
+  // Read back from the printed file.
+  void printDialog_data() {
+    QTest::addColumn<QString>("paper");   // Qt's key, "" to keep A4
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("from");        // 0: all pages
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QString>("pageSize");  // points, "" when nothing is printed
+    QTest::addColumn<QString>("footers");
+    QTest::addColumn<QString>("message");   // the start of what is said
+    QTest::newRow("all pages") << "" << false << 0 << 0 << 1 << true << false << "595x842" << "1/3,2/3,3/3" << "";
+    QTest::newRow("2-3, 2 copies, reversed") << "" << false << 2 << 3 << 2 << true << true << "595x842"
+                                             << "3/3,2/3,3/3,2/3" << "";
+    QTest::newRow("2-3, 2 copies, reversed, not collated") << "" << false << 2 << 3 << 2 << false << true << "595x842"
+                                                           << "3/3,3/3,2/3,2/3" << "";
+    QTest::newRow("A4 landscape") << "A4" << true << 0 << 0 << 1 << true << false << "842x595"
+                                  << "1/5,2/5,3/5,4/5,5/5" << "";
+    QTest::newRow("Letter, page 2 twice") << "Letter" << false << 2 << 2 << 2 << true << false << "612x792"
+                                          << "2/3,2/3" << "";
+    QTest::newRow("A5 landscape: refused") << "A5" << true << 0 << 0 << 1 << true << false << "" << ""
+                                           << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.0毫米的可打印区域，"
+                                              "所选纸张和页边距只留出宽171.3毫米、高108.0毫米。";
+    QTest::newRow("A5: refused") << "A5" << false << 0 << 0 << 1 << true << false << "" << ""
+                                 << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
+  }
+  void printDialog() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(QString, pageSize);
+    QFETCH(QString, footers);
+    QFETCH(QString, message);
+    open();
+    const QString path = m_folder->path("printed.pdf");
+    whenModal([&](QWidget *w) {
+      printToFile(w, path);
+      if (!paper.isEmpty()) {
+        whenModal([&](QWidget *properties) {
+          QVERIFY(choosePaper(properties, paper));
+          child<QRadioButton>(properties, landscape ? "landscape" : "portrait")->click();
+          dialogButton(properties, QDialogButtonBox::Ok)->click();
+        });
+        child<QPushButton>(w, "properties")->click();
+      }
+      if (from > 0) {
+        child<QRadioButton>(w, "printRange")->click();
+        child<QSpinBox>(w, "from")->setValue(from);
+        child<QSpinBox>(w, "to")->setValue(to);
+      }
+      child<QSpinBox>(w, "copies")->setValue(copies);
+      child<QCheckBox>(w, "collate")->setChecked(collate);
+      child<QCheckBox>(w, "reverse")->setChecked(reverse);
+      dialogButton(w, QDialogButtonBox::Ok)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (message.isEmpty()) {
+      QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+      QCOMPARE(pdfPageSize(path), pageSize);
+      QCOMPARE(printedFooters(path), footers);
+      QVERIFY(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(footers.count(',') + 1))));
+    } else {
+      QCOMPARE(gate::shown().size(), 1);
+      QVERIFY2(gate::last().text.startsWith(message), qPrintable(gate::last().text));
+      QCOMPARE(gate::last().icon, QMessageBox::Critical);
+      QVERIFY(!QFile::exists(path));
+      QCOMPARE(m_view->document().pages.first().paper, QSizeF(210, 297));
+    }
+  }
+
+  // After a print the printer's properties show the page the report is on,
+  // with its margins, not the bare paper the pages were drawn on.
+  void propertiesAfterAPrint_data() {
+    QTest::addColumn<bool>("landscape");  // chosen in the properties of the first print
+    QTest::addColumn<QString>("margins");
+    QTest::newRow("A4") << false << "20.00,20.00,18.68,20.00";
+    QTest::newRow("A4 landscape") << true << "20.00,20.00,18.68,20.00";
+  }
+  void propertiesAfterAPrint() {
+    QFETCH(bool, landscape);
+    QFETCH(QString, margins);
+    open();
+    whenModal([&](QWidget *w) {
+      printToFile(w, m_folder->path("first.pdf"));
+      whenModal([&](QWidget *properties) {
+        QCOMPARE(shownMargins(properties), QStringLiteral("20.00,20.00,18.68,20.00"));
+        child<QRadioButton>(properties, landscape ? "landscape" : "portrait")->click();
+        dialogButton(properties, QDialogButtonBox::Ok)->click();
+      });
+      child<QPushButton>(w, "properties")->click();
+      dialogButton(w, QDialogButtonBox::Ok)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(QFile::exists(m_folder->path("first.pdf")));
+
+    QString shown, orientation;
+    whenModal([&](QWidget *w) {
+      whenModal([&](QWidget *properties) {
+        shown = shownMargins(properties);
+        orientation = child<QRadioButton>(properties, "landscape")->isChecked() ? "landscape" : "portrait";
+        dialogButton(properties, QDialogButtonBox::Cancel)->click();
+      });
+      child<QPushButton>(w, "properties")->click();
+      dialogButton(w, QDialogButtonBox::Cancel)->click();
+    });
+    click("ToolButton1");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shown, margins);
+    QCOMPARE(orientation, QString(landscape ? "landscape" : "portrait"));
+  }
+
+  // Any zoom takes at most 200 MB more than 100 %: only the parts of the
+  // pages in view are painted and kept, also after paging on.
+  void zoomMemory_data() {
+    QTest::addColumn<QString>("zoom");
+    QTest::newRow("1000%") << "1000";
+    QTest::newRow("400%") << "400";
+  }
+  void zoomMemory() {
+    QFETCH(QString, zoom);
+    open();
+    m_view->resize(1366, 768);
+    pages()->viewport()->repaint();
+    const long before = ProcessStatusKb("VmRSS");
+    // The peak from here on; where the peak cannot be reset, the largest
+    // resident size seen after each paint.
+    const bool peakReset = ResetPeakMemory();
+    long largest = ProcessStatusKb("VmRSS");
+    QComboBox *list = child<QComboBox>(m_view.get(), "ZoomCB");
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), zoom);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(zoomText(), zoom + "%");
+    pages()->viewport()->repaint();
+    largest = std::max(largest, ProcessStatusKb("VmRSS"));
+    for (int i = 0; i < 2; ++i) {
+      click("ToolButton17");
+      pages()->viewport()->repaint();
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
+      pages()->scrollBy(700);
+      pages()->viewport()->repaint();
+      largest = std::max(largest, ProcessStatusKb("VmRSS"));
+    }
+    const long peak = peakReset ? std::max(largest, ProcessStatusKb("VmHWM")) : largest;
+    const double moreMb = (peak - before) / 1024.0;
+    QVERIFY2(moreMb < 200, qPrintable(QStringLiteral("%1 MB more than at 100 %").arg(moreMb)));
+  }
+
+  // The page in view at 200 %, painted in parts, shows the page whole: the
+  // same pixels as the page rendered at 192 dpi, across the parts' seams.
+  void zoomedPageShowsThePageWhole() {
+    open();
+    m_view->resize(1366, 768);
+    pages()->setZoom(2.0);
+    pages()->verticalScrollBar()->setValue(600);
+    pages()->horizontalScrollBar()->setValue(0);
+    const QImage shot = pages()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage page = report::RenderPageImage(m_view->document().pages.first(), 192);
+    // The first page lies 10 px from the view's corner.
+    const QPoint origin(10, 10 - 600);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QPoint at = QPoint(x, y) - origin;
+        if (!page.rect().contains(at)) continue;
+        ++compared;
+        const QRgb a = shot.pixel(x, y), b = page.pixel(at);
+        if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 24) ++differing;
+      }
+    QVERIFY(compared > 1000 * 600);  // the seams at 1024 px across and down are in view
+    QVERIFY2(differing <= compared / 1000, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(compared)));
+  }
+
   void findGoesToTheHit() {
     open();
     whenModal([](QWidget *w) {
@@ -304,8 +544,8 @@ private slots:
       clickButton(w, "btnOK");
     });
     click("ToolButton3");
-    QCOMPARE(pages()->currentPage(), pages()->pageCount());
-    QCOMPARE(pageBoxText(), QString::number(pages()->pageCount()));
+    QCOMPARE(pages()->currentPage(), 3);  // the last answer's page
+    QCOMPARE(pageBoxText(), QStringLiteral("3"));
     QVERIFY(gate::shown().isEmpty());
   }
 
@@ -364,7 +604,7 @@ private slots:
     open();
     click("ToolButton9");
     QVERIFY(child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
-    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), pages()->pageCount());
+    QCOMPARE(child<QListWidget>(m_view.get(), "Thumbnails")->count(), 3);
     click("ToolButton13");
     QVERIFY(child<QTreeWidget>(m_view.get(), "Outline")->isVisible());
     QVERIFY(!child<QListWidget>(m_view.get(), "Thumbnails")->isVisible());
@@ -433,21 +673,55 @@ private slots:
     QVERIFY(!QFile::exists(path));
   }
 
-  void jpegAndRtfExports() {
+  // One picture per page, each showing its own page: nearer to that page's
+  // own rendering than to any other page's.
+  void jpegExportShowsEachPage() {
     open();
     acceptSaveDialog();
     click("ToolButton4");
     QCOMPARE(gate::last().icon, QMessageBox::Information);
-    const QStringList files = QDir(m_folder->path("导出文件")).entryList({"*.jpg"});
-    QCOMPARE(files.size(), pages()->pageCount());
-    QCOMPARE(QImage(m_folder->path("导出文件/" + files.first())).isNull(), false);
+    QCOMPARE(gate::last().text, "已导出3个JPG图片到：" + QDir(m_folder->path("导出文件")).absolutePath());
+    QCOMPARE(QDir(m_folder->path("导出文件")).entryList({"*.jpg"}),
+             QStringList({"询问笔录_1.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"}));
+    const report::Document &doc = *pages()->document();
+    QCOMPARE(doc.pages.size(), 3);
+    report::RenderOptions options;
+    options.background = report::BackgroundMode::Stretched;
+    QVector<QImage> rendered;
+    for (const report::Page &page : doc.pages) rendered << report::RenderPageImage(page, 150, options);
+    // Mean difference of the gray levels, on every fourth pixel of every fourth row.
+    auto difference = [](const QImage &a, const QImage &b) {
+      qint64 sum = 0, n = 0;
+      for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4, ++n) sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+      return double(sum) / n;
+    };
+    for (int file = 0; file < 3; ++file) {
+      const QImage image(m_folder->path(QString("导出文件/询问笔录_%1.jpg").arg(file + 1)));
+      QCOMPARE(image.size(), QSize(1240, 1754));  // A4 at 150 dpi
+      const double own = difference(image, rendered.at(file));
+      for (int page = 0; page < 3; ++page) {
+        if (page == file) continue;
+        const double other = difference(image, rendered.at(page));
+        QVERIFY2(own * 2 < other, qPrintable(QString("picture %1: %2 from its page, %3 from page %4")
+                                                 .arg(file + 1).arg(own).arg(other).arg(page + 1)));
+      }
+    }
+  }
 
-    const QString rtf = m_folder->path("导出文件/询问笔录.rtf");
+  // The RTF document reads back in the office with the transcript's text and
+  // its page numbering.
+  void rtfExportReadsBackInTheOffice() {
+    open();
     acceptSaveDialog();
     click("ToolButton12");
-    QFile f(rtf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.read(5) == "{\\rtf");
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QString why;
+    const QString text = OfficeText(m_folder->path("导出文件/询问笔录.rtf"), m_folder->path("."), &why);
+    QVERIFY2(!text.isEmpty(), qPrintable(why));
+    for (const QString &s : {QStringLiteral("被询问人:张伟"), QStringLiteral("答：后来我去了青龙湾码头。"),
+                             QStringLiteral("询问地点:县公安局执法办案中心第三询问室")})
+      QVERIFY2(text.contains(s), qPrintable(s + "\n" + text.left(600)));
   }
 
   void printsOnAFilePrinter() {
@@ -474,11 +748,10 @@ private slots:
 
   void formatSettingsCancelChangesNothing() {
     open();
-    const int n = pages()->pageCount();
     m_record.lines = QStringList{QStringLiteral("问：只有一行。")};
     whenModal([](QWidget *w) { clickButton(w, "btnCancel"); });
     click("ToolButton20");
-    QCOMPARE(pages()->pageCount(), n);
+    QCOMPARE(pages()->pageCount(), 3);
     QVERIFY(!m_view->document().pages.first().background.isEmpty());
   }
 

@@ -1,15 +1,17 @@
 // Printing benchmark: lays out and exports a 40-page transcript and, in the
 // same run, has LibreOffice convert the same text to PDF for comparison.
 // The cold figures come from fresh processes of this program: the layout of
-// the 40 pages with fonts and caches used for the first time, and the
-// preview window from its creation to its first painted page. Prints each
-// figure beside its target. Run by hand:
+// the 40 pages with fonts and caches used for the first time, the preview
+// window from its creation to its first painted page, and the memory the
+// preview takes at 1000 % over 100 % while paging on. Prints each figure
+// beside its target. Run by hand:
 //   build/tests/bench_print
 #include "TranscriptSample.h"
 
 #include "app/core/SysShare.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportExport.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/gui/ProcessState.h"
 #include "transcript/preview/Export.h"
@@ -52,9 +54,8 @@ int pairsForPages(const PrintSettings &settings) {
   return pairs;
 }
 
-// The preview of the transcript from the window's creation to its first
-// page painted on the screen, in ms.
-double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings &s) {
+// The shared print values the preview reads, set to s.
+void useSettings(const PrintSettings &s) {
   UnitName = s.UnitName;
   PrintTitle = s.PrintTitle;
   PrintBodyFontName = s.PrintBodyFontName;
@@ -66,6 +67,12 @@ double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings
   PrintRuling = s.PrintRuling;
   PrintLine = s.PrintLine;
   longDatetime = s.longDatetime;
+}
+
+// The preview of the transcript from the window's creation to its first
+// page painted on the screen, in ms.
+double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings &s) {
+  useSettings(s);
   struct PaintWatch : QObject {
     bool painted = false;
     bool eventFilter(QObject *, QEvent *e) override {
@@ -81,6 +88,32 @@ double previewFirstPage(const TranscriptPrintRecord &record, const PrintSettings
   // The paint event is handled inside the call that delivers it.
   while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
   return ms(t);
+}
+
+// The preview on a 1366 x 768 screen: its resident memory at 100 %, then
+// the peak while it shows 1000 % and pages on through five pages (scrolling
+// each one through), in MB over the first figure.
+double zoomMemory(const TranscriptPrintRecord &record, const PrintSettings &s) {
+  useSettings(s);
+  TfrmPrintview view(nullptr, [&record] { return record; });
+  view.show();
+  view.setWindowState(Qt::WindowNoState);  // the offscreen screen is smaller than the one measured for
+  view.resize(1366, 768);
+  PageView *pages = view.preview();
+  for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  pages->viewport()->repaint();
+  const double atHundred = ProcessStatusKb("VmRSS") / 1024.0;
+  ResetPeakMemory();  // the peak from here on, not the report's layout before
+  pages->setZoom(10);
+  for (int page = 2; page <= 6; ++page) {
+    for (int step = 0; step < 12; ++step) {
+      pages->scrollBy(1000);
+      pages->viewport()->repaint();
+    }
+    pages->setPage(page);
+    pages->viewport()->repaint();
+  }
+  return ProcessStatusKb("VmHWM") / 1024.0 - atHundred;
 }
 
 // A fresh process of this program measuring one cold figure; -1 when it failed.
@@ -109,6 +142,12 @@ int main(int argc, char **argv) {
     const report::Document doc = BuildTranscriptReport(record, settings);
     std::printf("%.1f\n", ms(t));
     return doc.pages.size() == TargetPages ? 0 : 1;
+  }
+  if (args.size() == 3 && args.at(1) == QLatin1String("--zoom-memory")) {
+    TestFolder folder(false);
+    resetProcessState();
+    std::printf("%.1f\n", zoomMemory(SampleRecord(args.at(2).toInt()), settings));
+    return 0;
   }
   if (args.size() == 3 && args.at(1) == QLatin1String("--cold-preview")) {
     TestFolder folder(false);
@@ -184,6 +223,7 @@ int main(int argc, char **argv) {
 
   const double coldLayout = coldRun("--cold-layout", pairs);
   const double coldPreview = coldRun("--cold-preview", pairs);
+  const double zoomMb = coldRun("--zoom-memory", pairs);
   double warmPreview = 0;
   {
     TestFolder folder(false);
@@ -208,6 +248,7 @@ int main(int argc, char **argv) {
     std::printf("LibreOffice conversion failed (exit %d)\n", rc);
   }
   figure("peak memory through export", double(peakMb), "MB", "<= 100 MB", peakMb <= 100);
+  figure("preview at 1000 % over 100 %, paging on", zoomMb, "MB", "<= 200 MB", zoomMb >= 0 && zoomMb <= 200);
   Q_UNUSED(page1);
   return 0;
 }

@@ -7,8 +7,11 @@
 #include "platform/report/ReportFonts.h"
 #include "platform/report/RulingPicture.h"
 #include "platform/report/TextFind.h"
+#include "support/OfficeText.h"
 
 #include <QElapsedTimer>
+#include <QPageLayout>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +45,48 @@ QStringList bodyLines(const Document &doc) {
   return out;
 }
 
+// The transcript exported to name.pdf in dir; empty, after saying why,
+// when the export failed.
+QString exportedPdf(const QTemporaryDir &dir, const TranscriptPrintRecord &r, const PrintSettings &s,
+                    const QString &name) {
+  const QString pdf = dir.filePath(name + ".pdf");
+  QString error;
+  if (ExportPdf(BuildTranscriptReport(r, s), pdf, &error)) return pdf;
+  qWarning("%s", qPrintable(error));
+  return {};
+}
+
+struct PdfWord {
+  QString text;
+  qreal xMin, xMax, yMin;
+};
+
+// The words of a PDF with their boxes in points, in reading order.
+QVector<PdfWord> pdfWords(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  p.waitForFinished(30000);
+  QVector<PdfWord> words;
+  const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    words << PdfWord{m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
+  }
+  return words;
+}
+
+// The PDF's text lines, blanks folded, empty lines left out.
+QStringList pdfLines(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  QStringList lines;
+  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  return lines;
+}
+
 TranscriptPrintRecord emptyLines(int n) {
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines = QStringList(n, QString());
@@ -59,6 +104,11 @@ private slots:
   void settingsTable();
   void rulingRowsAndMasks_data();
   void rulingRowsAndMasks();
+  void lastRuleClearsTheFooter_data();
+  void lastRuleClearsTheFooter();
+  void controlCharactersPrintNoBox_data();
+  void controlCharactersPrintNoBox();
+  void tabReachesTheNextStop();
   void everyTextLineHasItsRule();
   void printedCount_data();
   void printedCount();
@@ -190,25 +240,79 @@ void TstTranscriptReport::rulingRowsAndMasks() {
   QVERIFY(doc.pages.size() >= 2);
 
   // Page 1: no ruling shows through the title block; below it the ten
-  // writing lines of 34 pt each have their rule, 1 mm under the line.
+  // writing lines of 34 pt each have their rule, 1 mm under the line, but
+  // the tenth: its rule would lie 0.3 mm above the footer's thick rule, which
+  // underlines that line instead.
   const QImage first = ProbeImage(doc.pages.at(0));
   for (int k = 0; k < 10; ++k) {
     const RowKind row = RulingRow(first, doc.pages.at(0), k);
     QVERIFY2(row != RowKind::Dashed && row != RowKind::Solid, qPrintable(QString("page 1 line %1").arg(k)));
   }
   for (int n = 1; n <= 10; ++n)
-    QVERIFY2(RuleAt(first, doc.pages.at(0), 124.7646 + n * 11.9944) == kind,
+    QVERIFY2(RuleAt(first, doc.pages.at(0), 124.7646 + n * 11.9944) == (n <= 9 ? kind : RowKind::Blank),
              qPrintable(QString("page 1 line %1").arg(n)));
-  // Later pages: twenty writing lines under the top rule.
+  // Later pages: twenty writing lines under the top rule, nineteen rules
+  // (the twentieth again left to the footer's rule).
   const QImage second = ProbeImage(doc.pages.at(1));
   for (int n = 1; n <= 20; ++n)
-    QVERIFY2(RuleAt(second, doc.pages.at(1), 4.7646 + n * 11.9944) == kind,
+    QVERIFY2(RuleAt(second, doc.pages.at(1), 4.7646 + n * 11.9944) == (n <= 19 ? kind : RowKind::Blank),
              qPrintable(QString("page 2 line %1").arg(n)));
 }
 
-// Text lines and ruling keep one pitch: every line of a full later page,
-// the last one included, sits on a clean rule of its own, with its ink in
-// the space between that rule and the one above.
+// On a full page the last writing rule keeps clear of the footer's thick
+// rule, at least 1.5 mm of white between them, and no more than one
+// writing line is left to the footer's rule: read off the rendered page.
+void TstTranscriptReport::lastRuleClearsTheFooter_data() {
+  QTest::addColumn<QString>("ruling");
+  QTest::addColumn<QPageLayout>("layout");
+  QTest::addColumn<int>("page");  // 0-based
+  const QMarginsF form(19.999854, 19.999854, 18.676938, 20.0);
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, form, QPageLayout::Millimeter);
+  const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, form, QPageLayout::Millimeter);
+  const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 10, 20, 10),
+                              QPageLayout::Millimeter);
+  for (const QString ruling : {"带虚线", "带实线"}) {
+    QTest::addRow("%s A4 page 1", qPrintable(ruling)) << ruling << a4 << 0;
+    QTest::addRow("%s A4 page 2", qPrintable(ruling)) << ruling << a4 << 1;
+    QTest::addRow("%s Letter page 2", qPrintable(ruling)) << ruling << letter << 1;
+    QTest::addRow("%s A4 landscape page 2", qPrintable(ruling)) << ruling << landscape << 1;
+  }
+}
+
+void TstTranscriptReport::lastRuleClearsTheFooter() {
+  QFETCH(QString, ruling);
+  QFETCH(QPageLayout, layout);
+  QFETCH(int, page);
+  PrintSettings s = SampleSettings();
+  s.PrintRuling = ruling;
+  s.PrintSignBlock = "无";
+  const Document doc = BuildTranscriptReport(emptyLines(80), s, layout);
+  QVERIFY(doc.pages.size() > page + 1);  // a full page
+  const Page &p = doc.pages.at(page);
+  const QImage image = ProbeImage(p);
+  const qreal px = PixelsPerMm(192);
+  const int x0 = int((p.margins.left() + 5) * px), x1 = int((p.margins.left() + 160) * px);
+  auto ruled = [&](int y) {
+    int dark = 0;
+    for (int x = x0; x <= x1; ++x) dark += qGray(image.pixel(x, y)) < 200;
+    return dark > (x1 - x0) / 5;
+  };
+  // From the footer's words upwards: the thick rule, white, the last rule.
+  const qreal printableHeight = p.paper.height() - p.margins.top() - p.margins.bottom();
+  int y = int((p.margins.top() + printableHeight - 12 + 2) * px);
+  while (!ruled(y)) --y;
+  while (ruled(y)) --y;
+  const int whiteBottom = y;
+  while (y > 0 && !ruled(y)) --y;
+  const qreal whiteMm = (whiteBottom - y) / px;
+  QVERIFY2(whiteMm >= 1.5, qPrintable(QString::number(whiteMm)));
+  QVERIFY2(whiteMm < 1.5 + 11.9944 + 1, qPrintable(QString::number(whiteMm)));
+}
+
+// Text lines and ruling keep one pitch: every line of a full later page
+// sits on a clean rule of its own, with its ink in the space between that
+// rule and the one above; the last line's rule is the footer's thick rule
+// (its own would nearly touch it).
 void TstTranscriptReport::everyTextLineHasItsRule() {
   const Document doc = BuildTranscriptReport(SampleRecord(20), SampleSettings());
   QVERIFY(doc.pages.size() >= 3);
@@ -219,7 +323,8 @@ void TstTranscriptReport::everyTextLineHasItsRule() {
     const qreal px = PixelsPerMm(192);
     for (int n = 1; n <= 20; ++n) {
       const qreal rule = 4.7646 + n * 11.9944;
-      QVERIFY2(RuleAt(image, page, rule) == RowKind::Dashed, qPrintable(QString("page %1 line %2").arg(p + 1).arg(n)));
+      QVERIFY2(RuleAt(image, page, rule) == (n <= 19 ? RowKind::Dashed : RowKind::Blank),
+               qPrintable(QString("page %1 line %2").arg(p + 1).arg(n)));
       int ink = 0;
       for (int y = int((page.margins.top() + rule - 11.9944) * px) + 3; y < int((page.margins.top() + rule) * px) - 1; ++y)
         for (int x = int(page.margins.left() * px); x < int((page.margins.left() + 150) * px); ++x)
@@ -359,7 +464,8 @@ void TstTranscriptReport::storedValuesOnTheForm() {
   r.transcript.thdx_cym = "张小伟";
   r.transcript.thdx_gj = "中国";
   r.transcript.ajmc = "张伟被打案";
-  const Page &first = BuildTranscriptReport(r, SampleSettings()).pages.first();
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
+  const Page &first = doc.pages.first();
   for (const char *value : {"某贸易公司 销售经理", "1985年7月12日", "县公安局执法办案中心第三询问室",
                             "王建国、李明", "赵晓燕", "张伟", "男", "河南省郑州市", "群众", "大学本科",
                             "410102198507121234", "郑州市金水区花园路88号3单元502室", "13800138000"})
@@ -384,9 +490,8 @@ void TstTranscriptReport::anyStoredFaceReadsBackAsTyped() {
   s.PrintBodyFontName = face;
   TranscriptPrintRecord r = SampleRecord(0);
   r.lines << QStringLiteral("问：安全生产执法人员示意长门见走了吗？") << QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。");
-  const QString pdf = dir.filePath("face.pdf");
-  QString error;
-  QVERIFY2(ExportPdf(BuildTranscriptReport(r, s), pdf, &error), qPrintable(error));
+  const QString pdf = exportedPdf(dir, r, s, "face");
+  QVERIFY(!pdf.isEmpty());
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(QStringLiteral("问：安全生产执法人员示意长门见走了吗？")), qPrintable(text));
   QVERIFY(text.contains(QStringLiteral("答：页风飞马鱼鸟车贝龙齐齿黄青。")));
@@ -406,6 +511,8 @@ void TstTranscriptReport::multiLineParticularPrintsOnOneLine_data() {
   QTest::newRow("three long lines") << "1"
                                     << QStringLiteral("河南省郑州市某某贸易有限公司\n华中区销售部\n副经理兼区域主管")
                                     << "河南省郑州市某某贸易有限公司 华中区销售部 副经理兼区域主管" << "工作单位及职务:";
+  QTest::newRow("tab, vertical tab and pasted controls") << "1" << QStringLiteral("郑州市\t某贸易\x07有限\x1b公司\v销售经理")
+                                                         << "郑州市 某贸易有限公司 销售经理" << "工作单位及职务:";
 }
 
 void TstTranscriptReport::multiLineParticularPrintsOnOneLine() {
@@ -434,6 +541,75 @@ void TstTranscriptReport::multiLineParticularPrintsOnOneLine() {
   QStringList row = lines.filter(label);
   QCOMPARE(row.size(), 1);
   QCOMPARE(row.first().simplified(), (label + " " + printed).simplified());
+}
+
+// Control characters typed or pasted into the body print no box: a vertical
+// tab or a line separator breaks the line, other controls are left out.
+// Each transcript line is printed beside its clean twin; the PDF reads the
+// same for both, and the twin's words are as wide (a box would widen them).
+void TstTranscriptReport::controlCharactersPrintNoBox_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("clean");     // the same line as it should print; "|" breaks it
+  QTest::addColumn<QStringList>("printed");
+  QTest::newRow("pasted controls") << QStringLiteral("问：甲\x01乙\x07丙\x1b丁\x7f戊")
+                                   << QStringLiteral("问：甲乙丙丁戊") << QStringList{"问：甲乙丙丁戊"};
+  QTest::newRow("vertical tab") << QStringLiteral("答：上一行\x0b下一行") << QStringLiteral("答：上一行|下一行")
+                                << QStringList{"答：上一行", "下一行"};
+  QTest::newRow("line separator") << QStringLiteral("答：上一行\u2028下一行") << QStringLiteral("答：上一行|下一行")
+                                  << QStringList{"答：上一行", "下一行"};
+  QTest::newRow("stray CR and LF") << QStringLiteral("答：甲\r乙\n丙") << QStringLiteral("答：甲|乙|丙")
+                                   << QStringList{"答：甲", "乙", "丙"};
+}
+
+void TstTranscriptReport::controlCharactersPrintNoBox() {
+  QFETCH(QString, typed);
+  QFETCH(QString, clean);
+  QFETCH(QStringList, printed);
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.PrintSignBlock = "无";
+  s.PrintIndent = "无";
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << typed << clean.split('|');
+  const QString pdf = exportedPdf(dir, r, s, "controls");
+  QVERIFY(!pdf.isEmpty());
+  const QStringList lines = pdfLines(pdf);
+  const int at = lines.indexOf(printed.first());
+  QVERIFY2(at >= 0, qPrintable(lines.join('\n')));
+  QCOMPARE(lines.mid(at, 2 * printed.size()), printed + printed);
+
+  // The body's words: the typed line's, then its twin's, equally wide.
+  QVector<PdfWord> body;
+  for (const PdfWord &w : pdfWords(pdf))
+    if (w.yMin > 400 && w.yMin < 700) body << w;  // below the title block, above the footer
+  QCOMPARE(body.size(), 2 * printed.size());
+  for (int i = 0; i < printed.size(); ++i) {
+    QCOMPARE(body.at(i).text, printed.at(i));
+    QCOMPARE(body.at(printed.size() + i).text, printed.at(i));
+    QVERIFY2(qAbs((body.at(i).xMax - body.at(i).xMin) -
+                  (body.at(printed.size() + i).xMax - body.at(printed.size() + i).xMin)) < 0.5,
+             qPrintable(printed.at(i)));
+  }
+}
+
+// A tab is blank space up to the next half-inch stop: "A⇥B" prints B 36 pt
+// right of A, "答：A⇥B" (past the first stop) 72 pt; the PDF reads a blank.
+void TstTranscriptReport::tabReachesTheNextStop() {
+  QTemporaryDir dir;
+  PrintSettings s = SampleSettings();
+  s.PrintSignBlock = "无";
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("A\tB") << QStringLiteral("答：A\tC");
+  const QString pdf = exportedPdf(dir, r, s, "tab");
+  QVERIFY(!pdf.isEmpty());
+  const QStringList lines = pdfLines(pdf);
+  QVERIFY2(lines.contains("A B") && lines.contains("答：A C"), qPrintable(lines.join('\n')));
+  QHash<QString, PdfWord> words;
+  for (const PdfWord &w : pdfWords(pdf)) words.insert(w.text, w);
+  QVERIFY(words.contains("A") && words.contains("B") && words.contains("答：A") && words.contains("C"));
+  QVERIFY2(qAbs(words["B"].xMin - words["A"].xMin - 36) < 1, qPrintable(QString::number(words["B"].xMin - words["A"].xMin)));
+  QVERIFY2(qAbs(words["C"].xMin - words["答：A"].xMin - 72) < 1,
+           qPrintable(QString::number(words["C"].xMin - words["答：A"].xMin)));
 }
 
 void TstTranscriptReport::shrinkToFit_data() {
@@ -468,7 +644,7 @@ void TstTranscriptReport::shrinkToFit() {
 
 void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   const Document doc = BuildTranscriptReport(SampleRecord(12), SampleSettings());
-  QVERIFY(doc.pages.size() >= 2);
+  QCOMPARE(doc.pages.size(), 3);
   const Page &second = doc.pages.at(1);
   QVERIFY(!textItem(second, "某某县公安局"));
   QVERIFY(textItem(doc.pages.first(), "某某县公安局"));
@@ -483,7 +659,7 @@ void TstTranscriptReport::laterPagesHaveHeaderRuleNotTitle() {
   QCOMPARE(thickRules, 2);
   QCOMPARE(bodyOf(second)->topLeft.y() < 4, true);
   QCOMPARE(PageTexts(second).mid(PageTexts(second).indexOf("第")).mid(0, 6),
-           QStringList({"第", "2", "页", "共", QString::number(doc.pages.size()), "页"}));
+           QStringList({"第", "2", "页", "共", "3", "页"}));
 }
 
 void TstTranscriptReport::emptyTranscriptIsOnePage() {
@@ -496,23 +672,27 @@ void TstTranscriptReport::emptyTranscriptIsOnePage() {
 
 void TstTranscriptReport::rtfReadByLibreOffice() {
   QTemporaryDir dir;
-  const Document doc = BuildTranscriptReport(SampleRecord(6), SampleSettings());
+  TranscriptPrintRecord r = SampleRecord(6);
+  // A vertical tab breaks the line in the document too; pasted controls are
+  // left out.
+  r.lines << QStringLiteral("答：上一行\v下一行\x07。");
+  const Document doc = BuildTranscriptReport(r, SampleSettings());
   const QString rtf = dir.filePath("笔录.rtf");
   QString error;
   QVERIFY2(ExportRtf(doc, rtf, &error), qPrintable(error));
-  QProcess office;
-  office.start("soffice", {"--headless", "-env:UserInstallation=file://" + dir.filePath("profile"),
-                           "--convert-to", "txt:Text", "--outdir", dir.path(), rtf});
-  QVERIFY(office.waitForFinished(120000));
-  QFile txt(dir.filePath("笔录.txt"));
-  QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(office.readAllStandardError()));
-  const QString text = QString::fromUtf8(txt.readAll());
+  QString why;
+  const QString text = OfficeText(rtf, dir.path(), &why);
+  QVERIFY2(!text.isEmpty(), qPrintable(why));
   for (const QString &s : {QStringLiteral("某某县公安局"), QStringLiteral("被询问人:张伟"),
                            QStringLiteral("询问地点:县公安局执法办案中心第三询问室"),
                            QStringLiteral("问：请你把当天发生的事情经过详细说一下。"),
                            QStringLiteral("答：当时停车场的保安老刘在场，还有我们公司的同事小陈，他们都看到了整个过程，可以给我作证。"),
                            QStringLiteral("记录人:")})
     QVERIFY2(text.contains(s), qPrintable(s));
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+  const int at = lines.indexOf(QStringLiteral("答：上一行"));
+  QVERIFY2(at >= 0, qPrintable(text.right(600)));
+  QCOMPARE(lines.value(at + 1), QStringLiteral("下一行。"));
 }
 
 QTEST_MAIN(TstTranscriptReport)

@@ -30,8 +30,6 @@ QString ShownText(const QString &text) {
     default:
       break;
     }
-    // The private-use characters the office layer marks texts with.
-    if (c.unicode() == 0xE000 || c.unicode() == 0xE001) continue;
     out += c;
   }
   return out;

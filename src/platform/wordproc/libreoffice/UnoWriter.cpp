@@ -2,6 +2,8 @@
 // program loads at its first document.
 #include "platform/wordproc/LibreOfficeWriter.h"
 
+#include "platform/wordproc/libreoffice/BoundedCall.h"
+#include "platform/wordproc/libreoffice/OfficeProcesses.h"
 #include "platform/wordproc/libreoffice/OfficeText.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -50,10 +53,8 @@
 #include <rtl/bootstrap.hxx>
 #include <rtl/ustring.hxx>
 
-#include <cerrno>
-#include <csignal>
+#include <functional>
 #include <memory>
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace css = com::sun::star;
@@ -158,9 +159,6 @@ void closeQuietly(const Reference<css::lang::XComponent> &doc) {
   }
 }
 
-// An office's process group: the launcher and the office it starts.
-bool groupAlive(qint64 group) { return group > 0 && ::kill(pid_t(-group), 0) == 0; }
-
 } // namespace
 
 class UnoWriter final : public LibreOfficeWriter {
@@ -170,24 +168,44 @@ public:
 
   void produce(const DocumentJob &job) override;
   OpenCopy openCopy(const QString &path) override;
+  QString profileDir() const override;
   void start() override;
   bool running() override;
   void shutdown(bool onlyIfIdle) override;
   QVector<ParagraphLook> readParagraphs(const QString &path) override;
 
 private:
-  QString profileDir() const;
-  bool processEnded();
-  void endProcesses();
+  void bounded(const std::function<void()> &work);
+  Reference<css::uno::XComponentContext> local();
+  bool attach();
+  bool launcherEnded();
+  void endProcesses(bool hard);
   void forget();
+  OpenCopy copyState(const QString &path);
   Reference<css::lang::XComponent> openDocument(const QString &path, bool readOnly);
   void closeOpenCopy(const QString &path, bool dropUnsaved);
 
   OfficeSettings m_settings;
+  // The launcher this run started, if any: only its exit code is of use, to
+  // say why an office did not start. The office is found by its profile.
   std::unique_ptr<QProcess> m_process;
-  qint64 m_group = 0;
+  Reference<css::uno::XComponentContext> m_local;
   Reference<css::uno::XComponentContext> m_context;
   Reference<css::frame::XDesktop2> m_desktop;
+  // The file being made or read, named when the office does not answer.
+  QString m_subject;
+  // The files the office may hold open for the current work.
+  QStringList m_openFiles;
+};
+
+// Names the file of the calls made while it lives.
+class Subject {
+public:
+  Subject(QString &subject, const QString &file) : m_subject(subject) { m_subject = file; }
+  ~Subject() { m_subject.clear(); }
+
+private:
+  QString &m_subject;
 };
 
 QString UnoWriter::profileDir() const {
@@ -195,19 +213,72 @@ QString UnoWriter::profileDir() const {
                                          : m_settings.profileDir;
 }
 
-bool UnoWriter::processEnded() {
+// The office's answer to every call is waited for on a thread of its own,
+// while the caller's windows keep painting (no user input is taken). An
+// office that does not answer within the limit (stopped, hung in a dialog
+// nobody sees) is ended, which makes the waiting call return, and the user
+// is told which file was being made. Exceptions of the work reach the caller
+// as they were thrown.
+void UnoWriter::bounded(const std::function<void()> &work) {
+  // Its pipe closes with the office, and the bridge fails the waiting call;
+  // the bridge's objects are let go only once that call has returned.
+  if (CallWithin(m_settings.answerTimeoutMs, work, [this] { EndProcessesOfProfile(profileDir(), true); })) return;
+  endProcesses(true);
+  // The ended office no longer holds them; its locks would bar the next try.
+  RemoveLocksOfProfile(m_openFiles, profileDir());
+  const QString seconds = QString::number(qMax(1, m_settings.answerTimeoutMs / 1000));
+  if (m_subject.isEmpty())
+    throw Error(QStringLiteral("LibreOffice在%1秒内没有响应，已将其结束！").arg(seconds));
+  throw Error(QStringLiteral("处理文件%1时LibreOffice在%2秒内没有响应，已将其结束！").arg(native(m_subject), seconds));
+}
+
+// The program's own side of the bridge, which reads the office's type
+// libraries; made once.
+Reference<css::uno::XComponentContext> UnoWriter::local() {
+  if (!m_local.is()) {
+    rtl::Bootstrap::set("URE_BOOTSTRAP", fileUrl(m_settings.programDir + QStringLiteral("/fundamentalrc")));
+    m_local = cppu::defaultBootstrap_InitialComponentContext(fileUrl(m_settings.programDir + QStringLiteral("/unorc")));
+  }
+  return m_local;
+}
+
+// Connects to the office of the profile when one accepts on its pipe: the
+// one this run started, or one an earlier run of the program left running
+// with the documents it shows.
+bool UnoWriter::attach() {
+  forget();
+  const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(PipeNameFor(profileDir())));
+  Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local());
+  try {
+    bounded([&] {
+      m_context.set(resolver->resolve(url), UNO_QUERY_THROW);
+      m_desktop = css::frame::Desktop::create(m_context);
+    });
+    return true;
+  } catch (const css::uno::Exception &) {
+    // Nothing accepts there (NoConnectException), or it went away meanwhile.
+    forget();
+    return false;
+  }
+}
+
+bool UnoWriter::launcherEnded() {
   return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(0);
 }
 
 bool UnoWriter::running() {
-  if (!m_desktop.is() || processEnded()) return false;
-  try {
-    // A cheap call that fails once the office has gone (closed by the user).
-    m_desktop->getCurrentComponent();
-    return true;
-  } catch (const css::uno::Exception &) {
-    return false;
-  }
+  if (!m_desktop.is()) return false;
+  bool alive = false;
+  bounded([&] {
+    try {
+      // A cheap call that fails once the office has gone (closed by the user).
+      m_desktop->getCurrentComponent();
+      alive = true;
+    } catch (const css::uno::Exception &) {
+    }
+  });
+  if (!alive) forget();
+  return alive;
 }
 
 void UnoWriter::forget() {
@@ -215,31 +286,17 @@ void UnoWriter::forget() {
   m_context.clear();
 }
 
-// Ends every process of the office's group: the launcher alone would leave
-// the office itself (and any error window it shows) behind.
-void UnoWriter::endProcesses() {
+// Ends every process of the office: the launcher alone would leave the
+// office itself (and any error window it shows) behind.
+void UnoWriter::endProcesses(bool hard) {
   forget();
-  if (m_group > 0) {
-    for (int signal : {SIGTERM, SIGKILL}) {
-      if (!groupAlive(m_group)) break;
-      ::kill(pid_t(-m_group), signal);
-      QElapsedTimer clock;
-      clock.start();
-      while (groupAlive(m_group) && clock.elapsed() < 3000) {
-        if (m_process) m_process->waitForFinished(50);
-        ::usleep(20000);
-      }
-    }
-  }
+  EndProcessesOfProfile(profileDir(), hard);
   if (m_process) m_process->waitForFinished(1000);
   m_process.reset();
-  m_group = 0;
 }
 
 void UnoWriter::start() {
   if (running()) return;
-  if (m_process) endProcesses();
-  forget();
 
   const QString soffice = m_settings.programDir + QStringLiteral("/soffice");
   if (!QFileInfo::exists(soffice) || !QFileInfo::exists(m_settings.programDir + QStringLiteral("/libswlo.so")))
@@ -249,8 +306,16 @@ void UnoWriter::start() {
   const QString profile = profileDir();
   if (!QDir().mkpath(profile) || !QFileInfo(profile).isWritable())
     throw Error(QStringLiteral("LibreOffice的用户配置文件夹%1无法创建或写入！").arg(native(profile)));
-  const QString pipe = QStringLiteral("tarvelon_") + QUuid::createUuid().toString(QUuid::Id128);
-  QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+  try {
+    if (attach()) return;
+  } catch (const css::uno::Exception &e) {
+    throw Error(QStringLiteral("无法连接LibreOffice Writer！%1").arg(OfficeText(qs(e.Message))));
+  }
+  // An office of the profile that runs without accepting on the pipe is
+  // handed the launcher's arguments and accepts there from then on; the
+  // launcher then ends at once, and the office is waited for all the same.
+  const QString pipe = PipeNameFor(profile);
+  QStringList args{ProfileArgument(profile),
                    QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe),
                    QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--norestore"),
                    QStringLiteral("--nolockcheck")};
@@ -265,7 +330,7 @@ void UnoWriter::start() {
   m_process->setStandardOutputFile(QProcess::nullDevice());
   m_process->setStandardErrorFile(QProcess::nullDevice());
   // A session of its own: the office outlives the program when it shows
-  // documents, and its whole group can be ended when it cannot start.
+  // documents, and no signal meant for the program reaches it.
   m_process->setChildProcessModifier([] { ::setsid(); });
   m_process->start();
   if (!m_process->waitForStarted(10000)) {
@@ -274,72 +339,89 @@ void UnoWriter::start() {
     throw Error(QStringLiteral("无法启动LibreOffice Writer（%1），%2！%3")
                     .arg(QDir::toNativeSeparators(soffice), InstallOfficeHint(), why));
   }
-  m_group = m_process->processId();
 
   // Whether the office got as far as laying out its profile.
   auto profileUnusable = [&profile] { return !QFileInfo(profile + QStringLiteral("/user")).isDir(); };
   try {
-    // The local side of the bridge reads the office's own type libraries.
-    rtl::Bootstrap::set("URE_BOOTSTRAP", fileUrl(m_settings.programDir + QStringLiteral("/fundamentalrc")));
-    Reference<css::uno::XComponentContext> local = cppu::defaultBootstrap_InitialComponentContext(
-        fileUrl(m_settings.programDir + QStringLiteral("/unorc")));
-    Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
-    const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe));
     QElapsedTimer clock;
     clock.start();
-    for (;;) {
-      try {
-        m_context.set(resolver->resolve(url), UNO_QUERY_THROW);
-        break;
-      } catch (const css::connection::NoConnectException &) {
-        if (processEnded()) {
-          const int code = m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
-          if (profileUnusable())
-            throw Error(QStringLiteral("LibreOffice已启动，但无法使用其用户配置文件夹%1（退出码%2）！")
-                            .arg(native(profile))
-                            .arg(code));
-          throw Error(QStringLiteral("LibreOffice启动后即退出，退出码%1（可能没有可用的图形显示）！").arg(code));
-        }
-        if (clock.elapsed() > m_settings.startTimeoutMs) {
-          if (profileUnusable())
-            throw Error(QStringLiteral("LibreOffice已启动，但%1秒内未能使用其用户配置文件夹%2！")
-                            .arg(m_settings.startTimeoutMs / 1000)
-                            .arg(native(profile)));
-          throw Error(QStringLiteral("LibreOffice在%1秒内未能启动！").arg(m_settings.startTimeoutMs / 1000));
-        }
-        // The caller's windows keep painting; the user cannot act meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_process->waitForFinished(50);
+    while (!attach()) {
+      if (launcherEnded() && ProcessesOfProfile(profile).isEmpty()) {
+        const int code = m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+        if (profileUnusable())
+          throw Error(QStringLiteral("LibreOffice已启动，但无法使用其用户配置文件夹%1（退出码%2）！")
+                          .arg(native(profile))
+                          .arg(code));
+        throw Error(QStringLiteral("LibreOffice启动后即退出，退出码%1（可能没有可用的图形显示）！").arg(code));
       }
+      if (clock.elapsed() > m_settings.startTimeoutMs) {
+        if (profileUnusable())
+          throw Error(QStringLiteral("LibreOffice已启动，但%1秒内未能使用其用户配置文件夹%2！")
+                          .arg(m_settings.startTimeoutMs / 1000)
+                          .arg(native(profile)));
+        throw Error(QStringLiteral("LibreOffice在%1秒内未能启动！").arg(m_settings.startTimeoutMs / 1000));
+      }
+      // The caller's windows keep painting; the user cannot act meanwhile.
+      if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      m_process->waitForFinished(50);
     }
-    m_desktop = css::frame::Desktop::create(m_context);
   } catch (const css::uno::Exception &e) {
-    endProcesses();
+    endProcesses(false);
     throw Error(QStringLiteral("无法连接LibreOffice Writer！%1").arg(OfficeText(qs(e.Message))));
   } catch (const Error &) {
-    endProcesses();
+    endProcesses(false);
     throw;
   }
 }
 
 void UnoWriter::shutdown(bool onlyIfIdle) {
+  // At program end only an office this run spoke to and found idle is
+  // ended; one that shows documents, or one not known to be idle, runs on.
+  if (onlyIfIdle && !m_desktop.is()) {
+    (void)m_process.release();
+    return;
+  }
+  try {
+    // An office an earlier run left running is ended through the bridge too,
+    // so that it takes its lock files with it.
+    if (!m_desktop.is()) attach();
+  } catch (...) {
+  }
   if (m_desktop.is()) {
     try {
-      if (onlyIfIdle && m_desktop->getComponents()->createEnumeration()->hasMoreElements()) {
+      bool showsDocuments = false;
+      bounded([&] {
+        try {
+          showsDocuments = onlyIfIdle && m_desktop->getComponents()->createEnumeration()->hasMoreElements();
+          if (showsDocuments) return;
+          // Closed without asking: ending the office with a changed document
+          // would otherwise wait for an answer nobody gives.
+          Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+          while (open->hasMoreElements()) {
+            Reference<css::util::XCloseable> doc(open->nextElement(), UNO_QUERY);
+            if (doc.is()) doc->close(true);
+          }
+          m_desktop->terminate();
+        } catch (const css::uno::Exception &) {
+        }
+      });
+      if (showsDocuments) {
         // The user's documents keep their office, which runs on by itself.
         forget();
         (void)m_process.release();
-        m_group = 0;
         return;
       }
-      m_desktop->terminate();
-    } catch (...) {
+    } catch (const Error &) {
+      // It did not answer and was ended.
     }
   }
   forget();
   // terminate() lets the office end on its own; what stays is ended.
-  if (m_process) m_process->waitForFinished(5000);
-  endProcesses();
+  QElapsedTimer clock;
+  clock.start();
+  while (!ProcessesOfProfile(profileDir()).isEmpty() && clock.elapsed() < 5000) QThread::msleep(50);
+  endProcesses(false);
 }
 
 namespace {
@@ -377,11 +459,27 @@ int replaceAll(const Reference<css::lang::XComponent> &doc, const QVector<Replac
   return found->getCount();
 }
 
-// Marks in the body's text while it is inserted, from the private-use area
-// of Unicode (ShownText takes them out of every text): a character to be made
-// bold, and a paragraph that begins a new page.
-const QChar kBoldMark(0xE000);
-const QChar kPageMark(0xE001);
+// Two characters of Unicode's private-use area that neither the document nor
+// the body holds, to mark the body's text while it is inserted: a character
+// to be made bold, and a paragraph that begins a new page. Users keep
+// characters of their own there (rare characters of names), so no fixed
+// one will do.
+struct Marks {
+  QChar bold;
+  QChar page;
+};
+
+Marks unusedMarks(const QString &document, const QString &body) {
+  QVector<QChar> found;
+  for (ushort u = 0xF8FF; u >= 0xE000 && found.size() < 2; --u) {
+    const QChar c(u);
+    if (!document.contains(c) && !body.contains(c)) found << c;
+  }
+  // The area holds 6400 characters; a text holding every one of them is
+  // refused by the check of the written body.
+  while (found.size() < 2) found << QChar(0xE000);
+  return {found.at(0), found.at(1)};
+}
 
 // Replaces every match of a regular expression by the replacement, set bold.
 void replaceBold(const Reference<css::lang::XComponent> &doc, const QString &regex, const QString &replacement) {
@@ -400,10 +498,10 @@ void replaceBold(const Reference<css::lang::XComponent> &doc, const QString &reg
 }
 
 // Each marked paragraph begins a new page; the marks go.
-void breakPages(const Reference<css::lang::XComponent> &doc) {
+void breakPages(const Reference<css::lang::XComponent> &doc, QChar pageMark) {
   Reference<css::util::XSearchable> searchable(doc, UNO_QUERY_THROW);
   Reference<css::util::XSearchDescriptor> search = searchable->createSearchDescriptor();
-  search->setSearchString(ou(QString(kPageMark)));
+  search->setSearchString(ou(QString(pageMark)));
   Reference<css::container::XIndexAccess> found = searchable->findAll(search);
   if (!found.is()) return;
   for (sal_Int32 i = 0; i < found->getCount(); ++i) {
@@ -440,14 +538,15 @@ QString appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Pa
   // paragraph had; most templates end unbolded and need no pass for it.
   const bool boldEnd = anyBold(Reference<css::beans::XPropertySet>(cursor, UNO_QUERY_THROW));
 
-  QString all;
   QStringList expected;
-  for (const Paragraph &p : body) {
-    const QString line = ShownText(p.text);
-    expected << line;
-    if (&p != &body.first()) all += QLatin1Char('\r');
-    if (p.newPage) all += kPageMark;
-    if (p.boldFirst && !line.isEmpty()) all += kBoldMark;
+  for (const Paragraph &p : body) expected << ShownText(p.text);
+  const Marks marks = unusedMarks(before.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
+  QString all;
+  for (int i = 0; i < body.size(); ++i) {
+    const QString &line = expected.at(i);
+    if (i > 0) all += QLatin1Char('\r');
+    if (body.at(i).newPage) all += marks.page;
+    if (body.at(i).boldFirst && !line.isEmpty()) all += marks.bold;
     all += line;
   }
   Reference<css::text::XTextRange> start = cursor->getStart();
@@ -457,8 +556,8 @@ QString appendBody(const Reference<css::lang::XComponent> &doc, const QVector<Pa
     inserted->gotoEnd(true);
     setWeight(Reference<css::beans::XPropertySet>(inserted, UNO_QUERY_THROW), css::awt::FontWeight::NORMAL);
   }
-  if (all.contains(kBoldMark)) replaceBold(doc, QString(kBoldMark) + QStringLiteral("(.)"), QStringLiteral("$1"));
-  if (all.contains(kPageMark)) breakPages(doc);
+  if (all.contains(marks.bold)) replaceBold(doc, QString(marks.bold) + QStringLiteral("(.)"), QStringLiteral("$1"));
+  if (all.contains(marks.page)) breakPages(doc, marks.page);
 
   const QStringList after = paragraphTexts(text);
   const int kept = before.size() - (before.last().isEmpty() ? 1 : 0);
@@ -526,8 +625,9 @@ Reference<css::lang::XComponent> UnoWriter::openDocument(const QString &path, bo
   return doc;
 }
 
-OpenCopy UnoWriter::openCopy(const QString &path) {
-  if (!running()) return OpenCopy::None;
+// What the office shows under the name, asked without a bound: callers
+// bound it.
+OpenCopy UnoWriter::copyState(const QString &path) {
   try {
     Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
     while (open->hasMoreElements()) {
@@ -541,10 +641,25 @@ OpenCopy UnoWriter::openCopy(const QString &path) {
   return OpenCopy::None;
 }
 
+OpenCopy UnoWriter::openCopy(const QString &path) {
+  const Subject subject(m_subject, path);
+  m_openFiles = {absolute(path)};
+  // The office may have been left running by an earlier run of the program,
+  // still showing the document; it is asked, but none is started.
+  try {
+    if (!running() && !attach()) return OpenCopy::None;
+  } catch (const css::uno::Exception &) {
+    return OpenCopy::None;  // no office to ask (the office's own side cannot start)
+  }
+  OpenCopy state = OpenCopy::None;
+  bounded([&] { state = copyState(absolute(path)); });
+  return state;
+}
+
 // The office refuses to write over a document it shows: that copy is
 // closed first.
 void UnoWriter::closeOpenCopy(const QString &path, bool dropUnsaved) {
-  const OpenCopy copy = openCopy(path);
+  const OpenCopy copy = copyState(path);
   if (copy == OpenCopy::None) return;
   if (copy == OpenCopy::Unsaved && !dropUnsaved)
     throw Error(QStringLiteral("文件%1已在LibreOffice中打开，且有未保存的修改！").arg(native(path)));
@@ -563,11 +678,13 @@ void UnoWriter::closeOpenCopy(const QString &path, bool dropUnsaved) {
 void UnoWriter::produce(const DocumentJob &job) {
   if (!QFileInfo(job.templatePath).isFile())
     throw Error(QStringLiteral("模板文件不存在：%1").arg(native(job.templatePath)));
+  const QString target = absolute(job.targetPath);
+  const Subject subject(m_subject, target);
+  m_openFiles = {absolute(job.templatePath), target};
   start();
 
-  const QString target = absolute(job.targetPath);
   try {
-    closeOpenCopy(target, job.dropUnsavedCopy);
+    bounded([&] { closeOpenCopy(target, job.dropUnsavedCopy); });
   } catch (const css::uno::Exception &e) {
     throw Error(QStringLiteral("无法关闭LibreOffice中打开的文件%1！%2").arg(native(target), OfficeText(qs(e.Message))));
   }
@@ -589,28 +706,38 @@ void UnoWriter::produce(const DocumentJob &job) {
   // Nothing of a failed document stays: no open copy, no file; an earlier
   // file comes back.
   auto undo = [&] {
-    closeQuietly(doc);
+    if (m_desktop.is()) {
+      try {
+        bounded([&] { closeQuietly(doc); });
+      } catch (const Error &) {
+      }
+    }
+    doc.clear();
     QFile::remove(target);
     if (hadTarget) QFile::rename(aside, target);
   };
   try {
-    doc = openDocument(job.templatePath, false);
+    bounded([&] { doc = openDocument(job.templatePath, false); });
     step = QStringLiteral("填写模板");
-    const int tags = replaceAll(doc, job.content.replacements);
+    int tags = 0;
+    bounded([&] { tags = replaceAll(doc, job.content.replacements); });
     if (tags == 0 && !job.content.replacements.isEmpty())
       throw Error(QStringLiteral("模板文件%1中没有任何标记（如#XM），文件可能已损坏！").arg(native(job.templatePath)));
     step = QStringLiteral("写入正文");
     stepFile = target;
-    const QString bodyProblem = appendBody(doc, job.content.body);
+    QString bodyProblem;
+    bounded([&] { bodyProblem = appendBody(doc, job.content.body); });
     if (!bodyProblem.isEmpty())
       throw Error(QStringLiteral("写入正文失败（%1）：%2！").arg(native(target), bodyProblem));
     step = QStringLiteral("保存文件");
-    storeAs(doc, target);
+    bounded([&] { storeAs(doc, target); });
     step = QStringLiteral("显示文档");
-    if (m_settings.headless)
-      closeQuietly(doc);
-    else
-      show(doc, job.caption);
+    bounded([&] {
+      if (m_settings.headless)
+        closeQuietly(doc);
+      else
+        show(doc, job.caption);
+    });
   } catch (const Error &) {
     undo();
     throw;
@@ -625,34 +752,39 @@ void UnoWriter::produce(const DocumentJob &job) {
 }
 
 QVector<ParagraphLook> UnoWriter::readParagraphs(const QString &path) {
+  const Subject subject(m_subject, absolute(path));
+  m_openFiles = {absolute(path)};
   start();
   QVector<ParagraphLook> out;
-  Reference<css::lang::XComponent> doc = openDocument(path, true);
+  Reference<css::lang::XComponent> doc;
+  bounded([&] { doc = openDocument(path, true); });
   try {
-    Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
-    Reference<css::text::XText> text = textDoc->getText();
-    Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
-    Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
-    while (paragraphs->hasMoreElements()) {
-      Reference<css::lang::XServiceInfo> info(paragraphs->nextElement(), UNO_QUERY);
-      if (!info.is() || !info->supportsService("com.sun.star.text.Paragraph")) continue;
-      Reference<css::text::XTextRange> para(info, UNO_QUERY_THROW);
-      ParagraphLook look;
-      look.text = qs(para->getString());
-      css::style::BreakType breakType = css::style::BreakType_NONE;
-      Reference<css::beans::XPropertySet>(para, UNO_QUERY_THROW)->getPropertyValue("BreakType") >>= breakType;
-      look.newPage = breakType == css::style::BreakType_PAGE_BEFORE;
-      Reference<css::text::XTextCursor> c = text->createTextCursorByRange(para->getStart());
-      if (look.text.size() >= 1 && c->goRight(1, true)) look.firstBold = rangeBold(rangeOf(c));
-      c->collapseToEnd();
-      if (look.text.size() >= 2 && c->goRight(1, true)) look.secondBold = rangeBold(rangeOf(c));
-      out << look;
-    }
+    bounded([&] {
+      Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
+      Reference<css::text::XText> text = textDoc->getText();
+      Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
+      Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
+      while (paragraphs->hasMoreElements()) {
+        Reference<css::lang::XServiceInfo> info(paragraphs->nextElement(), UNO_QUERY);
+        if (!info.is() || !info->supportsService("com.sun.star.text.Paragraph")) continue;
+        Reference<css::text::XTextRange> para(info, UNO_QUERY_THROW);
+        ParagraphLook look;
+        look.text = qs(para->getString());
+        css::style::BreakType breakType = css::style::BreakType_NONE;
+        Reference<css::beans::XPropertySet>(para, UNO_QUERY_THROW)->getPropertyValue("BreakType") >>= breakType;
+        look.newPage = breakType == css::style::BreakType_PAGE_BEFORE;
+        Reference<css::text::XTextCursor> c = text->createTextCursorByRange(para->getStart());
+        if (look.text.size() >= 1 && c->goRight(1, true)) look.firstBold = rangeBold(rangeOf(c));
+        c->collapseToEnd();
+        if (look.text.size() >= 2 && c->goRight(1, true)) look.secondBold = rangeBold(rangeOf(c));
+        out << look;
+      }
+    });
   } catch (const css::uno::Exception &e) {
-    closeQuietly(doc);
+    bounded([&] { closeQuietly(doc); });
     throw Error(QStringLiteral("读取文件%1失败！%2").arg(native(path), OfficeText(qs(e.Message))));
   }
-  closeQuietly(doc);
+  bounded([&] { closeQuietly(doc); });
   return out;
 }
 

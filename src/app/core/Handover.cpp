@@ -1,4 +1,0 @@
-#include "app/core/Handover.h"
-
-QString SelectedRecordId;
-OpenMode EditorOpenMode = OpenMode::New;

@@ -1,0 +1,17 @@
+#pragma once
+// An ASF recording cut off before its end (a full disk, a camera pulled out):
+// the muxer writes the header first with no packet count and no length, and
+// fills them in only when the stream ends. A player reads such a file as
+// empty. Completing it states the packets that are whole and their length in
+// the header, in place, so the part recorded plays.
+#include <QString>
+
+namespace video {
+
+// Completes the file at path when its header still counts no packets; a
+// file already complete, empty or holding no whole packet is left as it is.
+// Writes only inside the file (the disk may be full) and drops a packet cut
+// off at the end. Returns whether the file now plays.
+bool completeInterruptedAsf(const QString &path);
+
+} // namespace video

@@ -1,0 +1,33 @@
+#pragma once
+// The processes of the office this program drives, told apart from every
+// other office by the user profile they run with: a launcher that exited long
+// ago, or one that handed its work to an office already running, owns
+// nothing, so it is never what is signalled.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace wordproc {
+
+// The office's argument that names its profile.
+QString ProfileArgument(const QString &profileDir);
+
+// The name of the pipe the office of a profile accepts the program on: the
+// same for every run of the program, so a later run finds the office an
+// earlier one left running.
+QString PipeNameFor(const QString &profileDir);
+
+// This user's processes that run with the profile.
+QList<qint64> ProcessesOfProfile(const QString &profileDir);
+
+// Ends every process running with the profile: asked to end first (unless
+// hard), then killed. Each process is checked to still run with the profile
+// at the moment it is signalled. Returns when none is left, or after about
+// 6 seconds.
+void EndProcessesOfProfile(const QString &profileDir, bool hard);
+
+// Removes the lock files an ended office of the profile left beside the
+// files it held open; a lock of any other office stays.
+void RemoveLocksOfProfile(const QStringList &files, const QString &profileDir);
+
+} // namespace wordproc
