@@ -665,7 +665,7 @@ private slots:
     QTest::keyClick(memo, Qt::Key_Return);
     typeText(memo, "AB");
     QCOMPARE(memo->toPlainText(), shown);
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     const QString held = row(w->currentCaseNumber()).value(0, "thdx_jtzz").toString();
     QCOMPARE(held, stored);
     QCOMPARE(gbk::byteLength(held), storedBytes);

@@ -300,7 +300,7 @@ private slots:
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
     const QString answer = "我叫张三，男，1980年05月07日出生，职务某公司\r\n仓库主管。";
     QCOMPARE(w->textEditor()->text(), "问：" + written(Q2) + "\r\n答：" + answer);
-    QCOMPARE(w->SaveTranscript("0"), QString("1"));
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(SharedConnection()
                  .query("select thnr from THXX where AJBH=?", {w->currentCaseNumber()})
                  .value(0, 0)
