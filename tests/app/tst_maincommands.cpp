@@ -92,6 +92,17 @@ QWidget *keyTarget(QMdiSubWindow *sub) {
   return focus ? focus : sub->widget();
 }
 
+// The list opened through its command, then the editor through the list's
+// 新建(&N); the editor (null when it did not come to the front).
+QWidget *editorFromList(TfrmMain &frame, QMdiSubWindow **list) {
+  *list = openChild(frame, QStringLiteral("actXWBL"));
+  if (!*list) return nullptr;
+  QTest::keyClick(keyTarget(*list), Qt::Key_N, Qt::AltModifier);
+  QWidget *editor = nullptr;
+  const bool came = QTest::qWaitFor([&] { return (editor = QApplication::activeWindow()) && editor != &frame; });
+  return came ? editor : nullptr;
+}
+
 // A widget's rectangle in the frame's coordinates.
 QRect inFrame(const QWidget *w, const TfrmMain &frame) {
   return QRect(w->mapTo(&frame, QPoint(0, 0)), w->size());
@@ -261,11 +272,9 @@ private slots:
     QFETCH(int, key);
     QFETCH(QString, button);
     FrameSession session(QSize(1366, 768));
-    QMdiSubWindow *sub = openChild(session.frame, QStringLiteral("actXWBL"));
-    QVERIFY(sub);
-    QTest::keyClick(keyTarget(sub), Qt::Key_N, Qt::AltModifier);
-    QWidget *editor = nullptr;
-    QTRY_VERIFY((editor = QApplication::activeWindow()) && editor != &session.frame);
+    QMdiSubWindow *sub = nullptr;
+    QWidget *editor = editorFromList(session.frame, &sub);
+    QVERIFY(editor);
     QCOMPARE(editor->metaObject()->className(), "TfrmXWBL");
     auto *target = editor->findChild<QAbstractButton *>(button);
     QVERIFY(target);
@@ -292,11 +301,9 @@ private slots:
     QFETCH(QString, editorButton);
     QFETCH(int, listExits);
     FrameSession session(QSize(1366, 768));
-    QMdiSubWindow *sub = openChild(session.frame, QStringLiteral("actXWBL"));
-    QVERIFY(sub);
-    QTest::keyClick(keyTarget(sub), Qt::Key_N, Qt::AltModifier);
-    QWidget *editor = nullptr;
-    QTRY_VERIFY((editor = QApplication::activeWindow()) && editor != &session.frame);
+    QMdiSubWindow *sub = nullptr;
+    QWidget *editor = editorFromList(session.frame, &sub);
+    QVERIFY(editor);
     QSignalSpy editorPressed(editor->findChild<QAbstractButton *>(editorButton), &QAbstractButton::pressed);
     QSignalSpy listExit(sub->widget()->findChild<QAbstractButton *>("Button3"), &QAbstractButton::pressed);
     // The user puts the editor aside and goes back to the list.
