@@ -12,8 +12,8 @@ packages=(
   # with them); they convert headless as well.
   poppler-utils libreoffice-calc libreoffice-writer libreoffice-dev
   # An X server of a test's own, for an office that shows its documents, and
-  # the user's click and key into such a document.
-  xvfb xdotool
+  # the user's click and key into such a document, and the window titles it keeps.
+  xvfb xdotool x11-utils
   libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav

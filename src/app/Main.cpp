@@ -2,6 +2,7 @@
 #include "ui_Main.h"
 
 #include "app/kit/AppLife.h"
+#include "app/kit/ChildWindowFrame.h"
 #include "app/kit/FeatureWindows.h"
 #include "app/kit/PubTool.h"
 #include "app/SysLogin.h"
@@ -195,6 +196,7 @@ QWidget *TfrmMain::openFeature(features::Window window) {
   QMdiSubWindow *sub = ui->mdiArea->addSubWindow(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  CarryChildWindow(sub, w);
   sub->show();
   m_features.insert(window, w);
   return w;

@@ -2,6 +2,7 @@
 #include "ui_NRCK.h"
 
 #include "app/kit/ChildPlacement.h"
+#include "app/kit/ChildWindowFrame.h"
 #include "app/kit/PubTool.h"
 #include "records/core/ContentLines.h"
 #include "app/kit/AppLife.h"
@@ -71,6 +72,7 @@ TfrmNRCK *ShowContentView(QWidget *from, const QString &recordId) {
     SetUpSubWindow(sub, Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                             Qt::WindowCloseButtonHint);
     sub->resize(617, 480);
+    CarryChildWindow(sub, view);
     CentreInMainArea(view);
     sub->show();
   } else {

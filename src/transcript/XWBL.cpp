@@ -129,6 +129,9 @@ void TfrmXWBL::createActions() {
 }
 
 void TfrmXWBL::connectHandlers() {
+  // The text is read-only only while encrypted: typing, pasting, deleting
+  // and replacing there are told why nothing happens.
+  connect(ui->SynEditor1, &TranscriptEdit::writeRefused, this, [this] { refuseWhileEncrypted(); });
   connect(ui->btnSave, &QPushButton::clicked, this, &TfrmXWBL::btnSaveClick);
   connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmXWBL::btnPrintClick);
   connect(ui->btnEXIT, &QPushButton::clicked, this, &TfrmXWBL::btnEXITClick);

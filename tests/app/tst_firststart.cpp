@@ -2,16 +2,19 @@
 // a database and a key of its own at its first start, all or nothing even
 // when the program is killed half-way, readable by the owner only; the
 // running program writes no core file, and another process of the same
-// account cannot read its memory.
+// account cannot read its memory. Started on an X server with a locale other
+// than Chinese, its window titles read back right.
 #include "app/core/Cipher.h"
 #include "app/core/SystemInfo.h"
 #include "platform/core/Database.h"
 #include "support/FileMode.h"
+#include "support/PrivateDisplay.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -199,6 +202,45 @@ private slots:
     QVERIFY2(readerExit != 0, readerSaid.constData());
     QVERIFY2(readerSaid.contains("Permission denied"), readerSaid.constData());
     QCOMPARE(fileMode(ini), 0600);
+  }
+
+  // The title the X server keeps in WM_NAME (what window lists and tools
+  // read) is the window's Chinese caption, for a user whose locale is
+  // C.UTF-8 on a system where the Chinese locale is not installed.
+  void windowTitleReadsBackAsUtf8() {
+    QTemporaryDir dir;
+    QVERIFY(layFolder(dir.path()));
+    PrivateDisplay display;
+    QVERIFY(display.ok());
+    QProcessEnvironment env = programEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("LC_ALL", "C.UTF-8");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(dir.path() + "/tarvelon", {});
+    QVERIFY(program.waitForStarted());
+    // At its first start the program shows its message box "提示".
+    auto titles = [&env] {
+      QStringList all;
+      QProcess list;
+      list.setProcessEnvironment(env);
+      list.start("xwininfo", {"-root", "-children"});
+      list.waitForFinished(10000);
+      static const QRegularExpression id(QStringLiteral("^\\s+(0x[0-9a-f]+)"), QRegularExpression::MultilineOption);
+      for (auto m = id.globalMatch(QString::fromUtf8(list.readAllStandardOutput())); m.hasNext();) {
+        QProcess prop;
+        prop.setProcessEnvironment(env);
+        prop.start("xprop", {"-id", m.next().captured(1), "WM_NAME"});
+        prop.waitForFinished(10000);
+        all << QString::fromUtf8(prop.readAllStandardOutput()).trimmed();
+      }
+      return all;
+    };
+    QStringList seen;
+    QTRY_VERIFY_WITH_TIMEOUT((seen = titles()).filter(QStringLiteral("= \"提示\"")).size() == 1, 30000);
+    QVERIFY2(seen.filter(QStringLiteral("提示")).first().startsWith("WM_NAME("), qPrintable(seen.join('\n')));
+    program.kill();
+    program.waitForFinished();
   }
 };
 

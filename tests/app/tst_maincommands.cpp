@@ -1,5 +1,7 @@
 // Every command of the main window opens its own window, in the program as
-// it is put together: child windows in the frame, dialogs run over it.
+// it is put together: child windows in the frame, dialogs run over it. Every
+// child window leaves the frame without a trace, its buttons answer their
+// access keys, and the widest ones fit a 1024 x 768 screen.
 #include "records/Register.h"
 #include "records/petition/Register.h"
 #include "support/frame/FrameSession.h"
@@ -7,12 +9,22 @@
 #include "support/gui/GuiTestCase.h"
 #include "transcript/Register.h"
 
+#include "platform/gui/MessageGate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -39,6 +51,61 @@ void clickCommand(TfrmMain &frame, QAction *action) {
     }
   }
   QFAIL(qPrintable("no button or menu entry for " + action->objectName()));
+}
+
+void registerEverything() {
+  RegisterTranscriptWindows();
+  RegisterRecordWindows();
+  RegisterPetitionWindow();
+}
+
+// Opens a child window through its command, in the frame of the program as
+// it is put together; returns its sub-window (null when it did not open).
+QMdiSubWindow *openChild(TfrmMain &frame, const QString &command) {
+  registerEverything();
+  auto *action = frame.findChild<QAction *>(command);
+  if (!action || !QTest::qWaitForWindowActive(&frame)) return nullptr;
+  clickCommand(frame, action);
+  QMdiSubWindow *sub = frame.mdiArea()->activeSubWindow();
+  return sub && sub->widget() ? sub : nullptr;
+}
+
+// Where the close box of a sub-window's caption lies, as the sub-window's
+// style draws it.
+QPoint closeBoxOf(QMdiSubWindow *sub) {
+  QStyleOptionTitleBar opt;
+  opt.initFrom(sub);
+  opt.text = sub->windowTitle();
+  opt.titleBarFlags = sub->windowFlags();
+  opt.titleBarState = sub->windowState() | Qt::WindowActive;
+  opt.state |= QStyle::State_Active;
+  opt.subControls = QStyle::SC_All;
+  const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+  opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+  return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
+}
+
+// The key goes where the window system sends it: the focused control.
+QWidget *keyTarget(QMdiSubWindow *sub) {
+  QWidget *focus = QApplication::focusWidget();
+  return focus ? focus : sub->widget();
+}
+
+// The list opened through its command, then the editor through the list's
+// 新建(&N); the editor (null when it did not come to the front).
+QWidget *editorFromList(TfrmMain &frame, QMdiSubWindow **list) {
+  *list = openChild(frame, QStringLiteral("actXWBL"));
+  if (!*list) return nullptr;
+  QTest::keyClick(keyTarget(*list), Qt::Key_N, Qt::AltModifier);
+  QWidget *editor = nullptr;
+  const bool came = QTest::qWaitFor([&] { return (editor = QApplication::activeWindow()) && editor != &frame; });
+  return came ? editor : nullptr;
+}
+
+// A widget's rectangle in the frame's coordinates.
+QRect inFrame(const QWidget *w, const TfrmMain &frame) {
+  return QRect(w->mapTo(&frame, QPoint(0, 0)), w->size());
 }
 
 } // namespace
@@ -91,6 +158,211 @@ private slots:
       QCOMPARE(session.frame.mdiArea()->subWindowList().size(), 1);
     }
     QTRY_COMPARE(shown, window);
+  }
+
+  // Whichever way the user leaves a child window, the frame keeps nothing of
+  // it, and the command opens it afresh.
+  void leavingLeavesNoFrame_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("way");  // a button's name, "Esc" or "close box"
+    const struct {
+      const char *name, *command, *exitButton;
+    } windows[] = {
+        {"询问笔录", "actXWBL", "Button3"}, {"呈请文书", "A_CQBG", "btnexit"},
+        {"模板管理", "A_MBGL", "btnExit"},  {"空白笔录", "actKBBL", "btnExit"},
+        {"法规查询", "tbFLCX", "btnExit"},  {"单位设置", "A_DWSZ", "btnCancel"},
+        {"用户管理", "A_YHGL", "TbtnExit"},
+    };
+    for (const auto &w : windows) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 退出").arg(QString::fromUtf8(w.name))))
+          << w.command << w.exitButton;
+      QTest::newRow(qPrintable(QStringLiteral("%1 Esc").arg(QString::fromUtf8(w.name)))) << w.command << "Esc";
+      QTest::newRow(qPrintable(QStringLiteral("%1 close box").arg(QString::fromUtf8(w.name))))
+          << w.command << "close box";
+    }
+  }
+  void leavingLeavesNoFrame() {
+    QFETCH(QString, command);
+    QFETCH(QString, way);
+    FrameSession session(QSize(1366, 768));
+    QMdiArea *area = session.frame.mdiArea();
+
+    for (int round = 0; round < 2; ++round) {
+      QPointer<QMdiSubWindow> sub = openChild(session.frame, command);
+      QVERIFY(sub);
+      QCOMPARE(area->subWindowList().size(), 1);
+      if (way == QLatin1String("Esc")) {
+        QTest::keyClick(keyTarget(sub), Qt::Key_Escape);
+      } else if (way == QLatin1String("close box")) {
+        const QPoint box = closeBoxOf(sub);
+        // The mouse comes from inside the window onto the box.
+        QTest::mouseMove(sub, sub->rect().center());
+        QTest::mouseMove(sub, box);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, box);
+      } else {
+        auto *button = sub->widget()->findChild<QAbstractButton *>(way);
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+      QTRY_VERIFY(!sub);
+      QCOMPARE(area->subWindowList().size(), 0);
+    }
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  // Alt and a button's underlined letter, pressed in the window the user
+  // works in, press that button, also where the frame's menu bar has a title
+  // with the same letter.
+  void accessKeysPressTheirButtons_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("after");  // 0: the window stays, 1: it closes, 2: the program ends
+    QTest::newRow("询问笔录 查询(&R)") << "actXWBL" << int(Qt::Key_R) << "btnSearch" << 0;
+    QTest::newRow("询问笔录 取消(&C)") << "actXWBL" << int(Qt::Key_C) << "btnCancel" << 0;
+    QTest::newRow("询问笔录 再次询问(&V)") << "actXWBL" << int(Qt::Key_V) << "btnViewVeh" << 0;
+    QTest::newRow("询问笔录 修改(&M)") << "actXWBL" << int(Qt::Key_M) << "Button2" << 0;
+    QTest::newRow("询问笔录 删除(&D)") << "actXWBL" << int(Qt::Key_D) << "btnDelete" << 0;
+    QTest::newRow("询问笔录 退出(&X)") << "actXWBL" << int(Qt::Key_X) << "Button3" << 1;
+    QTest::newRow("呈请文书 查询(&R)") << "A_CQBG" << int(Qt::Key_R) << "btnSearch" << 0;
+    QTest::newRow("呈请文书 取消(&C)") << "A_CQBG" << int(Qt::Key_C) << "btnCancel" << 0;
+    QTest::newRow("呈请文书 退出(&Q)") << "A_CQBG" << int(Qt::Key_Q) << "Button3" << 1;
+    QTest::newRow("单位设置 保存(&S)") << "A_DWSZ" << int(Qt::Key_S) << "btnSave" << 2;
+    QTest::newRow("单位设置 退出(&Q)") << "A_DWSZ" << int(Qt::Key_Q) << "btnCancel" << 1;
+    QTest::newRow("用户管理 增加&N") << "A_YHGL" << int(Qt::Key_N) << "TbtnAdd" << 0;
+    QTest::newRow("用户管理 修改&E") << "A_YHGL" << int(Qt::Key_E) << "TbtnEdit" << 0;
+    QTest::newRow("用户管理 删除&D") << "A_YHGL" << int(Qt::Key_D) << "TbtnDelete" << 0;
+    QTest::newRow("用户管理 退出&Q") << "A_YHGL" << int(Qt::Key_Q) << "TbtnExit" << 1;
+  }
+  void accessKeysPressTheirButtons() {
+    QFETCH(QString, command);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(int, after);
+    FrameSession session(QSize(1366, 768));
+    QPointer<QMdiSubWindow> sub = openChild(session.frame, command);
+    QVERIFY(sub);
+    auto *target = sub->widget()->findChild<QAbstractButton *>(button);
+    QVERIFY(target);
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    gate::queueAnswer(QMessageBox::No);  // a question (delete?) is declined
+    // An edit box with the focus takes no letter from the key.
+    QPointer<QLineEdit> edit = qobject_cast<QLineEdit *>(keyTarget(sub));
+    const QString typed = edit ? edit->text() : QString();
+    QTest::keyClick(keyTarget(sub), Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(clicked.size(), 1);
+    if (edit) QCOMPARE(edit->text(), typed);
+    if (after == 2) {
+      QCOMPARE(gate::last().text, QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"));
+    } else if (after == 1) {
+      QTRY_VERIFY(!sub);
+    } else {
+      QVERIFY(sub && sub->isVisible());
+    }
+  }
+
+  // The editor, opened from the list by its access key, answers its own.
+  void editorAccessKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("保存(&S)") << int(Qt::Key_S) << "btnSave";
+    QTest::newRow("退出(&X)") << int(Qt::Key_X) << "btnEXIT";
+  }
+  void editorAccessKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    FrameSession session(QSize(1366, 768));
+    QMdiSubWindow *sub = nullptr;
+    QWidget *editor = editorFromList(session.frame, &sub);
+    QVERIFY(editor);
+    QCOMPARE(editor->metaObject()->className(), "TfrmXWBL");
+    auto *target = editor->findChild<QAbstractButton *>(button);
+    QVERIFY(target);
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    gate::queueAnswer(QMessageBox::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(clicked.size(), 1);
+    QPointer<QWidget> open(editor);
+    delete open;
+  }
+
+  // With the editor open (a window of its own that the list owns), the keys
+  // pressed in the list are the list's: Alt+X is its 退出(&X), which refuses
+  // while the editor shows, and Alt+S presses nothing of the editor's.
+  void listKeepsItsKeysBesideTheEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("editorButton");
+    QTest::addColumn<int>("listExits");  // presses of the list's 退出(&X)
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << "btnEXIT" << 1;
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << "btnSave" << 0;
+  }
+  void listKeepsItsKeysBesideTheEditor() {
+    QFETCH(int, key);
+    QFETCH(QString, editorButton);
+    QFETCH(int, listExits);
+    FrameSession session(QSize(1366, 768));
+    QMdiSubWindow *sub = nullptr;
+    QWidget *editor = editorFromList(session.frame, &sub);
+    QVERIFY(editor);
+    QSignalSpy editorPressed(editor->findChild<QAbstractButton *>(editorButton), &QAbstractButton::pressed);
+    QSignalSpy listExit(sub->widget()->findChild<QAbstractButton *>("Button3"), &QAbstractButton::pressed);
+    // The user puts the editor aside and goes back to the list.
+    editor->showMinimized();
+    QVERIFY(editor->isVisible());
+    session.frame.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &session.frame);
+    sub->widget()->findChild<QWidget *>("edtAJMC")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A button shows itself pressed at once and clicks a moment later.
+    QCOMPARE(listExit.size(), listExits);
+    QCOMPARE(editorPressed.size(), 0);
+    if (listExits) QTRY_COMPARE(gate::last().text, QStringLiteral("请先关闭询问笔录窗口！"));
+    QVERIFY(sub->isVisible());
+    delete editor;
+  }
+
+  // At 1024 x 768 the two widest windows take the frame's width: every
+  // button lies inside the frame's area, the area needs no scroll bar, and
+  // the grid scrolls its own rows. At 1366 x 768 they keep their own size.
+  void widestWindowsFitTheScreen_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("size");  // the form's size; 0 wide: the area's width less the frame
+    QTest::newRow("询问笔录 1366") << "actXWBL" << QSize(1366, 768) << QSize(1252, 533);
+    QTest::newRow("呈请文书 1366") << "A_CQBG" << QSize(1366, 768) << QSize(1108, 576);
+    QTest::newRow("询问笔录 1024") << "actXWBL" << QSize(1024, 768) << QSize(0, 533);
+    QTest::newRow("呈请文书 1024") << "A_CQBG" << QSize(1024, 768) << QSize(0, 576);
+  }
+  void widestWindowsFitTheScreen() {
+    QFETCH(QString, command);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, size);
+    FrameSession session(screen);
+    QMdiSubWindow *sub = openChild(session.frame, command);
+    QVERIFY(sub);
+    QWidget *form = sub->widget();
+    QMdiArea *area = session.frame.mdiArea();
+    const QRect shown = inFrame(area->viewport(), session.frame);
+    QVERIFY(shown.right() < screen.width());
+    if (size.width() == 0) {
+      QVERIFY(form->width() < 1024);
+      // The whole width the area shows, less the sub-window's borders.
+      QCOMPARE(sub->width(), area->viewport()->width());
+    } else {
+      QCOMPARE(form->width(), size.width());
+    }
+    QCOMPARE(form->height(), size.height());
+    QVERIFY(shown.contains(inFrame(sub, session.frame)));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    const auto buttons = form->findChildren<QAbstractButton *>();
+    int seen = 0;
+    for (QAbstractButton *b : buttons) {
+      if (!b->isVisible() || b->objectName().isEmpty()) continue;
+      ++seen;
+      QVERIFY2(shown.contains(inFrame(b, session.frame)), qPrintable(b->objectName()));
+    }
+    QVERIFY(seen >= 3);
   }
 };
 

@@ -17,7 +17,12 @@
 #include "transcript/report/TranscriptReport.h"
 #include "transcript/templates/TemplatePanel.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTableView>
 #include <QPushButton>
 #include <QtTest>
@@ -194,6 +199,15 @@ private slots:
     QTest::newRow("common answer double-click") << "dbgridans";
     QTest::newRow("F1") << "F1";
     QTest::newRow("F2") << "F2";
+    QTest::newRow("a typed letter") << "key a";
+    QTest::newRow("Chinese through the input method") << "input 你好";
+    QTest::newRow("Return") << "key Return";
+    QTest::newRow("Backspace") << "key Backspace";
+    QTest::newRow("Delete") << "key Delete";
+    QTest::newRow("Ctrl+V") << "key Ctrl+V";
+    QTest::newRow("paste on the tool bar") << "tbPaste";
+    QTest::newRow("delete on the tool bar") << "tbDelete";
+    QTest::newRow("replace") << "replace";
   }
   void writingRefusedWhileEncrypted() {
     QFETCH(QString, command);
@@ -220,8 +234,29 @@ private slots:
     } else {
       w->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(w));
-      w->textEditor()->setFocus();
-      QTest::keyClick(w->textEditor(), command == "F1" ? Qt::Key_F1 : Qt::Key_F2);
+      TranscriptEdit *ed = w->textEditor();
+      ed->setFocus();
+      QApplication::clipboard()->setText(QStringLiteral("粘贴的内容"));
+      if (command == "key a") {
+        QTest::keyClick(ed, Qt::Key_A);
+      } else if (command == "input 你好") {
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("你好"));
+        QApplication::sendEvent(ed, &typed);
+      } else if (command.startsWith("key ")) {
+        QTest::keySequence(ed, QKeySequence(command.mid(4)));
+      } else if (command.startsWith("tb")) {
+        QTest::mouseClick(child<QToolButton>(w, command.toLatin1().constData()), Qt::LeftButton);
+      } else if (command == "replace") {
+        // Should a dialog come up after all, "*" is replaced everywhere.
+        whenModal([](QWidget *dialog) {
+          if (auto *combo = dialog->findChild<QComboBox *>("cmbSearchText")) combo->setCurrentText("*");
+          if (auto *b = dialog->findChild<QPushButton *>("btnReplaceAll")) b->click();
+        }, 2000);
+        QTest::keyClick(ed, Qt::Key_R, Qt::ControlModifier);
+      } else {
+        QTest::keyClick(ed, command == "F1" ? Qt::Key_F1 : Qt::Key_F2);
+      }
     }
     QCOMPARE(gate::shown().size(), 1);
     QCOMPARE(gate::last().text, QString("询问内容已加密，不能写入。请先点击“解密”解开内容。"));

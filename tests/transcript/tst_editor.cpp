@@ -639,6 +639,38 @@ private slots:
     }
   }
 
+  // A line break in a box of several lines is stored as CR LF and counts its
+  // two bytes: what the box takes is what the row holds, within the limit.
+  void memoLineBreakCountsTwoBytes_data() {
+    QTest::addColumn<int>("before");  // Chinese characters typed before Return
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("storedBytes");
+    const QString c48(48, QChar(0x5BB6)), c49(49, QChar(0x5BB6)), c50(50, QChar(0x5BB6));
+    QTest::newRow("48, Return, AB: all fits") << 48 << c48 + "\nAB" << c48 + "\r\nAB" << 100;
+    QTest::newRow("49, Return, AB: the break fills it") << 49 << c49 + "\n" << c49 << 98;
+    QTest::newRow("50, Return, AB: nothing more") << 50 << c50 << c50 << 100;
+  }
+  void memoLineBreakCountsTwoBytes() {
+    QFETCH(int, before);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(int, storedBytes);
+    TfrmXWBL *w = open(OpenMode::New);
+    child<QLineEdit>(w, "edtAJMC")->setText("换行案");
+    child<QLineEdit>(w, "edtXM")->setText("张三");
+    auto *memo = child<QPlainTextEdit>(w, "mJTZZ");
+    memo->setFocus();
+    typeText(memo, QString(before, QChar(0x5BB6)));
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, "AB");
+    QCOMPARE(memo->toPlainText(), shown);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
+    const QString held = row(w->currentCaseNumber()).value(0, "thdx_jtzz").toString();
+    QCOMPARE(held, stored);
+    QCOMPARE(gbk::byteLength(held), storedBytes);
+  }
+
   // ---- look ------------------------------------------------------------------------------
 
   void lookIsRememberedInDocInfo() {

@@ -85,6 +85,17 @@ private:
   }
   QTableView *questions(TfrmXWBL *w) { return child<QTableView>(w, "dbgrid"); }
   TfrmXWBLDA *popup(TfrmXWBL *w) { return w->templatePanel()->answerPopup(); }
+  // An editor in front, the first test question inserted and its answers offered.
+  TfrmXWBL *withAnswerPopup() {
+    TfrmXWBL *w = open();
+    w->activateWindow();
+    // An editor that never came to the front shows no popup: its test fails there.
+    if (QTest::qWaitForWindowActive(w)) {
+      chooseType(w, "测试类");
+      doubleClickRow(questions(w), 0);
+    }
+    return w;
+  }
 
 protected:
   void setUp() override {
@@ -265,6 +276,38 @@ private slots:
     QVERIFY(w->textEditor()->text().endsWith("问：" + Q3 + "\r\n答："));
   }
 
+  // A box of two lines goes into the text with the text's own CR LF break,
+  // as the user saw it in the box, and is stored so.
+  void sentenceLineBreakIsCrLf() {
+    TfrmXWBL *w = open();
+    chooseType(w, "测试类");
+    child<QLineEdit>(w, "edtAJMC")->setText("换行案");
+    child<QLineEdit>(w, "edtXM")->setText("张三");
+    child<QComboBox>(w, "cmbXB")->setCurrentText("男");
+    child<QDateTimeEdit>(w, "dtCSRQ")->setDate(QDate(1980, 5, 7));
+    child<QComboBox>(w, "cmbMZ")->setEditText("");
+    child<QComboBox>(w, "cmbXL")->setEditText("");
+    auto *zw = child<QPlainTextEdit>(w, "mZW");
+    zw->setFocus();
+    typeText(zw, "某公司");
+    QTest::keyClick(zw, Qt::Key_Return);
+    typeText(zw, "仓库主管");
+    doubleClickRow(questions(w), 1);
+    QVERIFY(popup(w));
+    auto *list = child<QListWidget>(popup(w), "myListbox");
+    const QRect entry = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    const QString answer = "我叫张三，男，1980年05月07日出生，职务某公司\r\n仓库主管。";
+    QCOMPARE(w->textEditor()->text(), "问：" + written(Q2) + "\r\n答：" + answer);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(SharedConnection()
+                 .query("select thnr from THXX where AJBH=?", {w->currentCaseNumber()})
+                 .value(0, 0)
+                 .toString(),
+             "问：" + written(Q2) + "\r\n答：" + answer);
+  }
+
   // F1 and F2 close the popup first and start their line after the answer
   // line; Escape in the text or a click into the text close it and write nothing.
   void keysAfterAPopup_data() {
@@ -278,11 +321,7 @@ private slots:
   void keysAfterAPopup() {
     QFETCH(int, key);
     QFETCH(QString, added);
-    TfrmXWBL *w = open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    chooseType(w, "测试类");
-    doubleClickRow(questions(w), 0);
+    TfrmXWBL *w = withAnswerPopup();
     QVERIFY(popup(w));
     TranscriptEdit *ed = w->textEditor();
     if (key)
@@ -291,6 +330,32 @@ private slots:
       QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, QPoint(ed->viewport()->width() / 2, 3));
     QVERIFY(!popup(w));
     QCOMPARE(ed->text(), "问：" + written(Q1) + "\r\n答：" + added);
+  }
+
+  // The popup belongs to the text: going on in another field of the editor
+  // closes it, and Escape there closes nothing else.
+  void popupClosesWhenTheTextIsLeft_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("click into 曾用名") << "edtCYM" << false;
+    QTest::newRow("click into 曾用名, Escape") << "edtCYM" << true;
+    QTest::newRow("click into the common answers") << "dbgridans" << false;
+  }
+  void popupClosesWhenTheTextIsLeft() {
+    QFETCH(QString, field);
+    QFETCH(bool, escape);
+    TfrmXWBL *w = withAnswerPopup();
+    QVERIFY(popup(w));
+    auto *target = w->findChild<QWidget *>(field);
+    QVERIFY(target);
+    QWidget *clicked = qobject_cast<QAbstractScrollArea *>(target)
+                           ? static_cast<QAbstractScrollArea *>(target)->viewport() : target;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (escape) QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!popup(w));
+    QCOMPARE(w->textEditor()->text(), "问：" + written(Q1) + "\r\n答：");
+    if (auto *edit = qobject_cast<QLineEdit *>(target)) QCOMPARE(edit->text(), QString());
   }
 
   // The popup opens right under the caret's line, inside the main window's

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace {
 
 struct SavedVariable {
@@ -46,4 +48,10 @@ void UseChineseLocale() {
   else
     qunsetenv("LC_ALL");
   saved.prepared = false;
+  // The application object set the C library's locale from the environment
+  // as it stood: Chinese (China), which on most systems is not installed and
+  // leaves the 7-bit "C" locale, in which the window titles the X server
+  // keeps for other programs come out garbled. The C library follows the
+  // user's own settings instead.
+  std::setlocale(LC_ALL, "");
 }

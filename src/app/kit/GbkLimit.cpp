@@ -22,26 +22,38 @@ int limitOf(const QObject *o) { return o->property(LimitProperty).toInt(); }
 // longer (a stored value) stays whole, and typing may not lengthen it further.
 int allowedBytes(const QObject *o) { return qMax(limitOf(o), o->property(BytesProperty).toInt()); }
 
+using ByteCount = int (*)(const QString &);
+
+// A box of several lines is stored with CR LF line breaks, so each break
+// counts the two bytes it takes in the stored text.
+int memoBytes(const QString &text) { return gbk::byteLength(text) + int(text.count(QLatin1Char('\n'))); }
+
 // Keeps the length before the latest change: each change moves "now" to "before".
 void trackLength(QObject *o, const QString &text) {
   o->setProperty(BytesProperty, o->property("gbkBytesNow").toInt());
-  o->setProperty("gbkBytesNow", gbk::byteLength(text));
+  o->setProperty("gbkBytesNow", memoBytes(text));
 }
 
 // How many QChars to take out just before `cursor` so that text fits in
 // maxBytes. Typed or pasted text ends at the cursor, so this cuts the end of
 // what was just put in and keeps everything that was there before, as an
 // edit control with a length limit does. Whole characters only.
-qsizetype excessBeforeCursor(const QString &text, qsizetype cursor, int maxBytes) {
-  int over = gbk::byteLength(text) - maxBytes;
+qsizetype excessBeforeCursor(const QString &text, qsizetype cursor, int maxBytes,
+                             ByteCount bytes = gbk::byteLength) {
+  int over = bytes(text) - maxBytes;
   qsizetype at = cursor;
   while (over > 0 && at > 0) {
     qsizetype span = 1;
     if (at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate()) span = 2;
-    over -= gbk::byteLength(text.mid(at - span, span));
+    over -= bytes(text.mid(at - span, span));
     at -= span;
   }
   return cursor - at;
+}
+
+// The longest start of text that fits in maxBytes, whole characters only.
+qsizetype fittingPrefix(const QString &text, int maxBytes, ByteCount bytes) {
+  return text.size() - excessBeforeCursor(text, text.size(), maxBytes, bytes);
 }
 
 void limitLineEdit(QLineEdit *edit) {
@@ -81,11 +93,11 @@ template <class Memo> void limitMemo(Memo *memo) {
     // switched off; the user's typing, pasting and dropping with it on.
     if (limitOf(memo) <= 0 || !memo->document()->isUndoRedoEnabled()) return;
     const int maxBytes = allowedBytes(memo);
-    if (gbk::byteLength(text) <= maxBytes) return;
+    if (memoBytes(text) <= maxBytes) return;
     *busy = true;
     QTextCursor cursor = memo->textCursor();
     const qsizetype pos = qMin<qsizetype>(cursor.position(), text.size());
-    const qsizetype cut = excessBeforeCursor(text, pos, maxBytes);
+    const qsizetype cut = excessBeforeCursor(text, pos, maxBytes, memoBytes);
     cursor.beginEditBlock();
     cursor.setPosition(static_cast<int>(pos - cut));
     cursor.setPosition(static_cast<int>(pos), QTextCursor::KeepAnchor);
@@ -93,8 +105,8 @@ template <class Memo> void limitMemo(Memo *memo) {
     // Text after the cursor alone may still be too long (set by the
     // program): then the end goes.
     const QString rest = memo->toPlainText();
-    if (gbk::byteLength(rest) > maxBytes) {
-      const qsizetype keep = gbk::truncateToBytes(rest, maxBytes).size();
+    if (memoBytes(rest) > maxBytes) {
+      const qsizetype keep = fittingPrefix(rest, maxBytes, memoBytes);
       QTextCursor tail(memo->document());
       tail.setPosition(static_cast<int>(keep));
       tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

@@ -51,5 +51,6 @@ void SetFormTopMost(QWidget *window, bool on);
 // folder "Exports" (created when missing). dialog may be null.
 void ExportGridToXls(QTableView *grid, QFileDialog *dialog);
 
-// Byte limit of an edit control in GBK bytes (a Chinese character counts two).
+// Byte limit of an edit control in GBK bytes (a Chinese character counts two;
+// in a box of several lines a line break counts two, as it is stored CR LF).
 void SetGbkMaxLength(QWidget *edit, int maxBytes);

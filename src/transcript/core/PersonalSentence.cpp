@@ -13,7 +13,9 @@ QString PersonalSentence(const TranscriptRecord &t) {
   QString s = QStringLiteral("我叫") + TrimText(t.thdx_xm);
   auto optional = [&s](const QString &before, const QString &field, const QString &after = {}) {
     QString v = TrimText(field);
+    // Every line break of the text is CR LF; a box of several lines may hand a bare LF.
     v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    v.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     if (!v.isEmpty()) s += before + v + after;
   };
   optional(QStringLiteral("，曾用名"), t.thdx_cym);

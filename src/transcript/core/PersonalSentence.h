@@ -11,7 +11,8 @@ bool AsksForParticulars(const QString &question);
 
 // "我叫<name>，曾用名…，<sex>，yyyy年MM月dd日出生，…。" from the transcript's
 // particulars: every field trimmed, a box of several lines with its lines
-// joined by "\n"; an empty optional field leaves its piece out.
+// joined by CR LF, as every line break of the transcript text; an empty
+// optional field leaves its piece out.
 QString PersonalSentence(const TranscriptRecord &transcript);
 
 // The entries offered under a just inserted question: the sentence for a

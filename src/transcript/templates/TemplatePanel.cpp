@@ -10,7 +10,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -75,6 +75,15 @@ TemplatePanel::TemplatePanel(const TemplateControls &controls,
       m_writeRefused(std::move(writeRefused)) {
   m_c.editor->installEventFilter(this);
   m_c.editor->viewport()->installEventFilter(this);
+  // Escape is seen wherever in the editor window the focus is, before the
+  // focused control takes it.
+  qApp->installEventFilter(this);
+  // The popup belongs to the text: once the user goes on in another field
+  // it would only float over the text.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    if (m_popup && old == m_c.editor && now && now != m_c.editor && now->window() == m_c.editor->window())
+      CloseAnswerPopup();
+  });
   connect(m_c.chooseButton, &QPushButton::clicked, this, &TemplatePanel::btnAskClick);
   connect(m_c.applyButton, &QPushButton::clicked, this, &TemplatePanel::btnsltClick);
   connect(m_c.questionGrid, &QTableView::doubleClicked, this, &TemplatePanel::dbgridDblClick);
@@ -207,12 +216,12 @@ void TemplatePanel::offerAnswers(const QString &questionRow) {
   m_popup->showAt(AnswerPopupPosition(caretLine, area));
 }
 
-// While the popup is open, Escape in the text closes it, and so does a click
-// into the text (the click then places the caret as usual).
+// While the popup is open, Escape anywhere in the editor window closes it,
+// and so does a click into the text (the click then places the caret as usual).
 bool TemplatePanel::eventFilter(QObject *watched, QEvent *event) {
   if (m_popup) {
-    if (watched == m_c.editor && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched == QApplication::focusWidget() && static_cast<QWidget *>(watched)->window() == m_c.editor->window()) {
       CloseAnswerPopup();
       return true;
     }

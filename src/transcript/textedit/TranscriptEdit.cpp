@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -131,11 +132,19 @@ void TranscriptEdit::createActions() {
 
   connect(m_actions[ActUndo], &QAction::triggered, this, &QsciScintilla::undo);
   connect(m_actions[ActRedo], &QAction::triggered, this, &QsciScintilla::redo);
-  connect(m_actions[ActCut], &QAction::triggered, this, &QsciScintilla::cut);
-  connect(m_actions[ActCutAppend], &QAction::triggered, this, &TranscriptEdit::cutAppend);
+  connect(m_actions[ActCut], &QAction::triggered, this, [this] {
+    if (!refuseWrite()) cut();
+  });
+  connect(m_actions[ActCutAppend], &QAction::triggered, this, [this] {
+    if (!refuseWrite()) cutAppend();
+  });
   connect(m_actions[ActCopy], &QAction::triggered, this, &QsciScintilla::copy);
-  connect(m_actions[ActPaste], &QAction::triggered, this, &QsciScintilla::paste);
-  connect(m_actions[ActDelete], &QAction::triggered, this, &TranscriptEdit::deleteForward);
+  connect(m_actions[ActPaste], &QAction::triggered, this, [this] {
+    if (!refuseWrite()) paste();
+  });
+  connect(m_actions[ActDelete], &QAction::triggered, this, [this] {
+    if (!refuseWrite()) deleteForward();
+  });
   connect(m_actions[ActSelectAll], &QAction::triggered, this, [this] { selectAll(true); });
   connect(m_actions[ActFind], &QAction::triggered, this, &TranscriptEdit::showFindDialog);
   connect(m_actions[ActFindNext], &QAction::triggered, this, &TranscriptEdit::findNextAgain);
@@ -242,10 +251,36 @@ bool TranscriptEdit::event(QEvent *e) {
   return QsciScintilla::event(e);
 }
 
+namespace {
+
+// A key that would change the text of an editable control: a typed
+// character, a line break, a deletion, a paste or a cut.
+bool changesText(const QKeyEvent *e) {
+  switch (e->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Backspace:
+  case Qt::Key_Delete:
+    return !(e->modifiers() & Qt::AltModifier);
+  default:
+    break;
+  }
+  if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) return true;
+  const QString text = e->text();
+  return !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 // Key compression can hand over several typed characters in one event, which
 // Scintilla takes for a single character (and fails on), and a character
 // outside the basic plane would be dropped: such text is inserted as typed.
 void TranscriptEdit::keyPressEvent(QKeyEvent *e) {
+  if (isReadOnly() && changesText(e)) {
+    refuseWrite();
+    e->accept();
+    return;
+  }
   const QString text = e->text();
   const QList<uint> chars = text.toUcs4();
   const bool several = chars.size() > 1 || (chars.size() == 1 && chars[0] > 0xFFFF);
@@ -256,6 +291,22 @@ void TranscriptEdit::keyPressEvent(QKeyEvent *e) {
     return;
   }
   QsciScintilla::keyPressEvent(e);
+}
+
+// Text the input method hands over (Chinese typed through it) is typing too.
+void TranscriptEdit::inputMethodEvent(QInputMethodEvent *e) {
+  if (isReadOnly() && !e->commitString().isEmpty()) {
+    refuseWrite();
+    e->accept();
+    return;
+  }
+  QsciScintilla::inputMethodEvent(e);
+}
+
+bool TranscriptEdit::refuseWrite() {
+  if (!isReadOnly()) return false;
+  emit writeRefused();
+  return true;
 }
 
 // ---- question and answer lines -------------------------------------------------
@@ -664,6 +715,7 @@ void TranscriptEdit::findNextAgain() {
 }
 
 void TranscriptEdit::showReplaceDialog() {
+  if (refuseWrite()) return;
   ReplaceDialog dialog(this);
   SearchOptions o = m_lastReplace;
   const QString selected = selectedText();
@@ -687,6 +739,7 @@ void TranscriptEdit::showReplaceDialog() {
 }
 
 void TranscriptEdit::replaceNextAgain() {
+  if (refuseWrite()) return;
   if (!m_haveReplace) {
     showReplaceDialog();
     return;

@@ -147,11 +147,16 @@ public:
 
 signals:
   void dividersChanged(bool on);
+  // The user tried to change the text while it is read-only: typing, a line
+  // break, a deletion, a paste, a cut or a replace. Once for each attempt;
+  // the window says why the text takes nothing.
+  void writeRefused();
   void colouringChanged(bool on);
 
 protected:
   bool event(QEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
+  void inputMethodEvent(QInputMethodEvent *e) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
@@ -166,6 +171,8 @@ private:
                    long &foundEnd) const;
   bool selectionMatches(const SearchOptions &options) const;
   bool reportSearch(bool found, const QString &text);
+  // True (and writeRefused told) while the text is read-only.
+  bool refuseWrite();
 
   QAction *m_actions[ActCount] = {};
   QAction *m_goBookmark[10] = {};

@@ -28,7 +28,7 @@ TranscriptRecord fullParticulars() {
   p.thdx_xl = "高中";
   p.thdx_jg = "江苏南京";
   p.thdx_sfzm = "320102198005070011";
-  p.thdx_zw = "某公司\r\n仓库主管";  // stored with CR LF, shown with one break
+  p.thdx_zw = "某公司\r\n仓库主管";  // stored with CR LF
   p.thdx_jtzz = "南京市玄武区";
   p.thdx_lxfs = "13900000000";
   return p;
@@ -155,15 +155,15 @@ private slots:
     QTest::newRow("all filled")
         << ""
         << "我叫张三，曾用名张小三，男，1980年05月07日出生，汉族，高中文化程度，江苏南京人，"
-           "身份证号320102198005070011，职务某公司\n仓库主管，家住南京市玄武区，联系方式13900000000。";
+           "身份证号320102198005070011，职务某公司\r\n仓库主管，家住南京市玄武区，联系方式13900000000。";
     const char *const all = "我叫张三，曾用名张小三，男，1980年05月07日出生，汉族，高中文化程度，江苏南京人，"
-                            "身份证号320102198005070011，职务某公司\n仓库主管，家住南京市玄武区，联系方式13900000000。";
+                            "身份证号320102198005070011，职务某公司\r\n仓库主管，家住南京市玄武区，联系方式13900000000。";
     const struct {
       const char *field, *piece;
     } pieces[] = {{"thdx_cym", "，曾用名张小三"}, {"thdx_xb", "，男"},
                   {"thdx_mz", "，汉族"},        {"thdx_xl", "，高中文化程度"},
                   {"thdx_jg", "，江苏南京人"},  {"thdx_sfzm", "，身份证号320102198005070011"},
-                  {"thdx_zw", "，职务某公司\n仓库主管"}, {"thdx_jtzz", "，家住南京市玄武区"},
+                  {"thdx_zw", "，职务某公司\r\n仓库主管"}, {"thdx_jtzz", "，家住南京市玄武区"},
                   {"thdx_lxfs", "，联系方式13900000000"}};
     for (const auto &p : pieces)
       QTest::newRow(p.field) << p.field << QString::fromUtf8(all).remove(QString::fromUtf8(p.piece));
