@@ -7,6 +7,8 @@
 #include <QLibrary>
 #include <QStandardPaths>
 
+#include <csignal>
+
 namespace wordproc {
 
 QString WriterPluginFile(const QString &pluginDir) {
@@ -21,6 +23,11 @@ bool officeInstalled(const OfficeSettings &settings) {
          QFileInfo::exists(settings.programDir + QStringLiteral("/libswlo.so"));
 }
 
+// The bridge talks to the office through a socket. An office that ends (or
+// is ended) while a call writes to it must give that call an error, not end
+// the program with SIGPIPE and the user's unsaved text with it.
+void keepBrokenPipesFromEndingTheProgram() { std::signal(SIGPIPE, SIG_IGN); }
+
 } // namespace
 
 std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &settings) {
@@ -32,6 +39,7 @@ std::unique_ptr<LibreOfficeWriter> LoadLibreOfficeWriter(const OfficeSettings &s
       throw Error(QStringLiteral("未找到LibreOffice Writer的接口组件%1，%2！").arg(file, InstallOfficeHint()));
     throw Error(QStringLiteral("程序文件夹中缺少LibreOffice Writer的接口组件%1，请重新安装本程序！").arg(file));
   }
+  keepBrokenPipesFromEndingTheProgram();
   QLibrary plugin(file);
   // The office's libraries do not survive being unloaded; the plugin stays.
   plugin.setLoadHints(QLibrary::PreventUnloadHint);

@@ -96,6 +96,7 @@ private slots:
   void missingTemplate();
   void missingOffice();
   void restartsAfterOfficeWentAway();
+  void brokenPipeIsAnError();
   void controlCharacters_data();
   void controlCharacters();
   void formFeedBeginsNewPage();
@@ -365,6 +366,21 @@ void TestWordProc::damagedTemplateRefused() {
     QVERIFY2(e.message().contains(QDir::toNativeSeparators(tpl)), qPrintable(e.message()));
   }
   QVERIFY(!QFile::exists(job.targetPath));
+}
+
+// The writer is loaded (initTestCase): a write into a pipe whose reader went
+// away, as the bridge's to an office that ended, is an error the call sees,
+// not SIGPIPE ending the program.
+void TestWordProc::brokenPipeIsAnError() {
+  int fds[2];
+  QCOMPARE(::pipe(fds), 0);
+  ::close(fds[0]);
+  errno = 0;
+  const ssize_t written = ::write(fds[1], "x", 1);
+  const int error = errno;
+  ::close(fds[1]);
+  QCOMPARE(written, ssize_t(-1));
+  QCOMPARE(error, EPIPE);
 }
 
 // An office that shows the documents it writes refuses to write over one it

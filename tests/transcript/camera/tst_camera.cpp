@@ -355,7 +355,13 @@ private slots:
     const qint64 before = residentBytes();
     QThread::msleep(2000);
     const qint64 grown = residentBytes() - before;
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back in quarantine: there the
+    // growth says nothing about what the window keeps.
     QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QString::number(grown)));
+#else
+    Q_UNUSED(grown);
+#endif
     PaintCounter painted(view());
     QTest::qWait(1000);
     QVERIFY2(painted.clock.perSecond().value(0) >= 10, qPrintable(QString::number(painted.clock.perSecond().value(0))));
