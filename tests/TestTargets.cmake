@@ -1,5 +1,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/NotSanitized.cmake)
 
+# Test programs that hold recorded pictures and sound against the clock: they
+# run alone, so that the other tests (an office starting, a sanitized build's
+# slower code) do not take the processor from the recording they measure.
+set(tarvelon_real_time tst_video tst_camera tst_speech)
+
 # tarvelon_test(name lib...): one test program from name.cpp in the calling
 # folder, run offscreen by CTest.
 function(tarvelon_test name)
@@ -9,6 +14,9 @@ function(tarvelon_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
+  if(name IN_LIST tarvelon_real_time)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
   if(TARVELON_SANITIZE AND name IN_LIST tarvelon_not_sanitized)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)
   endif()

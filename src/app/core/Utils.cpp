@@ -74,13 +74,6 @@ bool IsDoubleByteChar(const QString &text) {
   return lead >= 0x81 && lead <= 0xFE;
 }
 
-QString OneLine(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  for (const QChar breakChar : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
-    text.replace(breakChar, QLatin1Char(' '));
-  return text;
-}
-
 QStringList TextLines(const QString &text) {
   if (text.isEmpty()) return {};
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

@@ -17,7 +17,3 @@ bool IsDoubleByteChar(const QString &text);
 // A text's lines, split at CR LF, CR or LF, each without its break; a break at
 // the very end starts no further line, and an empty text has no lines.
 QStringList TextLines(const QString &text);
-// A particular typed on several lines, as one line: each line break (CR LF,
-// CR, LF, U+2028, U+2029) becomes a blank, as the print and the documents
-// show it.
-QString OneLine(QString text);

@@ -82,8 +82,9 @@ void CarryChildWindow(QMdiSubWindow *sub, QWidget *form) {
   // A form that closes itself rather than its sub-window would leave an
   // empty frame behind: the frame goes with it. The sub-window may be in its
   // own destruction already (its close box), where a deferred delete is
-  // dropped with it.
-  QPointer<QMdiSubWindow> guard(sub);
+  // dropped with it; by then it is no more than a QObject, so it is held as
+  // one.
+  QPointer<QObject> guard(sub);
   QObject::connect(form, &QObject::destroyed, [guard] {
     if (guard) guard->deleteLater();
   });

@@ -1,6 +1,6 @@
 #include "platform/report/BodyLayout.h"
 
-#include "platform/report/PrintableText.h"
+#include "platform/core/PrintableText.h"
 #include "platform/report/ReportFonts.h"
 
 #include <QPainter>
@@ -24,7 +24,7 @@ BodyLayout::BodyLayout(const QVector<BodyParagraph> &paragraphs, const BodyStyle
 
   for (int p = 0; p < paragraphs.size(); ++p) {
     const BodyParagraph &para = paragraphs.at(p);
-    auto layout = std::make_unique<QTextLayout>(BodyParagraphText(para.text), font);
+    auto layout = std::make_unique<QTextLayout>(printable::BodyParagraphText(para.text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(ptToUnits(TabStopPt));

@@ -2,7 +2,7 @@
 
 #include "app/core/SysShare.h"
 #include "app/core/SystemInfo.h"
-#include "app/core/Utils.h"
+#include "platform/core/PrintableText.h"
 #include "transcript/core/BirthDate.h"
 
 namespace docplan {
@@ -25,7 +25,7 @@ QString birthDateText(const QString &stored) {
 
 void addTag(QVector<wordproc::Replacement> &out, const QString &tag, const QString &value) {
   // A value typed on several lines fills its one gap of the form.
-  const QString shown = OneLine(value);
+  const QString shown = printable::OneLineText(value);
   out.append({QLatin1Char('<') + tag + QLatin1Char('>'), shown});
   out.append({tag, shown});
 }

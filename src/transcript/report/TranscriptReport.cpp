@@ -3,6 +3,7 @@
 #include "app/core/Numerals.h"
 #include "app/core/SysShare.h"
 #include "app/core/Utils.h"
+#include "platform/core/PrintableText.h"
 #include "transcript/core/BirthDate.h"
 #include "transcript/core/FontSizes.h"
 #include "transcript/core/TranscriptFields.h"
@@ -10,7 +11,6 @@
 #include "transcript/report/TranscriptForm.h"
 
 #include "platform/report/BodyLayout.h"
-#include "platform/report/PrintableText.h"
 
 using namespace report;
 using namespace transcript_form;
@@ -93,7 +93,7 @@ TitleTexts titleTexts(const TranscriptPrintRecord &r, const PrintSettings &s) {
     default:
       // A particular typed on several lines prints on its one line, each
       // line break (and tab) a blank; shrink-to-fit then fits the whole.
-      t.values.insert(key, OneLineText(stored));
+      t.values.insert(key, printable::OneLineText(stored));
     }
   }
   return t;
@@ -110,7 +110,7 @@ FlowDocument flowOf(const Variant v, const TitleTexts &title, const QVector<Body
     fp.firstLineIndentPt = -p.format.hangingIndentPt;
     fp.rightIndentPt = p.format.rightIndentPt;
     fp.minLineSpacingPt = MinLineSpacingPt;
-    fp.runs << FlowRun{BodyParagraphText(p.text), bodyStyle, false};
+    fp.runs << FlowRun{printable::BodyParagraphText(p.text), bodyStyle, false};
     flow.paragraphs << fp;
   }
   return flow;

@@ -81,7 +81,7 @@ TemplatePanel::TemplatePanel(const TemplateControls &controls,
   // The popup belongs to the text: once the user goes on in another field
   // it would only float over the text.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-    if (m_popup && old == m_c.editor && now && now != m_c.editor && now->window() == m_c.editor->window())
+    if (!m_popup.isNull() && old == m_c.editor && now && now != m_c.editor && now->window() == m_c.editor->window())
       CloseAnswerPopup();
   });
   connect(m_c.chooseButton, &QPushButton::clicked, this, &TemplatePanel::btnAskClick);
@@ -219,7 +219,9 @@ void TemplatePanel::offerAnswers(const QString &questionRow) {
 // While the popup is open, Escape anywhere in the editor window closes it,
 // and so does a click into the text (the click then places the caret as usual).
 bool TemplatePanel::eventFilter(QObject *watched, QEvent *event) {
-  if (m_popup) {
+  // isNull(), not the pointer: the popup's own last events come while it is
+  // being destroyed, when it is no longer a TfrmXWBLDA.
+  if (!m_popup.isNull()) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         watched == QApplication::focusWidget() && static_cast<QWidget *>(watched)->window() == m_c.editor->window()) {
       CloseAnswerPopup();

@@ -1,6 +1,6 @@
-#include "platform/report/PrintableText.h"
+#include "platform/core/PrintableText.h"
 
-namespace report {
+namespace printable {
 
 namespace {
 
@@ -40,4 +40,4 @@ QString OneLineText(const QString &text) {
   return replaceControls(text, QLatin1Char(' '), QLatin1Char(' '));
 }
 
-} // namespace report
+} // namespace printable

@@ -1,11 +1,11 @@
 #pragma once
-// Control characters in printed text. No face has a glyph for them, so a
-// pasted one would print as a box: line breaks of every kind break the line,
+// Control characters in text that is printed or put into a document. No face
+// has a glyph for them, so a pasted one would print as a box: line breaks of every kind break the line,
 // a tab stays for the layout's tab stops (or becomes a blank on one line),
 // and every other control character is left out.
 #include <QString>
 
-namespace report {
+namespace printable {
 
 // A body paragraph as the body layout takes it: CR LF, CR, LF, vertical tab
 // and the Unicode line and paragraph separators become a forced line break
@@ -16,4 +16,4 @@ QString BodyParagraphText(const QString &text);
 // blank; other controls are dropped.
 QString OneLineText(const QString &text);
 
-} // namespace report
+} // namespace printable
