@@ -82,15 +82,23 @@ private slots:
     QString error;
     QVERIFY2(capture.startPreview(&error), qPrintable(error));
     QTest::qWait(300);
+    // The file holds what came between the start's return and the call to
+    // stop; a start slowed by a busy machine shifts both ends alike.
+    QElapsedTimer startTook;
+    startTook.start();
+    QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+    QVERIFY2(startTook.elapsed() < 2000, qPrintable(QString::number(startTook.elapsed())));
     QElapsedTimer length;
     length.start();
-    QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
     shown.restart();
     QVERIFY(capture.recording());
     QTest::qWait(milliseconds);
     const QVector<int> perSecond = shown.perSecond();
-    QVERIFY2(capture.stopRecording(&error), qPrintable(error));
     const double seconds = length.elapsed() / 1000.0;
+    QElapsedTimer stopTook;
+    stopTook.start();
+    QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+    QVERIFY2(stopTook.elapsed() < 2000, qPrintable(QString::number(stopTook.elapsed())));
     QVERIFY(!capture.recording());
     QVERIFY(capture.previewing());
 
