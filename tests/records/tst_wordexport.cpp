@@ -14,6 +14,7 @@
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
+#include "support/UsersOffice.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
@@ -64,6 +65,15 @@ class TestWordExport : public GuiTestCase {
     QStringList texts;
     for (const auto &p : m_office->readParagraphs(file)) texts << p.text;
     return texts;
+  }
+  // The transcript's text in a written document (after the template's
+  // eleven paragraphs); a document that cannot be read fails the row.
+  QStringList bodyOf(const QString &file) {
+    try {
+      return paragraphsOf(file).mid(11);
+    } catch (const wordproc::Error &e) {
+      return {QStringLiteral("unreadable: ") + e.message()};
+    }
   }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
@@ -378,6 +388,60 @@ private slots:
       QVERIFY(w && w->isVisible());
     }
     QFile::remove(lock);
+  }
+
+  // A document the user opened in an office of their own, started from a
+  // shell: without naming a profile, that office keeps it below its
+  // XDG_CONFIG_HOME, or below its HOME; or it names its profile through a
+  // variable of its environment. While it runs, the export names the holder
+  // and leaves every byte of the file; once it is killed, its lock is stale
+  // and the export writes the file.
+  void targetOpenInUsersOwnOffice_data() {
+    QTest::addColumn<QString>("variable");  // set to a folder of the row's own ("%1")
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList();
+    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList();
+    QTest::newRow("profile named through a variable")
+        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"};
+  }
+  void targetOpenInUsersOwnOffice() {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_CONFIG_HOME");
+    env.insert(variable, value.arg(folder.path()));
+    const QString lock = m_tf->path("导出文件/.~lock.out.doc#");
+    const auto removeLock = qScopeGuard([&lock] { QFile::remove(lock); });
+    QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), m_answer));
+    UsersOffice users(m_answer, env, arguments);
+    QVERIFY(users.started());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    QFile target(m_answer);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    const QByteArray before = target.readAll();
+    target.close();
+
+    UseOffice(m_office.get());
+    searchAndChooseFirst();
+    clickExport();
+    QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由root在" +
+                                    QSysInfo::machineHostName() + "上打开，请先在那里关闭它。");
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), before);
+    target.close();
+    QVERIFY(QFile::exists(lock));
+    QVERIFY(w && w->isVisible());
+
+    QVERIFY(users.kill());
+    QVERIFY(QFile::exists(lock));  // left as a crash leaves it
+    gate::clear();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(bodyOf(m_answer), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+    QVERIFY(!QFile::exists(lock));
   }
 
   // A value typed on several lines fills its gap as one line, as the print
