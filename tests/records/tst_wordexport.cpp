@@ -334,12 +334,32 @@ private slots:
     PrivateDisplay display;  // the user's office shows the document there
     QVERIFY(display.ok());
     QTemporaryDir userProfile;
+    // The temporary files of the user's office, which a killed office
+    // leaves, go to a folder of the row's own.
+    QTemporaryDir officeTemp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(officeTemp.path()));
+    const auto restoreTemp = qScopeGuard([&oldTemp] {
+      if (oldTemp.isNull()) qunsetenv("TMPDIR");
+      else qputenv("TMPDIR", oldTemp);
+    });
     wordproc::OfficeSettings s = officeSettings(userProfile.path());
     s.headless = false;
     std::unique_ptr<wordproc::LibreOfficeWriter> users = wordproc::LoadLibreOfficeWriter(s);
-    const auto end = qScopeGuard([&users] { users->shutdown(false); });
     const QString lock = holder == "template" ? m_tf->path("提问模板/.~lock.询问模版.doc#")
                                               : m_tf->path("导出文件/.~lock.out.doc#");
+    // Whatever the row ends in, its office and what it leaves go (its lock
+    // and the sockets of a killed one once the office is gone), so the next
+    // row starts as this one did.
+    QStringList sockets;
+    const auto removeLeft = qScopeGuard([&lock, &sockets] {
+      QFile::remove(lock);
+      for (const QString &socket : sockets) QFile::remove(socket);
+    });
+    const auto end = qScopeGuard([&] {
+      sockets << OfficeSocketFiles(officeProcesses(userProfile.path()));
+      users->shutdown(false);
+    });
     if (holder == "template") {
       QFile earlier(m_answer);
       QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -359,9 +379,14 @@ private slots:
       f.write(",bob,otherhost,12.12.2026 10:00,file:///home/bob/.config/libreoffice/4;");
     } else {
       // The user opened the document in an office of their own.
-      users->produce({m_tf->path("提问模板/询问模版.doc"), m_answer, QString(), {}});
+      try {
+        users->produce({m_tf->path("提问模板/询问模版.doc"), m_answer, QString(), {}});
+      } catch (const wordproc::Error &e) {
+        QFAIL(qPrintable(e.message()));
+      }
       QVERIFY(QFile::exists(lock));
       if (holder == "killed") {
+        sockets = OfficeSocketFiles(officeProcesses(userProfile.path()));
         for (qint64 pid : officeProcesses(userProfile.path())) ::kill(pid_t(pid), SIGKILL);
         QTRY_COMPARE(officeProcesses(userProfile.path()), QList<qint64>());
         QVERIFY(QFile::exists(lock));
@@ -377,7 +402,7 @@ private slots:
     clickExport();
     if (written) {
       QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-      QCOMPARE(paragraphsOf(m_answer).mid(11), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+      QCOMPARE(bodyOf(m_answer), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
       QVERIFY(!QFile::exists(lock));
     } else {
       const QString who = holder == "other host" ? QStringLiteral("bob在otherhost") : "root在" + QSysInfo::machineHostName();
@@ -387,7 +412,6 @@ private slots:
       QVERIFY(QFile::exists(lock));
       QVERIFY(w && w->isVisible());
     }
-    QFile::remove(lock);
   }
 
   // A document the user opened in an office of their own, started from a
