@@ -54,6 +54,11 @@ QString plainTextOf(QWidget *w) {
 
 QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
 
+bool writeFile(const QString &path, const QByteArray &content) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
 } // namespace
 
 class TestPubTool : public GuiTestCase {
@@ -252,11 +257,7 @@ private slots:
     QFETCH(QString, profile);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("询问模版.txt"));
-    {
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("text");
-    }
+    QVERIFY(writeFile(path, "text"));
     const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
@@ -295,11 +296,8 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("询问模版.txt"));
     const QString other = dir.filePath(QStringLiteral("other.txt"));
-    for (const QString &p : {path, other}) {
-      QFile f(p);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("text");
-    }
+    QVERIFY(writeFile(path, "text"));
+    QVERIFY(writeFile(other, "text"));
     const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     {

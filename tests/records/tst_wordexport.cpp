@@ -66,6 +66,10 @@ class TestWordExport : public GuiTestCase {
     for (const auto &p : m_office->readParagraphs(file)) texts << p.text;
     return texts;
   }
+  static QByteArray bytesOf(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+  }
   // The transcript's text in a written document (after the template's
   // eleven paragraphs); a document that cannot be read fails the row.
   QStringList bodyOf(const QString &file) {
@@ -77,12 +81,16 @@ class TestWordExport : public GuiTestCase {
   }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
-  // Exports the first transcript through the real office, without a
-  // message, and reads the document back.
-  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+  // Exports the first transcript through the real office.
+  void exportFirstThroughOffice() {
     UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
+  }
+  // Exports the first transcript through the real office, without a
+  // message, and reads the document back.
+  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+    exportFirstThroughOffice();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     doc = m_office->readParagraphs(m_answer);
     for (const auto &p : doc) texts << p.text;
@@ -129,9 +137,7 @@ private slots:
   }
 
   void exportsThroughRealOffice() {
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QCOMPARE(m_dialogFiles, QStringList{m_tf->path("导出文件/某公司事故案.doc")});
 
@@ -239,9 +245,7 @@ private slots:
       QRandomGenerator gen(7);
       for (int i = 0; i < 20 * 1024; ++i) f.putChar(char(gen.bounded(256)));
     }
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     QVERIFY(QFile::remove(tpl));
     QVERIFY(QFile::rename(tpl + ".away", tpl));
     QVERIFY2(gate::last().text.contains(QDir::toNativeSeparators(tpl)), qPrintable(gate::last().text));
@@ -392,14 +396,9 @@ private slots:
         QVERIFY(QFile::exists(lock));
       }
     }
-    QFile target(m_answer);
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    const QByteArray before = target.readAll();
-    target.close();
+    const QByteArray before = bytesOf(m_answer);
 
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     if (written) {
       QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
       QCOMPARE(bodyOf(m_answer), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
@@ -407,8 +406,7 @@ private slots:
     } else {
       const QString who = holder == "other host" ? QStringLiteral("bob在otherhost") : "root在" + QSysInfo::machineHostName();
       QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由" + who + "上打开，请先在那里关闭它。");
-      QVERIFY(target.open(QIODevice::ReadOnly));
-      QCOMPARE(target.readAll(), before);
+      QCOMPARE(bytesOf(m_answer), before);
       QVERIFY(QFile::exists(lock));
       QVERIFY(w && w->isVisible());
     }
@@ -443,19 +441,12 @@ private slots:
     UsersOffice users(m_answer, env, arguments);
     QVERIFY(users.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
-    QFile target(m_answer);
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    const QByteArray before = target.readAll();
-    target.close();
+    const QByteArray before = bytesOf(m_answer);
 
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由root在" +
                                     QSysInfo::machineHostName() + "上打开，请先在那里关闭它。");
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    QCOMPARE(target.readAll(), before);
-    target.close();
+    QCOMPARE(bytesOf(m_answer), before);
     QVERIFY(QFile::exists(lock));
     QVERIFY(w && w->isVisible());
 
