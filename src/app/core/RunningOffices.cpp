@@ -32,8 +32,8 @@ bool stillRuns(const QString &procDir) {
   QByteArray stat;
   if (!readProcFile(procDir + QStringLiteral("/stat"), stat)) return false;
   // "pid (name) state ...": the name may hold blanks and brackets.
-  const int close = stat.lastIndexOf(')');
-  const char state = close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : 'X';
+  const int nameEnd = stat.lastIndexOf(')');
+  const char state = nameEnd >= 0 && nameEnd + 2 < stat.size() ? stat.at(nameEnd + 2) : 'X';
   return state != 'Z' && state != 'X';
 }
 
@@ -112,7 +112,8 @@ std::optional<QString> installationProfile(const QString &procDir, QString &prog
   const ssize_t n = ::readlink(QFile::encodeName(procDir + QStringLiteral("/exe")).constData(), target, sizeof target);
   if (n <= 0 || n >= ssize_t(sizeof target)) return std::nullopt;
   QString exe = QFile::decodeName(QByteArray(target, int(n)));
-  exe.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));  // the package was updated meanwhile
+  static const QString deleted = QStringLiteral(" (deleted)");  // the package was updated meanwhile
+  if (exe.endsWith(deleted)) exe.chop(deleted.size());
   programDir = QFileInfo(exe).path();
   QFile rc(procDir + QStringLiteral("/root") + programDir + QStringLiteral("/bootstraprc"));
   if (!rc.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
