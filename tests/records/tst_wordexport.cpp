@@ -13,6 +13,8 @@
 #include "platform/wordproc/RecordingWordProcessor.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
 #include "support/UsersOffice.h"
 #include "support/gui/DeviceFakes.h"
@@ -119,6 +121,8 @@ protected:
 
 private slots:
   void initTestCase() {
+    // As the program runs: what it and the office it starts write is owner-only.
+    KeepFilesPrivate();
     gate::setTestMode(true);
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
@@ -140,6 +144,7 @@ private slots:
     exportFirstThroughOffice();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QCOMPARE(m_dialogFiles, QStringList{m_tf->path("导出文件/某公司事故案.doc")});
+    QCOMPARE(fileMode(m_answer), 0600);  // written by the office
 
     const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
     QStringList texts;
@@ -572,6 +577,7 @@ private slots:
     searchAndChooseFirst();
     clickExport();
     QVERIFY(QFileInfo(m_tf->path("导出文件")).isDir());
+    QCOMPARE(fileMode(m_tf->path("导出文件")), 0700);
     QCOMPARE(m_fake.jobs.size(), 1);
   }
 

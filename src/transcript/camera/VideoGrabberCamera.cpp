@@ -6,6 +6,7 @@
 #include "platform/video/Capture.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/CameraSettings.h"
+#include "platform/core/WholeFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,7 +210,8 @@ void TfVideoGrabber::failAndClose(const QString &error) {
 
 bool TfVideoGrabber::makeCaptureFolder(QString *error) const {
   // The folder is made when missing, so a recording always has a place to go.
-  if (QDir().mkpath(captureFolder())) return true;
+  // Owner-only: recordings and snapshots show the people interviewed.
+  if (fsys::makeOwnerOnlyFolder(captureFolder())) return true;
   if (error) *error = QStringLiteral("文件夹“%1”无法建立").arg(QDir::toNativeSeparators(captureFolder()));
   return false;
 }

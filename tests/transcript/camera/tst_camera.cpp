@@ -1,11 +1,13 @@
 // The camera window driven offscreen with GStreamer's generated test picture
 // and tone (real recordings decoded back picture by picture), and with the
 // recording fake for failures and for a machine without a camera.
+#include "app/core/PrivateFiles.h"
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
+#include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
@@ -414,6 +416,27 @@ private slots:
     clickButton(m_window.get(), "btnView");
     QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
     QVERIFY(!button("btnJT")->isEnabled());
+  }
+
+  // With the file creation mask the program runs with, the recording, the
+  // snapshot and the folder the window makes for them are the owner's only:
+  // they show the people interviewed.
+  void recordingAndSnapshotAreOwnerOnly() {
+    KeepFilesPrivate();
+    open();
+    clickButton(m_window.get(), "btnStart");
+    QTRY_VERIFY(view()->hasFrame());
+    clickButton(m_window.get(), "btnJT");
+    QCOMPARE(gate::last().text, QStringLiteral("截图成功"));
+    QTest::qWait(1000);
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    QCOMPARE(fileMode(folder()), 0700);
+    const QStringList files = filesIn(folder(), QStringLiteral("*张三.*"));
+    QCOMPARE(files.size(), 2);
+    for (const QString &file : files) QCOMPARE(fileMode(QDir(folder()).filePath(file)), 0600);
+    QCOMPARE(filesIn(folder(), QStringLiteral("*.asf")).size(), 1);
+    QCOMPARE(filesIn(folder(), QStringLiteral("*.jpg")).size(), 1);
   }
 
   // A start that fails is reported with what failed; the captions stay and

@@ -9,6 +9,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/ProcessMemory.h"
 #include "support/OfficeText.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
 #include "platform/report/PageRenderer.h"
 #include "support/gui/GuiDriver.h"
@@ -703,6 +705,27 @@ private slots:
     QVERIFY(text.contains("青龙湾码头"));
     QCOMPARE(gate::last().icon, QMessageBox::Information);
     QVERIFY(gate::last().text.contains("询问笔录.pdf"));
+  }
+
+  // With the file creation mask the program runs with, each export is its
+  // owner's only: the transcript's names and addresses are in it.
+  void exportsAreOwnerOnly_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("PDF") << "ToolButton11" << QStringList{"询问笔录.pdf"};
+    QTest::newRow("JPG") << "ToolButton4" << QStringList{"询问笔录_1.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"};
+    QTest::newRow("WORD") << "ToolButton12" << QStringList{"询问笔录.rtf"};
+  }
+  void exportsAreOwnerOnly() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, files);
+    KeepFilesPrivate();
+    open();
+    acceptSaveDialog();
+    click(qPrintable(button));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QCOMPARE(QDir(m_folder->path("导出文件")).entryList(QDir::Files), files);
+    for (const QString &file : files) QCOMPARE(fileMode(m_folder->path("导出文件/" + file)), 0600);
   }
 
   void exportToAMissingFolderFails_data() {
