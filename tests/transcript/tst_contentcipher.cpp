@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QTableView>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
@@ -46,6 +47,30 @@ std::shared_ptr<bool> answerPassword(const QString &first, const QString &second
     clickButton(w, "btnQuit");
   }, waitMs);
   return asked;
+}
+
+// Runs the test function again in a process of its own on an X server of
+// its own, where the window system keeps a selection and carries drags;
+// empty when it passed there, else what it said.
+QString passesOnOwnXServer(const char *function) {
+  PrivateDisplay display;
+  if (!display.ok()) return QStringLiteral("no X server of the test's own could be started");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcess self;
+  self.setProcessEnvironment(env);
+  self.setProcessChannelMode(QProcess::MergedChannels);
+  auto stop = qScopeGuard([&self] {
+    self.kill();
+    self.waitForFinished(5000);
+  });
+  self.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+  const bool finished = self.waitForFinished(120000);
+  const QString said = QString::fromUtf8(self.readAll());
+  const QString passed = QStringLiteral("PASS   : TstContentCipher::%1()").arg(QLatin1String(function));
+  if (finished && self.exitStatus() == QProcess::NormalExit && self.exitCode() == 0 && said.contains(passed))
+    return {};
+  return finished ? said : QStringLiteral("did not finish in 120 s:\n") + said;
 }
 
 } // namespace
@@ -337,25 +362,11 @@ private slots:
   // A middle click on the text pastes the selection where the window system
   // keeps one (X11): into encrypted text it says why it writes nothing, into
   // plain text it pastes. Offscreen there is no selection: the test then
-  // runs itself again on an X server of its own.
+  // runs itself again on an X server of its own, as the next one does.
   void middleClickPaste() {
-    if (!QApplication::clipboard()->supportsSelection()) {
-      PrivateDisplay display;
-      QVERIFY(display.ok());
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("QT_QPA_PLATFORM", "xcb");
-      QProcess self;
-      self.setProcessEnvironment(env);
-      self.setProcessChannelMode(QProcess::MergedChannels);
-      auto stop = qScopeGuard([&self] {
-        self.kill();
-        self.waitForFinished(5000);
-      });
-      self.start(QCoreApplication::applicationFilePath(), {"middleClickPaste"});
-      QVERIFY(self.waitForFinished(120000));
-      const QByteArray said = self.readAll();
-      QVERIFY2(self.exitStatus() == QProcess::NormalExit && self.exitCode() == 0, said.constData());
-      QVERIFY2(said.contains("PASS   : TstContentCipher::middleClickPaste()"), said.constData());
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+      const QString said = passesOnOwnXServer("middleClickPaste");
+      QVERIFY2(said.isEmpty(), qPrintable(said));
       return;
     }
     QString cipher;
@@ -379,6 +390,46 @@ private slots:
     QTest::mouseClick(ed->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
     QCOMPARE(ed->text(), QStringLiteral("选中的内容问：你叫什么名字？\r\n答：我叫张三。\r\n"));
     QVERIFY(gate::shown().isEmpty());
+  }
+
+  // Text dragged from another box and dropped onto the encrypted text: the
+  // user is told why the text takes nothing, and the dragged text stays in
+  // its box. The drag is made with the X server's own pointer.
+  void droppedTextRefusedWhileEncrypted() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+      const QString said = passesOnOwnXServer("droppedTextRefusedWhileEncrypted");
+      QVERIFY2(said.isEmpty(), qPrintable(said));
+      return;
+    }
+    QString cipher;
+    TfrmXWBL *w = encryptedOnScreen(&cipher);
+    QVERIFY(w);
+    QPlainTextEdit source;
+    source.setPlainText(QStringLiteral("拖来的内容"));
+    source.setGeometry(0, 0, 240, 80);
+    source.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&source));
+    source.selectAll();
+    TranscriptEdit *ed = w->textEditor();
+    const QPoint from = source.viewport()->mapToGlobal(QPoint(12, source.cursorRect().center().y()));
+    const QPoint to = ed->viewport()->mapToGlobal(ed->viewport()->rect().center());
+    QVERIFY(!source.frameGeometry().contains(to));
+    auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList steps = QStringList{"mousemove"} + at(from) + QStringList{"sleep", "0.3", "mousedown", "1"};
+    for (int i = 1; i <= 8; ++i)
+      steps += QStringList{"sleep", "0.1", "mousemove"} + at(from + (to - from) * i / 8);
+    steps += QStringList{"sleep", "0.5", "mouseup", "1"};
+    QProcess pointer;
+    pointer.start("xdotool", steps);
+    QVERIFY(pointer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pointer.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(pointer.exitCode(), 0);
+    QTRY_COMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("询问内容已加密，不能写入。请先点击“解密”解开内容。"));
+    QCOMPARE(source.toPlainText(), QStringLiteral("拖来的内容"));
+    expectEncrypted(w);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
   }
 
   // A new transcript without a case name: the save after encrypting reports

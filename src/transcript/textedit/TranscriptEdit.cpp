@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -397,6 +400,40 @@ void TranscriptEdit::mousePressEvent(QMouseEvent *e) {
     return;
   }
   QsciScintilla::mousePressEvent(e);
+}
+
+// Text dragged over the read-only text is let in, so that its drop can say
+// why the text takes nothing; turned away at once it would only show a
+// forbidden cursor. Dropped files keep the editor's own handling.
+bool TranscriptEdit::takesDropToRefuse(const QMimeData *data) const {
+  return isReadOnly() && data && !data->hasUrls() && data->hasText();
+}
+
+void TranscriptEdit::dragEnterEvent(QDragEnterEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->acceptProposedAction();
+    return;
+  }
+  QsciScintilla::dragEnterEvent(e);
+}
+
+void TranscriptEdit::dragMoveEvent(QDragMoveEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->acceptProposedAction();
+    return;
+  }
+  QsciScintilla::dragMoveEvent(e);
+}
+
+// The drop is refused (a dragged selection stays where it came from), and
+// the message comes once the drag is over.
+void TranscriptEdit::dropEvent(QDropEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->ignore();
+    QTimer::singleShot(0, this, [this] { refuseWrite(); });
+    return;
+  }
+  QsciScintilla::dropEvent(e);
 }
 
 bool TranscriptEdit::refuseWrite() {

@@ -14,6 +14,7 @@
 
 class RuleLexer;
 class QMenu;
+class QMimeData;
 
 // What a find or replace looks for and how.
 struct SearchOptions {
@@ -150,7 +151,7 @@ signals:
   // The user tried to change the text while it is read-only: typing (keys or
   // the input method), any of the editor's commands that write (line break,
   // tab, deletions, cut, paste, line and case commands), a middle-click
-  // paste or a replace. Once for each attempt; the window says why the text
+  // paste, dropped text or a replace. Once for each attempt; the window says why the text
   // takes nothing.
   void writeRefused();
   void colouringChanged(bool on);
@@ -161,6 +162,9 @@ protected:
   void inputMethodEvent(QInputMethodEvent *e) override;
   bool focusNextPrevChild(bool next) override;
   void mousePressEvent(QMouseEvent *e) override;
+  void dragEnterEvent(QDragEnterEvent *e) override;
+  void dragMoveEvent(QDragMoveEvent *e) override;
+  void dropEvent(QDropEvent *e) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
@@ -180,6 +184,7 @@ private:
   // Whether the key, pressed in a writable text, would change it: one of the
   // editor's commands that write, or typed text.
   bool keyWrites(const QKeyEvent *e);
+  bool takesDropToRefuse(const QMimeData *data) const;
 
   QAction *m_actions[ActCount] = {};
   QAction *m_goBookmark[10] = {};
