@@ -1,7 +1,9 @@
 // The editor's content encryption end to end on a real database: encrypt,
 // save, reload, decrypt with the right and the wrong password, the refusals,
 // the password dialog's close box, cipher texts stored without a check value,
-// the read-only placeholder, and the editor's own law lookup window.
+// the read-only placeholder (every way of writing into it refused with the
+// reason, the reading commands still at work), and the editor's own law
+// lookup window.
 #include "app/kit/PubTool.h"
 #include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
@@ -74,6 +76,15 @@ QString passesOnOwnXServer(const char *function) {
 }
 
 } // namespace
+
+// Offscreen, the test function runs again on an X server of its own, and
+// passes or fails as it did there.
+#define ON_AN_X_SERVER_OF_ITS_OWN()                                            \
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {              \
+    const QString said = passesOnOwnXServer(QTest::currentTestFunction());    \
+    QVERIFY2(said.isEmpty(), qPrintable(said));                                \
+    return;                                                                    \
+  }
 
 // What the editor shows in place of an encrypted text.
 const QString Placeholder = QStringLiteral("********************************内容已加密**********************************************");
@@ -364,11 +375,7 @@ private slots:
   // plain text it pastes. Offscreen there is no selection: the test then
   // runs itself again on an X server of its own, as the next one does.
   void middleClickPaste() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      const QString said = passesOnOwnXServer("middleClickPaste");
-      QVERIFY2(said.isEmpty(), qPrintable(said));
-      return;
-    }
+    ON_AN_X_SERVER_OF_ITS_OWN();
     QString cipher;
     TfrmXWBL *w = encryptedOnScreen(&cipher);
     QVERIFY(w);
@@ -396,11 +403,7 @@ private slots:
   // user is told why the text takes nothing, and the dragged text stays in
   // its box. The drag is made with the X server's own pointer.
   void droppedTextRefusedWhileEncrypted() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      const QString said = passesOnOwnXServer("droppedTextRefusedWhileEncrypted");
-      QVERIFY2(said.isEmpty(), qPrintable(said));
-      return;
-    }
+    ON_AN_X_SERVER_OF_ITS_OWN();
     QString cipher;
     TfrmXWBL *w = encryptedOnScreen(&cipher);
     QVERIFY(w);
