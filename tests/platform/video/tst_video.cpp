@@ -7,6 +7,7 @@
 #include "platform/video/GstCapture.h"
 #include "support/DecodedMedia.h"
 #include "support/FrameClock.h"
+#include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
 
 #include <QCryptographicHash>
@@ -39,15 +40,6 @@ int overlayRightEdge(const QString &name) {
     for (int x = 0; x < frame.width(); ++x)
       if (qGray(frame.pixel(x, y)) > 245) edge = std::max(edge, x);
   return edge;
-}
-
-// What this process's open file descriptors refer to.
-QStringList openFiles() {
-  QStringList targets;
-  const QDir fds(QStringLiteral("/proc/self/fd"));
-  for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    targets << QFile::symLinkTarget(fds.filePath(fd));
-  return targets;
 }
 
 } // namespace

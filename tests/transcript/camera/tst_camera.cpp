@@ -7,6 +7,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
 #include "support/FileSizeLimit.h"
+#include "support/OpenFiles.h"
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
 #include "support/PrivatePulse.h"
@@ -35,15 +36,6 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
-}
-
-// What this process's open file descriptors refer to.
-QStringList openFiles() {
-  QStringList targets;
-  const QDir fds(QStringLiteral("/proc/self/fd"));
-  for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    targets << QFile::symLinkTarget(fds.filePath(fd));
-  return targets;
 }
 
 qint64 residentBytes() {
