@@ -30,9 +30,9 @@ constexpr auto StartLimit = 1400ms; // the change to playing
 constexpr auto EndLimit = 1200ms;   // the end of the stream to reach the file
 constexpr auto DownLimit = 400ms;   // the change to stopped
 // A source that sends nothing this long while the stream ends is not
-// sending any more (the sound comes every few milliseconds, the picture 25
-// times a second).
-constexpr auto Silence = 500ms;
+// sending any more: the sound comes every few milliseconds, a camera's
+// picture several times a second even in the dark.
+constexpr auto Silence = 700ms;
 // A source that sends nothing this long while recording has stopped
 // answering: the recording is stopped and the user told.
 constexpr auto StallLimit = 3s;
