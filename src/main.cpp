@@ -62,6 +62,6 @@ int main(int argc, char **argv) {
   mainWindow.showMaximized();
   const int rc = QApplication::exec();
   delete login;
-  EndProgram();
+  EndProgram(&mainWindow);
   return rc;
 }
