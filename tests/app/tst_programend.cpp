@@ -43,13 +43,6 @@ void clickOn(const QWidget *w) {
   QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-void endProcesses(const QString &profile) {
-  for (qint64 pid : ProcessesWithProfile(profile, false)) ::kill(pid_t(pid), SIGKILL);
-  QElapsedTimer clock;
-  clock.start();
-  while (!ProcessesWithProfile(profile, false).isEmpty() && clock.elapsed() < 10000) QThread::msleep(50);
-}
-
 } // namespace
 
 class TestProgramEnd : public QObject {
@@ -89,7 +82,7 @@ private slots:
     settings.profileDir = profile.path();
     settings.pluginDir = TARVELON_PLUGIN_DIR;
     ConfigureOffice(settings);
-    const auto noOfficeLeft = qScopeGuard([&profile] { endProcesses(profile.path()); });
+    const auto noOfficeLeft = qScopeGuard([&profile] { KillProcessesWithProfile(profile.path()); });
     const QString target = m_tf->path("导出文件/结束.doc");
     QVERIFY_THROWS_NO_EXCEPTION(
         Office().produce({m_tf->path("提问模板/询问模版.doc"), target, "询问笔录", {{{"#XM", "张三"}}, {}}}));

@@ -314,7 +314,7 @@ private slots:
     std::unique_ptr<wordproc::LibreOfficeWriter> office =
         wordproc::LoadLibreOfficeWriter(officeSettings(profile.path()));
     const auto end = qScopeGuard([&] {
-      for (qint64 pid : officeProcesses(profile.path())) ::kill(pid_t(pid), SIGKILL);
+      KillProcessesWithProfile(profile.path());
       office->shutdown(false);
     });
     {

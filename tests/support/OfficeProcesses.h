@@ -3,9 +3,13 @@
 // line: the offices tests start and stop are told apart from those other
 // tests run at the same time.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QThread>
 #include <QUrl>
+
+#include <csignal>
 
 // The processes that name the profile; with officeOnly the office proper
 // ("soffice.bin") alone, not its launcher.
@@ -24,4 +28,13 @@ inline QList<qint64> ProcessesWithProfile(const QString &profile, bool officeOnl
       out << pid.toLongLong();
   }
   return out;
+}
+
+// Kills every process that names the profile (a stopped one too) and waits
+// until they are gone, at most 10 seconds: what a test leaves of an office.
+inline void KillProcessesWithProfile(const QString &profile) {
+  for (qint64 pid : ProcessesWithProfile(profile, false)) ::kill(pid_t(pid), SIGKILL);
+  QElapsedTimer clock;
+  clock.start();
+  while (!ProcessesWithProfile(profile, false).isEmpty() && clock.elapsed() < 10000) QThread::msleep(50);
 }

@@ -605,7 +605,7 @@ void TestWordProc::officeKilledMidway() {
   s.pluginDir = TARVELON_PLUGIN_DIR;
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
   const auto end = qScopeGuard([&] {
-    for (qint64 pid : ProcessesWithProfile(s.profileDir, false)) ::kill(pid_t(pid), SIGKILL);
+    KillProcessesWithProfile(s.profileDir);
     office->shutdown(false);
   });
   writeTemplate(path("kill.fodt"), {"#XM"});
