@@ -2,6 +2,7 @@
 // login the main window and the event loop.
 #include "app/kit/AppIcon.h"
 #include "app/Main.h"
+#include "app/ProgramEnd.h"
 #include "app/kit/PubTool.h"
 #include "app/Register.h"
 #include "app/StartupChecks.h"
@@ -50,9 +51,7 @@ int main(int argc, char **argv) {
   DataModuleCreate();
   // An office of this program folder's own: another copy of the program in
   // another folder never receives this copy's documents.
-  wordproc::OfficeSettings office;
-  office.profileDir = wordproc::OfficeProfileFor(ProgramFolder());
-  wordproc::ConfigureOffice(office);
+  wordproc::ConfigureOffice(wordproc::ProgramOfficeSettings(ProgramFolder()));
   ReportMissingSettings();
   RegisterAppWindows();
   RegisterTranscriptWindows();
@@ -70,7 +69,6 @@ int main(int argc, char **argv) {
   mainWindow.showMaximized();
   const int rc = QApplication::exec();
   delete login;
-  // Documents the user still has open keep their office running.
-  wordproc::ShutdownOffice();
+  EndProgram(&mainWindow);
   return rc;
 }

@@ -324,6 +324,53 @@ private slots:
     QTRY_VERIFY(!w || !w->isVisible());
   }
 
+  // The office killed (SIGKILL) in the middle of the export: the message
+  // says that LibreOffice ended while the file was being made and that the
+  // earlier file was kept; the earlier file and no lock of the dead office
+  // stand beside it.
+  void killedOfficeKeepsTheEarlierFile() {
+    QTemporaryDir profile;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office =
+        wordproc::LoadLibreOfficeWriter(officeSettings(profile.path()));
+    const auto end = qScopeGuard([&] {
+      KillProcessesWithProfile(profile.path());
+      office->shutdown(false);
+    });
+    {
+      QFile earlier(m_answer);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier");
+    }
+    // A long text keeps the office busy while it is killed.
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
+    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
+    office->start();
+    UseOffice(office.get());
+    searchAndChooseFirst();
+    // Killed once it holds the template open.
+    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
+    bool killed = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      if (killed || !QFile::exists(templateLock)) return;
+      for (qint64 pid : officeProcesses(profile.path())) ::kill(pid_t(pid), SIGKILL);
+      killed = true;
+    });
+    watch.start(0);
+    clickExport();
+    watch.stop();
+    QVERIFY(killed);
+    QCOMPARE(gate::last().text, "连接服务器失败，错误原因：生成文件" + QDir::toNativeSeparators(m_answer) +
+                                    "时LibreOffice意外结束，文件未能生成，原有的文件已保留！");
+    QFile kept(m_answer);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    QVERIFY(!QFile::exists(templateLock));
+    QVERIFY(!QFile::exists(m_tf->path("导出文件/.~lock.out.doc#")));
+    QCOMPARE(officeProcesses(profile.path()), QList<qint64>());
+  }
+
   // A lock file beside the target: one left by an office of this user and
   // computer that was killed goes, and the export writes the file; one held
   // by an office still running, or by another computer, keeps the file as it

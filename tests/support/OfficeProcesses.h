@@ -3,11 +3,14 @@
 // line: the offices tests start and stop are told apart from those other
 // tests run at the same time.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
+#include <csignal>
 #include <unistd.h>
 
 // The processes that name the profile; with officeOnly the office proper
@@ -51,4 +54,13 @@ inline QStringList OfficeSocketFiles(const QList<qint64> &pids) {
     if (!out.contains(path)) out << path;
   }
   return out;
+}
+
+// Kills every process that names the profile (a stopped one too) and waits
+// until they are gone, at most 10 seconds: what a test leaves of an office.
+inline void KillProcessesWithProfile(const QString &profile) {
+  for (qint64 pid : ProcessesWithProfile(profile, false)) ::kill(pid_t(pid), SIGKILL);
+  QElapsedTimer clock;
+  clock.start();
+  while (!ProcessesWithProfile(profile, false).isEmpty() && clock.elapsed() < 10000) QThread::msleep(50);
 }

@@ -61,4 +61,10 @@ QString OfficeProfileFor(const QString &programFolder) {
   return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/office-profile-") + key;
 }
 
+OfficeSettings ProgramOfficeSettings(const QString &programFolder) {
+  OfficeSettings settings;
+  settings.profileDir = OfficeProfileFor(programFolder);
+  return settings;
+}
+
 } // namespace wordproc

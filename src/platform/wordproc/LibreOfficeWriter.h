@@ -65,6 +65,9 @@ void ConfigureOffice(const OfficeSettings &settings);
 // A profile of the office for one program folder, in the user's cache: two
 // copies of the program in different folders never share an office.
 QString OfficeProfileFor(const QString &programFolder);
+// The settings the program runs its office with: the limits as above, the
+// profile of its folder.
+OfficeSettings ProgramOfficeSettings(const QString &programFolder);
 
 // The text a user reads when no office can be used.
 inline QString InstallOfficeHint() {

@@ -110,6 +110,8 @@ private slots:
   void programLinksNoOfficeLibrary();
   void unansweringOfficeIsEnded_data();
   void unansweringOfficeIsEnded();
+  void officeKilledMidway_data();
+  void officeKilledMidway();
   void laterRunReusesTheOffice_data();
   void laterRunReusesTheOffice();
   void officeOfTheProfileTakesTheWork();
@@ -582,6 +584,75 @@ void TestWordProc::unansweringOfficeIsEnded() {
     QVERIFY(!QFile::exists(path(".~lock.stop.fodt#")));
     QVERIFY(!QFile::exists(path(".~lock.停止.doc#")));
   }
+}
+
+void TestWordProc::officeKilledMidway_data() {
+  QTest::addColumn<bool>("earlier");  // a file stands under the target's name
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("earlier file") << true << "生成文件%1时LibreOffice意外结束，文件未能生成，原有的文件已保留！";
+  QTest::newRow("no earlier file") << false << "生成文件%1时LibreOffice意外结束，文件未能生成！";
+}
+
+// The office killed (SIGKILL) while it fills the template: the message says
+// so, not that the template could not be opened; the earlier file is back,
+// and no lock of the dead office stays beside the template or the target.
+void TestWordProc::officeKilledMidway() {
+  QFETCH(bool, earlier);
+  QFETCH(QString, expected);
+  OfficeSettings s;
+  s.headless = true;
+  s.profileDir = path("profile-killed-" + QString::fromUtf8(QTest::currentDataTag()));
+  s.pluginDir = TARVELON_PLUGIN_DIR;
+  std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
+  const auto end = qScopeGuard([&] {
+    KillProcessesWithProfile(s.profileDir);
+    office->shutdown(false);
+  });
+  writeTemplate(path("kill.fodt"), {"#XM"});
+  const QString target = path("被结束.doc");
+  QFile::remove(target);
+  if (earlier)
+    QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("kill.fodt"), target, QString(), {{{"#XM", "甲"}}, {}}}));
+  else
+    office->start();
+  QVERIFY(!officeBinaries(s.profileDir).isEmpty());
+
+  // Killed once it holds the template open.
+  const QString templateLock = path(".~lock.kill.fodt#");
+  bool killed = false;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, [&] {
+    if (killed || !QFile::exists(templateLock)) return;
+    for (qint64 pid : ProcessesWithProfile(s.profileDir, false)) ::kill(pid_t(pid), SIGKILL);
+    killed = true;
+  });
+  watch.start(0);
+  DocumentJob job{path("kill.fodt"), target, QString(), {{{"#XM", "乙"}}, {}}};
+  // A long text keeps the office busy long enough.
+  for (int i = 0; i < 3000; ++i) job.content.body.append({QStringLiteral("问：第%1个问题？").arg(i), true});
+  QElapsedTimer clock;
+  clock.start();
+  QString message;
+  try {
+    office->produce(job);
+  } catch (const Error &e) {
+    message = e.message();
+  }
+  watch.stop();
+  QVERIFY(killed);
+  QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+  QCOMPARE(message, expected.arg(QDir::toNativeSeparators(target)));
+  QCOMPARE(officesWithProfile(s.profileDir), 0);
+  QVERIFY(!QFile::exists(templateLock));
+  QVERIFY(!QFile::exists(path(".~lock.被结束.doc#")));
+  QVERIFY(!QFile::exists(target + ".tarvelon-old"));
+  if (earlier)
+    QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
+  else
+    QVERIFY(!QFile::exists(target));
+  // The next document starts a new office.
+  QVERIFY_THROWS_NO_EXCEPTION(office->produce({path("kill.fodt"), target, QString(), {{{"#XM", "丙"}}, {}}}));
+  QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"丙"});
 }
 
 void TestWordProc::laterRunReusesTheOffice_data() {

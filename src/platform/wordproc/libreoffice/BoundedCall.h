@@ -7,8 +7,11 @@ namespace wordproc {
 // Runs work on a thread of its own and waits for it at most limitMs; on the
 // application's thread its events are handled meanwhile (no user input), so
 // the windows keep painting. Returns true when work ended in time, passing
-// on what it threw. Otherwise calls giveUp, which must make work return (by
-// ending the process it waits for), waits for work to end, and returns false.
-bool CallWithin(int limitMs, const std::function<void()> &work, const std::function<void()> &giveUp);
+// on what it threw. Otherwise calls giveUp, which should make work return
+// (by ending the process it waits for), waits at most letGoMs more, and
+// returns false. A work that has not returned by then is let go: it runs on
+// by itself and is never waited for again, so it must hold what it uses
+// (captured by value) and not the caller's objects.
+bool CallWithin(int limitMs, std::function<void()> work, const std::function<void()> &giveUp, int letGoMs = 5000);
 
 } // namespace wordproc

@@ -33,6 +33,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/BreakType.hpp>
@@ -159,6 +160,18 @@ void closeQuietly(const Reference<css::lang::XComponent> &doc) {
   }
 }
 
+// Whether the office shows a document to the user. Its Start Center, left
+// when the user closed the last document, is no document: it holds nothing
+// to lose.
+bool showsDocument(const Reference<css::frame::XDesktop2> &desktop) {
+  Reference<css::container::XEnumeration> open = desktop->getComponents()->createEnumeration();
+  while (open->hasMoreElements()) {
+    Reference<css::frame::XModel> model(open->nextElement(), UNO_QUERY);
+    if (model.is()) return true;
+  }
+  return false;
+}
+
 } // namespace
 
 class UnoWriter final : public LibreOfficeWriter {
@@ -175,15 +188,22 @@ public:
   QVector<ParagraphLook> readParagraphs(const QString &path) override;
 
 private:
-  void bounded(const std::function<void()> &work);
+  // The office's answer, waited for with the limit. The work runs on a
+  // thread that is let go when the office cannot be ended: it holds copies
+  // of what it uses (the desktop, paths, texts), never the caller's objects
+  // or this writer.
+  void bounded(std::function<void()> work);
+  template <class T, class Work> T ask(Work work) {
+    auto answer = std::make_shared<T>();
+    bounded([answer, work] { *answer = work(); });
+    return *answer;
+  }
+  void officeEnded();
   Reference<css::uno::XComponentContext> local();
   bool attach();
   bool launcherEnded();
   void endProcesses(bool hard);
   void forget();
-  OpenCopy copyState(const QString &path);
-  Reference<css::lang::XComponent> openDocument(const QString &path, bool readOnly);
-  void closeOpenCopy(const QString &path, bool dropUnsaved);
 
   OfficeSettings m_settings;
   // The launcher this run started, if any: only its exit code is of use, to
@@ -196,6 +216,12 @@ private:
   QString m_subject;
   // The files the office may hold open for the current work.
   QStringList m_openFiles;
+};
+
+// The office ended under a call (killed, crashed): the file is not at fault.
+class OfficeEnded : public Error {
+public:
+  using Error::Error;
 };
 
 // Names the file of the calls made while it lives.
@@ -217,19 +243,40 @@ QString UnoWriter::profileDir() const {
 // while the caller's windows keep painting (no user input is taken). An
 // office that does not answer within the limit (stopped, hung in a dialog
 // nobody sees) is ended, which makes the waiting call return, and the user
-// is told which file was being made. Exceptions of the work reach the caller
-// as they were thrown.
-void UnoWriter::bounded(const std::function<void()> &work) {
-  // Its pipe closes with the office, and the bridge fails the waiting call;
-  // the bridge's objects are let go only once that call has returned.
-  if (CallWithin(m_settings.answerTimeoutMs, work, [this] { EndProcessesOfProfile(profileDir(), true); })) return;
+// is told which file was being made. An office that ends under a call is
+// reported as such. Other exceptions of the work reach the caller as they
+// were thrown.
+void UnoWriter::bounded(std::function<void()> work) {
+  const QString profile = profileDir();
+  bool answered = false;
+  try {
+    // Its pipe closes with the office, and the bridge fails the waiting call.
+    answered = CallWithin(m_settings.answerTimeoutMs, std::move(work),
+                          [profile] { EndProcessesOfProfile(profile, true); });
+  } catch (const css::lang::DisposedException &) {
+    officeEnded();
+  } catch (const css::uno::RuntimeException &) {
+    if (!ProcessesOfProfile(profile).isEmpty()) throw;
+    officeEnded();
+  }
+  if (answered) return;
   endProcesses(true);
   // The ended office no longer holds them; its locks would bar the next try.
-  RemoveLocksOfProfile(m_openFiles, profileDir());
+  RemoveLocksOfProfile(m_openFiles, profile);
   const QString seconds = QString::number(qMax(1, m_settings.answerTimeoutMs / 1000));
   if (m_subject.isEmpty())
     throw Error(QStringLiteral("LibreOffice在%1秒内没有响应，已将其结束！").arg(seconds));
   throw Error(QStringLiteral("处理文件%1时LibreOffice在%2秒内没有响应，已将其结束！").arg(native(m_subject), seconds));
+}
+
+// What an office that went away leaves goes too: any process of it still
+// there, and its locks beside the files of the current work.
+void UnoWriter::officeEnded() {
+  forget();
+  EndProcessesOfProfile(profileDir(), true);
+  RemoveLocksOfProfile(m_openFiles, profileDir());
+  if (m_subject.isEmpty()) throw OfficeEnded(QStringLiteral("LibreOffice意外结束！"));
+  throw OfficeEnded(QStringLiteral("处理文件%1时LibreOffice意外结束！").arg(native(m_subject)));
 }
 
 // The program's own side of the bridge, which reads the office's type
@@ -250,11 +297,18 @@ bool UnoWriter::attach() {
   const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(PipeNameFor(profileDir())));
   Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local());
   try {
-    bounded([&] {
-      m_context.set(resolver->resolve(url), UNO_QUERY_THROW);
-      m_desktop = css::frame::Desktop::create(m_context);
+    using Bridge = std::pair<Reference<css::uno::XComponentContext>, Reference<css::frame::XDesktop2>>;
+    const Bridge bridge = ask<Bridge>([resolver, url] {
+      Reference<css::uno::XComponentContext> context(resolver->resolve(url), UNO_QUERY_THROW);
+      return Bridge(context, css::frame::Desktop::create(context));
     });
+    m_context = bridge.first;
+    m_desktop = bridge.second;
     return true;
+  } catch (const OfficeEnded &) {
+    // It went away while being reached.
+    forget();
+    return false;
   } catch (const css::uno::Exception &) {
     // Nothing accepts there (NoConnectException), or it went away meanwhile.
     forget();
@@ -268,13 +322,13 @@ bool UnoWriter::launcherEnded() {
 
 bool UnoWriter::running() {
   if (!m_desktop.is()) return false;
-  bool alive = false;
-  bounded([&] {
+  const bool alive = ask<bool>([desktop = m_desktop] {
     try {
       // A cheap call that fails once the office has gone (closed by the user).
-      m_desktop->getCurrentComponent();
-      alive = true;
+      desktop->getCurrentComponent();
+      return true;
     } catch (const css::uno::Exception &) {
+      return false;
     }
   });
   if (!alive) forget();
@@ -390,21 +444,20 @@ void UnoWriter::shutdown(bool onlyIfIdle) {
   }
   if (m_desktop.is()) {
     try {
-      bool showsDocuments = false;
-      bounded([&] {
+      const bool showsDocuments = ask<bool>([desktop = m_desktop, onlyIfIdle] {
         try {
-          showsDocuments = onlyIfIdle && m_desktop->getComponents()->createEnumeration()->hasMoreElements();
-          if (showsDocuments) return;
+          if (onlyIfIdle && showsDocument(desktop)) return true;
           // Closed without asking: ending the office with a changed document
           // would otherwise wait for an answer nobody gives.
-          Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+          Reference<css::container::XEnumeration> open = desktop->getComponents()->createEnumeration();
           while (open->hasMoreElements()) {
             Reference<css::util::XCloseable> doc(open->nextElement(), UNO_QUERY);
             if (doc.is()) doc->close(true);
           }
-          m_desktop->terminate();
+          desktop->terminate();
         } catch (const css::uno::Exception &) {
         }
+        return false;
       });
       if (showsDocuments) {
         // The user's documents keep their office, which runs on by itself.
@@ -413,14 +466,20 @@ void UnoWriter::shutdown(bool onlyIfIdle) {
         return;
       }
     } catch (const Error &) {
-      // It did not answer and was ended.
+      // It did not answer, or it ended meanwhile: nothing of it is left.
+      return;
     }
   }
   forget();
   // terminate() lets the office end on its own; what stays is ended.
   QElapsedTimer clock;
   clock.start();
-  while (!ProcessesOfProfile(profileDir()).isEmpty() && clock.elapsed() < 5000) QThread::msleep(50);
+  while (!ProcessesOfProfile(profileDir()).isEmpty() && clock.elapsed() < 5000) {
+    // The caller's windows keep painting meanwhile.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(50);
+  }
   endProcesses(false);
 }
 
@@ -599,17 +658,18 @@ QString filterOf(const Reference<css::lang::XComponent> &doc) {
   return QString();
 }
 
-} // namespace
-
 // A document loaded hidden, for reading or to be filled.
-Reference<css::lang::XComponent> UnoWriter::openDocument(const QString &path, bool readOnly) {
+Reference<css::lang::XComponent> openDocument(const Reference<css::frame::XDesktop2> &desktop, const QString &path,
+                                              bool readOnly) {
   const css::beans::PropertyValue list[] = {
       prop("Hidden", Any(true)), prop("ReadOnly", Any(readOnly)),
       prop("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE))};
   const Sequence<css::beans::PropertyValue> args(list, 3);
   Reference<css::lang::XComponent> doc;
   try {
-    doc = m_desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
+    doc = desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
+  } catch (const css::lang::DisposedException &) {
+    throw;  // the office went away: not the file's fault
   } catch (const css::uno::Exception &e) {
     throw Error(QStringLiteral("LibreOffice无法打开文件%1！%2").arg(native(path), OfficeText(qs(e.Message))));
   }
@@ -627,43 +687,30 @@ Reference<css::lang::XComponent> UnoWriter::openDocument(const QString &path, bo
 
 // What the office shows under the name, asked without a bound: callers
 // bound it.
-OpenCopy UnoWriter::copyState(const QString &path) {
+OpenCopy copyState(const Reference<css::frame::XDesktop2> &desktop, const QString &path) {
   try {
-    Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+    Reference<css::container::XEnumeration> open = desktop->getComponents()->createEnumeration();
     while (open->hasMoreElements()) {
       Reference<css::frame::XModel> model(open->nextElement(), UNO_QUERY);
       if (!model.is() || !samePath(model->getURL(), path)) continue;
       Reference<css::util::XModifiable> modifiable(model, UNO_QUERY);
       return modifiable.is() && modifiable->isModified() ? OpenCopy::Unsaved : OpenCopy::Saved;
     }
+  } catch (const css::lang::DisposedException &) {
+    throw;
   } catch (const css::uno::Exception &) {
   }
   return OpenCopy::None;
 }
 
-OpenCopy UnoWriter::openCopy(const QString &path) {
-  const Subject subject(m_subject, path);
-  m_openFiles = {absolute(path)};
-  // The office may have been left running by an earlier run of the program,
-  // still showing the document; it is asked, but none is started.
-  try {
-    if (!running() && !attach()) return OpenCopy::None;
-  } catch (const css::uno::Exception &) {
-    return OpenCopy::None;  // no office to ask (the office's own side cannot start)
-  }
-  OpenCopy state = OpenCopy::None;
-  bounded([&] { state = copyState(absolute(path)); });
-  return state;
-}
-
 // The office refuses to write over a document it shows: that copy is
 // closed first.
-void UnoWriter::closeOpenCopy(const QString &path, bool dropUnsaved) {
-  const OpenCopy copy = copyState(path);
+void closeOpenCopy(const Reference<css::frame::XDesktop2> &desktop, const QString &path, bool dropUnsaved) {
+  const OpenCopy copy = copyState(desktop, path);
   if (copy == OpenCopy::None) return;
   if (copy == OpenCopy::Unsaved && !dropUnsaved)
     throw Error(QStringLiteral("文件%1已在LibreOffice中打开，且有未保存的修改！").arg(native(path)));
-  Reference<css::container::XEnumeration> open = m_desktop->getComponents()->createEnumeration();
+  Reference<css::container::XEnumeration> open = desktop->getComponents()->createEnumeration();
   while (open->hasMoreElements()) {
     Reference<css::frame::XModel> model(open->nextElement(), UNO_QUERY);
     if (!model.is() || !samePath(model->getURL(), path)) continue;
@@ -675,6 +722,46 @@ void UnoWriter::closeOpenCopy(const QString &path, bool dropUnsaved) {
   }
 }
 
+// The paragraphs of a document as the office lays them out.
+QVector<ParagraphLook> paragraphsOf(const Reference<css::lang::XComponent> &doc) {
+  QVector<ParagraphLook> out;
+  Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
+  Reference<css::text::XText> text = textDoc->getText();
+  Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
+  Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
+  while (paragraphs->hasMoreElements()) {
+    Reference<css::lang::XServiceInfo> info(paragraphs->nextElement(), UNO_QUERY);
+    if (!info.is() || !info->supportsService("com.sun.star.text.Paragraph")) continue;
+    Reference<css::text::XTextRange> para(info, UNO_QUERY_THROW);
+    ParagraphLook look;
+    look.text = qs(para->getString());
+    css::style::BreakType breakType = css::style::BreakType_NONE;
+    Reference<css::beans::XPropertySet>(para, UNO_QUERY_THROW)->getPropertyValue("BreakType") >>= breakType;
+    look.newPage = breakType == css::style::BreakType_PAGE_BEFORE;
+    Reference<css::text::XTextCursor> c = text->createTextCursorByRange(para->getStart());
+    if (look.text.size() >= 1 && c->goRight(1, true)) look.firstBold = rangeBold(rangeOf(c));
+    c->collapseToEnd();
+    if (look.text.size() >= 2 && c->goRight(1, true)) look.secondBold = rangeBold(rangeOf(c));
+    out << look;
+  }
+  return out;
+}
+
+} // namespace
+
+OpenCopy UnoWriter::openCopy(const QString &path) {
+  const Subject subject(m_subject, path);
+  m_openFiles = {absolute(path)};
+  // The office may have been left running by an earlier run of the program,
+  // still showing the document; it is asked, but none is started.
+  try {
+    if (!running() && !attach()) return OpenCopy::None;
+  } catch (const css::uno::Exception &) {
+    return OpenCopy::None;  // no office to ask (the office's own side cannot start)
+  }
+  return ask<OpenCopy>([desktop = m_desktop, file = absolute(path)] { return copyState(desktop, file); });
+}
+
 void UnoWriter::produce(const DocumentJob &job) {
   if (!QFileInfo(job.templatePath).isFile())
     throw Error(QStringLiteral("模板文件不存在：%1").arg(native(job.templatePath)));
@@ -684,7 +771,7 @@ void UnoWriter::produce(const DocumentJob &job) {
   start();
 
   try {
-    bounded([&] { closeOpenCopy(target, job.dropUnsavedCopy); });
+    bounded([desktop = m_desktop, target, drop = job.dropUnsavedCopy] { closeOpenCopy(desktop, target, drop); });
   } catch (const css::uno::Exception &e) {
     throw Error(QStringLiteral("无法关闭LibreOffice中打开的文件%1！%2").arg(native(target), OfficeText(qs(e.Message))));
   }
@@ -708,7 +795,7 @@ void UnoWriter::produce(const DocumentJob &job) {
   auto undo = [&] {
     if (m_desktop.is()) {
       try {
-        bounded([&] { closeQuietly(doc); });
+        bounded([doc] { closeQuietly(doc); });
       } catch (const Error &) {
       }
     }
@@ -717,27 +804,31 @@ void UnoWriter::produce(const DocumentJob &job) {
     if (hadTarget) QFile::rename(aside, target);
   };
   try {
-    bounded([&] { doc = openDocument(job.templatePath, false); });
+    doc = ask<Reference<css::lang::XComponent>>(
+        [desktop = m_desktop, file = job.templatePath] { return openDocument(desktop, file, false); });
     step = QStringLiteral("填写模板");
-    int tags = 0;
-    bounded([&] { tags = replaceAll(doc, job.content.replacements); });
+    const int tags = ask<int>([doc, pairs = job.content.replacements] { return replaceAll(doc, pairs); });
     if (tags == 0 && !job.content.replacements.isEmpty())
       throw Error(QStringLiteral("模板文件%1中没有任何标记（如#XM），文件可能已损坏！").arg(native(job.templatePath)));
     step = QStringLiteral("写入正文");
     stepFile = target;
-    QString bodyProblem;
-    bounded([&] { bodyProblem = appendBody(doc, job.content.body); });
+    const QString bodyProblem = ask<QString>([doc, body = job.content.body] { return appendBody(doc, body); });
     if (!bodyProblem.isEmpty())
       throw Error(QStringLiteral("写入正文失败（%1）：%2！").arg(native(target), bodyProblem));
     step = QStringLiteral("保存文件");
-    bounded([&] { storeAs(doc, target); });
+    bounded([doc, target] { storeAs(doc, target); });
     step = QStringLiteral("显示文档");
-    bounded([&] {
-      if (m_settings.headless)
+    bounded([doc, headless = m_settings.headless, caption = job.caption] {
+      if (headless)
         closeQuietly(doc);
       else
-        show(doc, job.caption);
+        show(doc, caption);
     });
+  } catch (const OfficeEnded &) {
+    undo();
+    if (hadTarget)
+      throw Error(QStringLiteral("生成文件%1时LibreOffice意外结束，文件未能生成，原有的文件已保留！").arg(native(target)));
+    throw Error(QStringLiteral("生成文件%1时LibreOffice意外结束，文件未能生成！").arg(native(target)));
   } catch (const Error &) {
     undo();
     throw;
@@ -755,36 +846,16 @@ QVector<ParagraphLook> UnoWriter::readParagraphs(const QString &path) {
   const Subject subject(m_subject, absolute(path));
   m_openFiles = {absolute(path)};
   start();
+  const Reference<css::lang::XComponent> doc = ask<Reference<css::lang::XComponent>>(
+      [desktop = m_desktop, file = path] { return openDocument(desktop, file, true); });
   QVector<ParagraphLook> out;
-  Reference<css::lang::XComponent> doc;
-  bounded([&] { doc = openDocument(path, true); });
   try {
-    bounded([&] {
-      Reference<css::text::XTextDocument> textDoc(doc, UNO_QUERY_THROW);
-      Reference<css::text::XText> text = textDoc->getText();
-      Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY_THROW);
-      Reference<css::container::XEnumeration> paragraphs = access->createEnumeration();
-      while (paragraphs->hasMoreElements()) {
-        Reference<css::lang::XServiceInfo> info(paragraphs->nextElement(), UNO_QUERY);
-        if (!info.is() || !info->supportsService("com.sun.star.text.Paragraph")) continue;
-        Reference<css::text::XTextRange> para(info, UNO_QUERY_THROW);
-        ParagraphLook look;
-        look.text = qs(para->getString());
-        css::style::BreakType breakType = css::style::BreakType_NONE;
-        Reference<css::beans::XPropertySet>(para, UNO_QUERY_THROW)->getPropertyValue("BreakType") >>= breakType;
-        look.newPage = breakType == css::style::BreakType_PAGE_BEFORE;
-        Reference<css::text::XTextCursor> c = text->createTextCursorByRange(para->getStart());
-        if (look.text.size() >= 1 && c->goRight(1, true)) look.firstBold = rangeBold(rangeOf(c));
-        c->collapseToEnd();
-        if (look.text.size() >= 2 && c->goRight(1, true)) look.secondBold = rangeBold(rangeOf(c));
-        out << look;
-      }
-    });
+    out = ask<QVector<ParagraphLook>>([doc] { return paragraphsOf(doc); });
   } catch (const css::uno::Exception &e) {
-    bounded([&] { closeQuietly(doc); });
+    bounded([doc] { closeQuietly(doc); });
     throw Error(QStringLiteral("读取文件%1失败！%2").arg(native(path), OfficeText(qs(e.Message))));
   }
-  bounded([&] { closeQuietly(doc); });
+  bounded([doc] { closeQuietly(doc); });
   return out;
 }
 
