@@ -9,6 +9,7 @@
 #include "platform/core/Database.h"
 #include "support/FileMode.h"
 #include "support/PrivateDisplay.h"
+#include "support/WatchedProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,7 +76,7 @@ private slots:
       QVERIFY(!QFile::exists(ini));
       QVERIFY(!QFile::exists(folder + "/data/local.db"));
 
-      QProcess program;
+      WatchedProcess program;
       program.setProcessEnvironment(programEnvironment());
       program.start(folder + "/tarvelon", {});
       QVERIFY(program.waitForStarted());
@@ -117,7 +118,7 @@ private slots:
     const QString ini = folder + "/tarvelon.ini";
     const QString dbPath = folder + "/data/local.db";
 
-    QProcess killed;
+    WatchedProcess killed;
     killed.setProcessEnvironment(programEnvironment(stopAt));
     killed.start(folder + "/tarvelon", {});
     QVERIFY(killed.waitForFinished(30000));
@@ -127,7 +128,7 @@ private slots:
     const QString keyBefore = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(!keyBefore.isEmpty(), keyStored);
 
-    QProcess program;
+    WatchedProcess program;
     program.setProcessEnvironment(programEnvironment());
     // Started with core files allowed, as a user's shell may allow them.
     program.setChildProcessModifier([] {
@@ -179,7 +180,7 @@ private slots:
     }
     QVERIFY(fileMode(folder + "/tarvelon") & 0005);
 
-    QProcess program;
+    WatchedProcess program;
     QProcessEnvironment env = programEnvironment();
     env.insert("HOME", folder);
     env.insert("XDG_RUNTIME_DIR", folder);
@@ -215,7 +216,7 @@ private slots:
     QProcessEnvironment env = programEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("LC_ALL", "C.UTF-8");
-    QProcess program;
+    WatchedProcess program;
     program.setProcessEnvironment(env);
     program.start(dir.path() + "/tarvelon", {});
     QVERIFY(program.waitForStarted());

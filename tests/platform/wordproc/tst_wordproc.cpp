@@ -3,6 +3,7 @@
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
+#include "support/WatchedProcess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -617,11 +618,11 @@ void TestWordProc::laterRunReusesTheOffice() {
   writeTemplate(path("runs.fodt"), {"#XM"});
   const QString target = path("某公司事故案（" + QString::fromUtf8(QTest::currentDataTag()) + "）.doc");
   auto run = [&](const QString &value, const QString &drop) {
-    QProcess program;
+    WatchedProcess program;
     program.start(QCoreApplication::applicationFilePath(),
                   {"--as-program", profile, path("runs.fodt"), target, value, drop});
     if (!program.waitForFinished(90000)) program.kill();
-    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()).trimmed());
+    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.standardOutput()).trimmed());
   };
   QCOMPARE(run("第一次", "keep"), (QPair<int, QString>(0, "None")));
   const QList<qint64> office = officeBinaries(profile);
