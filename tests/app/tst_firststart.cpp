@@ -206,42 +206,59 @@ private slots:
   }
 
   // The title the X server keeps in WM_NAME (what window lists and tools
-  // read) is the window's Chinese caption, for a user whose locale is
-  // C.UTF-8 on a system where the Chinese locale is not installed.
+  // read) is the window's Chinese caption, whatever locale the user has, on
+  // a system where the Chinese locale is not installed: C.UTF-8, none at
+  // all, the 7-bit "C", or one that is not installed here either.
+  void windowTitleReadsBackAsUtf8_data() {
+    QTest::addColumn<QStringList>("locale");  // the user's locale variables
+    QTest::newRow("LC_ALL=C.UTF-8") << QStringList{"LC_ALL=C.UTF-8"};
+    QTest::newRow("no locale variables") << QStringList{};
+    QTest::newRow("LANG=C") << QStringList{"LANG=C"};
+    QTest::newRow("LANG=en_US.UTF-8, not installed") << QStringList{"LANG=en_US.UTF-8"};
+    QTest::newRow("LANG=C.UTF-8, LC_CTYPE=POSIX") << QStringList{"LANG=C.UTF-8", "LC_CTYPE=POSIX"};
+  }
+
   void windowTitleReadsBackAsUtf8() {
+    QFETCH(QStringList, locale);
     QTemporaryDir dir;
     QVERIFY(layFolder(dir.path()));
     PrivateDisplay display;
     QVERIFY(display.ok());
     QProcessEnvironment env = programEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("LC_ALL", "C.UTF-8");
+    for (const QString &name : env.keys())
+      if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_")) env.remove(name);
+    for (const QString &variable : locale) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     WatchedProcess program;
     program.setProcessEnvironment(env);
     program.start(dir.path() + "/tarvelon", {});
     QVERIFY(program.waitForStarted());
-    // At its first start the program shows its message box "提示".
-    auto titles = [&env] {
+    // At its first start the program shows its message box "提示". The
+    // titles are read in a UTF-8 locale, which prints them as they are.
+    QProcessEnvironment reader = QProcessEnvironment::systemEnvironment();
+    reader.insert("LC_ALL", "C.UTF-8");
+    auto titles = [&reader] {
       QStringList all;
       QProcess list;
-      list.setProcessEnvironment(env);
+      list.setProcessEnvironment(reader);
       list.start("xwininfo", {"-root", "-children"});
       list.waitForFinished(10000);
       static const QRegularExpression id(QStringLiteral("^\\s+(0x[0-9a-f]+)"), QRegularExpression::MultilineOption);
       for (auto m = id.globalMatch(QString::fromUtf8(list.readAllStandardOutput())); m.hasNext();) {
         QProcess prop;
-        prop.setProcessEnvironment(env);
+        prop.setProcessEnvironment(reader);
         prop.start("xprop", {"-id", m.next().captured(1), "WM_NAME"});
         prop.waitForFinished(10000);
         all << QString::fromUtf8(prop.readAllStandardOutput()).trimmed();
       }
       return all;
     };
-    QStringList seen;
-    QTRY_VERIFY_WITH_TIMEOUT((seen = titles()).filter(QStringLiteral("= \"提示\"")).size() == 1, 30000);
-    QVERIFY2(seen.filter(QStringLiteral("提示")).first().startsWith("WM_NAME("), qPrintable(seen.join('\n')));
-    program.kill();
-    program.waitForFinished();
+    // The titles of the windows the user sees: not those of the program's
+    // hidden windows (the one named after the program, the clipboard's).
+    static const QRegularExpression shown(QStringLiteral("^WM_NAME\\(\\w+\\) = \"(?!Tarvelon\"|Qt Selection Owner)"));
+    QStringList boxes;
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() != QProcess::Running || !(boxes = titles().filter(shown)).isEmpty(), 30000);
+    QCOMPARE(boxes, QStringList{"WM_NAME(COMPOUND_TEXT) = \"提示\""});
   }
 };
 
