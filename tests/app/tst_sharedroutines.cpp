@@ -1,5 +1,6 @@
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
+#include "support/OfficeLeftovers.h"
 #include "support/gui/GuiTestCase.h"
 
 #include <QCheckBox>
@@ -246,6 +247,7 @@ private slots:
       f.write("text");
     }
     const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
+    const OfficeLeftovers leftovers({dir.filePath("profile")});  // of the office killed here
     QProcess office;
     office.setProgram(QStringLiteral("/usr/lib/libreoffice/program/soffice"));
     office.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),

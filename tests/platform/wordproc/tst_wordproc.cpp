@@ -1,6 +1,7 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "support/WatchedProcess.h"
@@ -466,6 +467,7 @@ void TestWordProc::officeCannotStart() {
   s.headless = true;
   s.profileDir = profileDir;
   s.pluginDir = TARVELON_PLUGIN_DIR;
+  const OfficeLeftovers leftovers({profileDir});  // of an office that could not start
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
   writeTemplate(path("s.fodt"), {"#XM"});
   try {
@@ -529,6 +531,7 @@ void TestWordProc::unansweringOfficeIsEnded() {
   s.profileDir = path("profile-stopped-" + call.section(' ', 0, 0) + (call.contains(' ') ? "-2" : ""));
   s.pluginDir = TARVELON_PLUGIN_DIR;
   s.answerTimeoutMs = 3000;
+  const OfficeLeftovers leftovers({s.profileDir});  // of the office ended here
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
   writeTemplate(path("stop.fodt"), {"#XM"});
   const QString target = path("停止.doc");
