@@ -15,6 +15,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
+#include "support/gui/UndoHistory.h"
 #include "support/TestFolder.h"
 #include "support/WatchedProcess.h"
 
@@ -200,15 +201,24 @@ void TestMain::logoutAsAnotherUser() {
   QVERIFY(!applife::terminated());
 }
 
+// The user types a password into the login window, then closes it: the
+// login stays as it was, and the password is gone from the window, which
+// lives on for the whole run (its field and the field's undo history).
 void TestMain::logoutClosedByCloseBoxChangesNothing() {
   CurUserNo = "admin";
   TfrmMain w(login.get());
   w.show();
-  whenModal([](QWidget *dlg) { dlg->close(); });
+  whenModal([](QWidget *dlg) {
+    typeText(child<QLineEdit>(dlg, "edtPass"), "907381");
+    dlg->close();
+  });
   w.tbLogOutClick();
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(CurUserNo, QString("admin"));
   QVERIFY(!applife::terminated());
+  auto *password = child<QLineEdit>(login.get(), "edtPass");
+  QCOMPARE(password->text(), QString());
+  QCOMPARE(textsUndoBringsBack(password), QStringList());
 }
 
 void TestMain::backupOncePerDay() {
