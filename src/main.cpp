@@ -8,6 +8,7 @@
 #include "app/SysLogin.h"
 #include "app/core/ChineseLocale.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/PrivateMemory.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SysShare.h"
@@ -22,6 +23,8 @@
 #include <QScreen>
 
 int main(int argc, char **argv) {
+  // Before any file is made or any program started: all of it owner-only.
+  KeepFilesPrivate();
   KeepMemoryPrivate();
   PrepareChineseLocale();
   QApplication app(argc, argv);
@@ -38,8 +41,12 @@ int main(int argc, char **argv) {
   // Held until the program ends: one copy per program folder.
   const InstanceLock lock(InstanceLockPath());
   if (!AllowThisCopy(lock)) return 1;
+  // With the folder this copy's alone: what a stopped write left goes.
+  ClearInterruptedWrites();
 
-  if (!LoadProgramSettings() || !PrepareThisInstallation()) return 1;
+  if (!LoadProgramSettings()) return 1;
+  KeepFoldersPrivate();
+  if (!PrepareThisInstallation()) return 1;
   DataModuleCreate();
   // An office of this program folder's own: another copy of the program in
   // another folder never receives this copy's documents.

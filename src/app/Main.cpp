@@ -305,8 +305,8 @@ void TfrmMain::A_SJBFExecute() {
   }
   QString done = QStringLiteral("数据文件备份成功!\n\n备份文件夹：%1\n数据库：%2").arg(shownFolder, QFileInfo(target).fileName());
   if (keyFile.isFile())
-    done += QStringLiteral("\n数据库密码文件：%1\n\n这份备份只能用同一天的密码文件打开。恢复时把两个文件一起放回程序文件夹，"
-                           "分别改名为 %2 和 %3。")
+    done += QStringLiteral("\n数据库密码文件：%1\n\n这份备份用与它一起保存的密码文件 %1 打开（数据库的密码不会改变，"
+                           "程序文件夹中的 %3 也能打开它）。恢复时把两个文件一起放回程序文件夹，分别改名为 %2 和 %3。")
                 .arg(QFileInfo(keyTarget).fileName(), QDir::toNativeSeparators(QStringLiteral("data/local.db")),
                      keyFile.fileName());
   ShowHint(done, QMessageBox::Information);

@@ -3,6 +3,7 @@
 #include "app/kit/PubTool.h"
 #include "app/core/InstallDb.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
 #include "app/core/SystemInfo.h"
@@ -29,6 +30,17 @@ bool LoadProgramSettings() {
   }
 }
 
+void KeepFoldersPrivate() {
+  QStringList open = NarrowPrivateFolders();
+  if (open.isEmpty()) return;
+  for (QString &folder : open) folder = QDir::toNativeSeparators(folder);
+  ShowHint(QStringLiteral("以下文件夹无法设为只有本账户可以访问，其他账户可能读到其中的笔录、文书或数据库密码：\n\n") +
+               open.join('\n') +
+               QStringLiteral("\n\n请由文件夹的所有者把它们设为只有所有者可以访问（权限 700），"
+                              "或把程序放在本账户自己的文件夹中。程序将继续运行。"),
+           QMessageBox::Warning);
+}
+
 void ReportMissingSettings() {
   const QStringList missing = MissingSettingsFiles();
   if (missing.isEmpty()) return;
@@ -43,8 +55,10 @@ bool PrepareThisInstallation() {
   try {
     state = PrepareInstallation();
   } catch (const FolderNotWritable &e) {
-    ShowHint(QStringLiteral("无法为本程序建立数据库：%1。\n\n").arg(e.message()) + ProgramFolderWriteAdvice(),
-             QMessageBox::Critical);
+    // The read-only advice only where rights stand in the way, not for a full disk.
+    QString advice = ProgramFolderWriteAdviceFor(SystemInfo.IniFile);
+    if (advice.isEmpty()) advice = ProgramFolderWriteAdviceFor(LocalDatabasePath());
+    ShowHint(QStringLiteral("无法为本程序建立数据库：%1。").arg(e.message()) + advice, QMessageBox::Critical);
     return false;
   } catch (const db::Error &e) {
     ShowHint(QStringLiteral("无法为本程序建立数据库：%1").arg(e.message()), QMessageBox::Critical);

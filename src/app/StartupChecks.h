@@ -13,6 +13,10 @@ bool AllowThisCopy(const InstanceLock &lock);
 // is told with what to do, and the result is false: the program then ends.
 bool LoadProgramSettings();
 
+// Narrows the folders that hold transcripts and keys to this account; those
+// it cannot narrow are named in one warning, and the program goes on.
+void KeepFoldersPrivate();
+
 // Names the settings files that are missing, if any, before the program goes
 // on with its defaults.
 void ReportMissingSettings();

@@ -69,8 +69,9 @@ void TfrmSysDWSZ::btnSaveClick() {
   // A value that cannot be written stops the save: nothing is reported as
   // saved and the program keeps running with this window open.
   auto write = [&](const QString &key, const QString &value) {
-    if (WriteIniString(file, kSection, key, value)) return true;
-    ShowHint(QStringLiteral("保存失败！无法写入文件：") + file, QMessageBox::Critical);
+    QString why;
+    if (WriteIniString(file, kSection, key, value, &why)) return true;
+    ShowHint(QStringLiteral("保存失败！无法写入文件：%1。%2。").arg(file, why), QMessageBox::Critical);
     return false;
   };
   for (const KeyField &f : kFields)

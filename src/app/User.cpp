@@ -4,6 +4,7 @@
 #include "app/kit/EnterAsTab.h"
 #include "app/kit/PubTool.h"
 #include "app/core/SysShare.h"
+#include "app/core/Utils.h"
 #include "app/core/UserStore.h"
 #include "platform/gui/GridLook.h"
 
@@ -156,7 +157,7 @@ void TfrmUser::ShowCurrentUser() {
   };
   ui->edtUserNo->setText(text("YHBH"));
   ui->edtUserName->setText(text("YHMC"));
-  ui->mMemo->setPlainText(text("BZ"));
+  ui->mMemo->setPlainText(LfBreaks(text("BZ")));
   const QVariant valid = adoDataset->fieldValue(m_currentRow, QStringLiteral("SFYX"));
   ui->chkActive->setChecked(!valid.isNull() && valid.toInt() != 0);
 }
@@ -202,7 +203,7 @@ void TfrmUser::saveUser() {
       !RequireFilled(userName, QStringLiteral("用户名称"), ui->edtUserName))
     return;
   const bool active = ui->chkActive->isChecked();
-  const QString memo = ui->mMemo->toPlainText();
+  const QString memo = CrLfBreaks(ui->mMemo->toPlainText());
 
   if (DataState == TDataSetState::Edit && !active &&
       !keepsAValidUser(QStringLiteral("不能将用户“%1”设为无效").arg(userNo), userNo))

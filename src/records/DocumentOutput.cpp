@@ -3,6 +3,7 @@
 #include "app/core/OfficeLock.h"
 #include "app/kit/PubTool.h"
 #include "platform/wordproc/WordProcessor.h"
+#include "platform/core/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,8 @@ bool TemplatePresent(const QString &path) {
 }
 
 bool FolderReady(const QString &path) {
-  if (QFileInfo(path).isDir() || QDir().mkpath(path)) return true;
+  // Owner-only: the documents hold names, identity numbers and addresses.
+  if (QFileInfo(path).isDir() || fsys::makeOwnerOnlyFolder(path)) return true;
   ShowHint(QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(path), QMessageBox::Critical);
   return false;
 }

@@ -13,20 +13,6 @@
 
 namespace {
 
-// Boxes of several lines are kept with CR LF line breaks, as every stored text is.
-QString memoToStored(const QString &text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return t;
-}
-
-QString storedToMemo(const QString &text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return t;
-}
-
 // A stored value of a fixed list that is not among its entries is added as
 // an entry of its own, so it is shown and a save keeps it until the user
 // picks another.
@@ -59,12 +45,12 @@ QDateTime storedMoment(const QString &text) {
   return time;
 }
 
-// A stored birth date that names no day ("不详", "1980-13-45") is shown as it
-// is stored, and a save writes that text back unless the user picked a day:
-// the value is neither lost nor replaced by a date nobody chose.
+// A stored birth date that names no day ("不详", "1980-13-45", or none at
+// all) is shown as it is stored, and a save writes that text back unless the
+// user picked a day: the value is neither lost nor replaced by a date nobody
+// chose.
 void showBirthDate(QDateTimeEdit *picker, const QString &stored) {
   const QString text = TrimText(stored);
-  if (text.isEmpty()) return;
   const QDate day = ReadBirthDate(text);
   if (day.isValid()) {
     picker->setSpecialValueText(QString());
@@ -75,8 +61,7 @@ void showBirthDate(QDateTimeEdit *picker, const QString &stored) {
 }
 
 QString shownBirthDate(const QDateTimeEdit *picker) {
-  const QString stored = StoredTextShown(picker);
-  return stored.isEmpty() ? BirthDateText(picker->date()) : stored;
+  return ShowsStoredText(picker) ? StoredTextShown(picker) : BirthDateText(picker->date());
 }
 
 } // namespace
@@ -111,7 +96,7 @@ void FieldBinder::fill(const TranscriptRecord &t, bool clockTimes) const {
       static_cast<QLineEdit *>(w)->setText(TrimText(value));
       break;
     case FieldKind::Memo:
-      static_cast<QPlainTextEdit *>(w)->setPlainText(storedToMemo(TrimText(value)));
+      static_cast<QPlainTextEdit *>(w)->setPlainText(LfBreaks(TrimText(value)));
       break;
     case FieldKind::FixedList:
       selectFixed(static_cast<QComboBox *>(w), value);
@@ -145,7 +130,7 @@ void FieldBinder::read(TranscriptRecord &t, bool clockTimes) const {
       value = TrimText(static_cast<QLineEdit *>(w)->text());
       break;
     case FieldKind::Memo:
-      value = TrimText(memoToStored(static_cast<QPlainTextEdit *>(w)->toPlainText()));
+      value = TrimText(CrLfBreaks(static_cast<QPlainTextEdit *>(w)->toPlainText()));
       break;
     case FieldKind::FixedList:
     case FieldKind::EditableList:

@@ -8,9 +8,9 @@
 
 namespace {
 
-bool showsStoredText(const QDateTimeEdit *picker) {
-  return !picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate();
-}
+// The picker shows its special text on its first day, and only a text that
+// is not empty: an empty stored value is shown as a blank.
+const QString Blank = QStringLiteral(" ");
 
 // Keys that leave the date as it is: moving on, closing, copying.
 bool keepsTheDate(const QKeyEvent *key) {
@@ -53,7 +53,7 @@ public:
   }
 
   bool eventFilter(QObject *, QEvent *event) override {
-    if (!showsStoredText(m_picker)) return false;
+    if (!ShowsStoredText(m_picker)) return false;
     bool edits = false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -85,10 +85,15 @@ private:
 void ShowStoredText(QDateTimeEdit *picker, const QString &text) {
   if (!picker->findChild<StoredTextGuard *>(QStringLiteral("StoredTextGuard"), Qt::FindDirectChildrenOnly))
     new StoredTextGuard(picker);
-  picker->setSpecialValueText(text);
+  picker->setSpecialValueText(text.isEmpty() ? Blank : text);
   picker->setDate(picker->minimumDate());
 }
 
+bool ShowsStoredText(const QDateTimeEdit *picker) {
+  return !picker->specialValueText().isEmpty() && picker->date() == picker->minimumDate();
+}
+
 QString StoredTextShown(const QDateTimeEdit *picker) {
-  return showsStoredText(picker) ? picker->specialValueText() : QString();
+  if (!ShowsStoredText(picker) || picker->specialValueText() == Blank) return {};
+  return picker->specialValueText();
 }

@@ -11,6 +11,8 @@
 #include "app/core/SysShare.h"
 #include "app/kit/Template.h"
 #include "platform/gui/MessageGate.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiTestCase.h"
 
@@ -97,7 +99,11 @@ private:
   std::unique_ptr<TestFolder> m_folder;
 };
 
-void TestBaseWindows::initTestCase() { gate::setTestMode(true); }
+void TestBaseWindows::initTestCase() {
+  // As the program runs: what it writes is owner-only.
+  KeepFilesPrivate();
+  gate::setTestMode(true);
+}
 
 void TestBaseWindows::setUp() {
   m_folder = std::make_unique<TestFolder>();
@@ -427,6 +433,7 @@ void TestBaseWindows::excelExport() {
   w.TbtnExcel->click();
   QCOMPARE(asked, 1);
   QVERIFY(QFileInfo(m_folder->path("Exports")).isDir());
+  QCOMPARE(fileMode(m_folder->path("Exports")), 0700);
   if (message.isEmpty()) {
     QVERIFY(gate::shown().isEmpty());
   } else {
@@ -440,6 +447,7 @@ void TestBaseWindows::excelExport() {
     QVERIFY(files.isEmpty());
   } else {
     QCOMPARE(files, QStringList{QFileInfo(written).fileName()});
+    QCOMPARE(fileMode(m_folder->path(written)), 0600);
     QFile f(m_folder->path(written));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));

@@ -6,6 +6,7 @@
 // than Chinese, its window titles read back right.
 #include "app/core/Cipher.h"
 #include "app/core/SystemInfo.h"
+#include "app/core/UserStore.h"
 #include "platform/core/Database.h"
 #include "support/FileMode.h"
 #include "support/PrivateDisplay.h"
@@ -63,6 +64,45 @@ class TestFirstStart : public QObject {
   static void becomeNobody() {
     ::setgroups(0, nullptr);
     if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(126);
+  }
+
+  // What only a write or a first start stopped half-way leaves in a program
+  // folder: the new files of a settings write never put in place, write
+  // checks, and a database under one of its temporary names.
+  static QStringList halfDone(const QString &folder) {
+    static const QRegularExpression left(
+        QStringLiteral("(\\.ini\\.[A-Za-z0-9]{6}|/\\.write-check-[A-Za-z0-9]{6}|/local\\.db\\.(new|making).*|-journal)$"));
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (left.match(path).hasMatch()) found << path.mid(folder.size() + 1);
+    }
+    return found;
+  }
+
+  // The program's first start is over: its database has its name and no
+  // temporary one is left (also true at once for a start that finds them).
+  static bool databaseInPlace(const QString &folder) {
+    const QString db = folder + "/data/local.db";
+    return QFile::exists(db) && !QFile::exists(db + ".new") && !QFile::exists(db + ".making");
+  }
+
+  // One field of /proc/PID/status ("Umask"), as the system shows it.
+  static QString processStatus(qint64 pid, const QByteArray &field) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray &line : f.readAll().split('\n'))
+      if (line.startsWith(field + ':')) return QString::fromLatin1(line.mid(field.size() + 1).trimmed());
+    return {};
+  }
+
+  // The windows of the display whose title is exactly title, by xdotool.
+  static QStringList windowsNamed(const QString &title) {
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    search.waitForFinished(10000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   }
 
 private slots:
@@ -259,6 +299,206 @@ private slots:
     QStringList boxes;
     QTRY_VERIFY_WITH_TIMEOUT(program.state() != QProcess::Running || !(boxes = titles().filter(shown)).isEmpty(), 30000);
     QCOMPARE(boxes, QStringList{"WM_NAME(COMPOUND_TEXT) = \"提示\""});
+  }
+
+  // The program is killed at each step of a first start, and the next start
+  // at each of its steps in turn (or, where that start finds nothing left to
+  // do, once its database is in place); then it starts as usual. Whatever
+  // the two stops, the folder ends with a database, the one key that opens
+  // it, a login for the built-in user, and nothing half-done.
+  void everyTwoStoppedStartsEndWorking_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // In the order a first start reaches them; "file-written" is the new key
+    // file written in full but not yet put in place.
+    const char *const steps[] = {"database-built", "database-made", "file-written", "key-written", "database-placed"};
+    for (const char *first : steps)
+      for (const char *second : steps)
+        QTest::addRow("%s, then %s", first, second) << QString::fromLatin1(first) << QString::fromLatin1(second);
+  }
+
+  void everyTwoStoppedStartsEndWorking() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    const QString ini = folder + "/tarvelon.ini";
+    const QString dbPath = folder + "/data/local.db";
+    // The usual start runs until it shows its first window (the login, or a
+    // message before it), when every check of the start is done.
+    PrivateDisplay display;
+    QVERIFY(display.ok());
+    QString keySeen;
+    const QString stops[] = {first, second, QString()};
+    for (int run = 0; run < 3; ++run) {
+      QProcess program;
+      QProcessEnvironment env = programEnvironment(stops[run]);
+      if (run == 2) env.insert("QT_QPA_PLATFORM", "xcb");
+      program.setProcessEnvironment(env);
+      program.start(folder + "/tarvelon", {});
+      QVERIFY(program.waitForStarted());
+      const auto end = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+      });
+      if (run == 0) {
+        // A fresh folder: every step is reached, and the program dies there.
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+      } else if (run == 1) {
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning || databaseInPlace(folder), 30000);
+      } else {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowsNamed(QStringLiteral("系统登录")).size() + windowsNamed(QStringLiteral("提示")).size() == 1, 30000);
+        QCOMPARE(program.state(), QProcess::Running);
+      }
+      program.kill();
+      program.waitForFinished();
+      // A key, once stored, is the one key for good.
+      const QString key = stored(ini, "LocalParams", "DBPassword");
+      if (!keySeen.isEmpty()) QCOMPARE(key, keySeen);
+      if (!key.isEmpty()) keySeen = key;
+    }
+    QVERIFY(databaseInPlace(folder));
+    QCOMPARE(halfDone(folder), QStringList());
+    QCOMPARE(keySeen.size(), 64);
+    db::Connection c;
+    c.open({dbPath, keySeen});
+    const QString hash = c.query("select YHMM from sysuser where YHBH = 'admin'").text("YHMM");
+    QString rehashed;
+    QVERIFY(CheckLoginPassword(c, "admin", hash, "907381", &rehashed));
+    QCOMPARE(fileMode(dbPath), 0600);
+    QCOMPARE(fileMode(ini), 0600);
+  }
+
+  // What the program and the programs it starts make is its own account's
+  // only: it runs with a file creation mask that gives others nothing. At a
+  // later start an older version's folders (0755), backups and key copies
+  // (0644) are narrowed, and what stopped writes left is gone, while files
+  // that only look alike stay.
+  void whatItKeepsIsOwnerOnly() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    const QStringList folders{"data", "backup", "导出文件", "temp", "Exports", "视频照片"};
+    QVERIFY(QDir().mkpath(folder + "/视频照片"));
+    const QString ini = folder + "/tarvelon.ini";
+    for (int start = 0; start < 2; ++start) {
+      QProcess program;
+      program.setProcessEnvironment(programEnvironment());
+      program.start(folder + "/tarvelon", {});
+      QVERIFY(program.waitForStarted());
+      const auto end = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+      });
+      if (start == 0) {
+        // The first start waits on its message once the key and the user are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(!stored(ini, "Login", "UserNo").isEmpty(), 30000);
+        QCOMPARE(processStatus(program.processId(), "Umask"), QStringLiteral("0077"));
+      } else {
+        QTRY_VERIFY_WITH_TIMEOUT(fileMode(folder + "/视频照片") == 0700, 30000);
+      }
+      QCOMPARE(program.state(), QProcess::Running);
+      program.kill();
+      program.waitForFinished();
+      for (const QString &f : folders) QCOMPARE(fileMode(folder + "/" + f), 0700);
+      QCOMPARE(fileMode(ini), 0600);
+      QCOMPARE(fileMode(folder + "/data/local.db"), 0600);
+      if (start == 1) break;
+
+      // As an older version left the folder, with writes stopped half-way.
+      for (const QString &f : folders) QVERIFY(::chmod(QFile::encodeName(folder + "/" + f).constData(), 0755) == 0);
+      const QStringList planted{"backup/20200101local.db", "backup/20200101tarvelon.ini",
+                                "tarvelon.ini.Ab12Cd", "sys/dwsz.ini.x9Y8z7", ".write-check-Qw56Er",
+                                "data/.write-check-As90Df", "backup/20200101tarvelon.ini.Zx78Cv",
+                                "tarvelon.ini.bak", "notes.txt.Ab12Cd", "sys/dwsz.ini.Ab12C", ".write-check-Ab12Cd7",
+                                "sys/readme.Ab12Cd", "sys/dwsz.ini.Ab12Cd/x"};
+      for (const QString &name : planted) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder + "/" + name).path()));
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[LocalParams]\r\nDBPassword=A5AEB29CA2\r\n");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(f.fileName()).constData(), 0644) == 0);
+      }
+    }
+    QCOMPARE(fileMode(folder + "/backup/20200101local.db"), 0600);
+    QCOMPARE(fileMode(folder + "/backup/20200101tarvelon.ini"), 0600);
+    for (const char *gone : {"tarvelon.ini.Ab12Cd", "sys/dwsz.ini.x9Y8z7", ".write-check-Qw56Er",
+                             "data/.write-check-As90Df", "backup/20200101tarvelon.ini.Zx78Cv"})
+      QVERIFY2(!QFile::exists(folder + "/" + gone), gone);
+    for (const char *kept : {"tarvelon.ini.bak", "notes.txt.Ab12Cd", "sys/dwsz.ini.Ab12C", ".write-check-Ab12Cd7",
+                             "sys/readme.Ab12Cd", "sys/dwsz.ini.Ab12Cd/x"})
+      QVERIFY2(QFile::exists(folder + "/" + kept), kept);
+  }
+
+  // A second copy started on a program folder its account may not write in
+  // (no lock file can be made there) is refused all the same: it says so and
+  // ends, while the first copy runs on.
+  void secondCopyRefusedInReadOnlyFolder() {
+    if (::geteuid() != 0) QSKIP("needs root to start the program under an ordinary account");
+    // A folder prepared elsewhere (its first start made the database and the
+    // key) and put in place read-only: the kit, the database and the key.
+    QTemporaryDir prepared, dir;
+    QVERIFY(layFolder(prepared.path()));
+    {
+      QProcess first;
+      first.setProcessEnvironment(programEnvironment());
+      first.start(prepared.path() + "/tarvelon", {});
+      QVERIFY(first.waitForStarted());
+      const auto end = qScopeGuard([&first] {
+        first.kill();
+        first.waitForFinished();
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(!stored(prepared.path() + "/tarvelon.ini", "Login", "UserNo").isEmpty(), 30000);
+    }
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    for (const char *file : {"/tarvelon.ini", "/data/local.db"})
+      QVERIFY(QFile::copy(prepared.path() + file, folder + file));
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path != folder + "/tarvelon") QVERIFY(::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+
+    PrivateDisplay display;
+    QVERIFY(display.ok());
+    QProcessEnvironment env = programEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("HOME", folder);
+    env.insert("DISPLAY", QString::fromLatin1(qgetenv("DISPLAY")));
+    QProcess copies[2];
+    const auto end = qScopeGuard([&copies] {
+      for (QProcess &p : copies) {
+        p.kill();
+        p.waitForFinished();
+      }
+    });
+    for (QProcess &p : copies) {
+      p.setProcessEnvironment(env);
+      p.setChildProcessModifier(becomeNobody);
+    }
+    copies[0].start(folder + "/tarvelon", {});
+    QVERIFY(copies[0].waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("系统登录")).size() == 1, 30000);
+    copies[1].start(folder + "/tarvelon", {});
+    QVERIFY(copies[1].waitForStarted());
+    QStringList refusal;
+    QTRY_VERIFY_WITH_TIMEOUT((refusal = windowsNamed(QStringLiteral("提示"))).size() == 1, 30000);
+    QCOMPARE(windowsNamed(QStringLiteral("系统登录")).size(), 1);
+    // The user answers the message; the second copy then ends, the first runs on.
+    QProcess answer;
+    answer.start("xdotool", {"windowfocus", "--sync", refusal.first(), "key", "Return"});
+    QVERIFY(answer.waitForFinished(10000));
+    QVERIFY(copies[1].waitForFinished(10000));
+    QCOMPARE(copies[1].exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copies[1].exitCode(), 1);
+    QCOMPARE(copies[0].state(), QProcess::Running);
   }
 };
 

@@ -34,6 +34,8 @@ private slots:
   void everyPressReplacesTheConnection();
   void keyboardPath();
   void escapeDoesNotEndTheProgram();
+  void passwordShowsAsterisks_data();
+  void passwordShowsAsterisks();
 
 private:
   // The password typed key by key, as the user does.
@@ -374,6 +376,29 @@ void TestLogin::escapeDoesNotEndTheProgram() {
   w.close();
   QVERIFY(!w.isVisible());
   QCOMPARE(w.result(), int(TfrmLogin::LoginClosed));
+}
+
+// The typed password shows one "*" a character, as in the lock and the
+// password-change windows.
+void TestLogin::passwordShowsAsterisks_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("digits") << "907381" << "******";
+  QTest::newRow("Chinese and letters") << "密码ab" << "****";
+  QTest::newRow("one blank") << " " << "*";
+}
+
+void TestLogin::passwordShowsAsterisks() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  TestFolder tf;
+  TfrmLogin w;
+  w.show();
+  auto *pass = w.findChild<QLineEdit *>("edtPass");
+  pass->setFocus();
+  typeText(pass, typed);
+  QCOMPARE(pass->text(), typed);
+  QCOMPARE(pass->displayText(), shown);
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,7 +1,8 @@
 // Every command of the main window opens its own window, in the program as
 // it is put together: child windows in the frame, dialogs run over it. Every
-// child window leaves the frame without a trace, its buttons answer their
-// access keys, and the widest ones fit a 1024 x 768 screen.
+// child window leaves the frame without a trace, Esc in one of its open
+// drop-downs closes the drop-down alone, its buttons answer their access keys,
+// and the widest ones fit a 1024 x 768 screen.
 #include "records/Register.h"
 #include "records/petition/Register.h"
 #include "support/frame/FrameSession.h"
@@ -13,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -208,6 +211,79 @@ private slots:
       QCOMPARE(area->subWindowList().size(), 0);
     }
     QVERIFY(gate::shown().isEmpty());
+  }
+
+  // Esc in an open drop-down (a list, a date field's calendar) closes the
+  // drop-down alone: the window stays with what the user typed and chose; a
+  // second Esc closes the window.
+  void escapeClosesOnlyTheOpenDropDown_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dropDown");  // a list, or a date field with its check box
+    QTest::addColumn<QString>("field");     // a line field typed into first
+    QTest::addColumn<QString>("typed");
+    const struct {
+      const char *name, *command, *field, *typed;
+      QStringList dropDowns;
+    } windows[] = {
+        {"询问笔录", "actXWBL", "edtAJMC", "张三盗窃", {"dtPk_B", "dtPk_E", "cmbTHLX", "cmbXB"}},
+        {"呈请文书", "A_CQBG", "edtAJMC", "李四诈骗", {"dtPk_B", "dtPk_E", "cmbTHLX", "cmbXB"}},
+        {"空白笔录", "actKBBL", "edttk", "7", {"cmbTHLX"}},
+        {"法规查询", "tbFLCX", "edtWhere", "盗窃", {"cmbFLLB"}},
+    };
+    for (const auto &w : windows)
+      for (const QString &d : w.dropDowns)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(w.name), d)))
+            << w.command << d << w.field << QString::fromUtf8(w.typed);
+  }
+  void escapeClosesOnlyTheOpenDropDown() {
+    QFETCH(QString, command);
+    QFETCH(QString, dropDown);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    FrameSession session(QSize(1366, 768));
+    QPointer<QMdiSubWindow> sub = openChild(session.frame, command);
+    QVERIFY(sub);
+    QWidget *form = sub->widget();
+
+    auto *edit = form->findChild<QLineEdit *>(field);
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    typeText(edit, typed);
+
+    // The list opens on a click anywhere on it, the calendar on its arrow.
+    auto *box = form->findChild<QWidget *>(dropDown);
+    QVERIFY(box && box->isVisible());
+    auto *combo = qobject_cast<QComboBox *>(box);
+    auto *date = box->findChild<QDateEdit *>();
+    QVERIFY(combo || date);
+    const QString shown = combo ? combo->currentText() : date->text();
+    if (combo)
+      QTest::mouseClick(combo, Qt::LeftButton);
+    else
+      QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QPointer<QWidget> popup = QApplication::activePopupWidget();
+    QVERIFY(popup->isVisible());
+
+    // The key goes where the keyboard sends it: the control with the focus,
+    // inside the open drop-down, once the drop-down has the keyboard.
+    QTRY_COMPARE(QGuiApplication::focusWindow(), popup->windowHandle());
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->window(), popup.data());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTRY_VERIFY(!popup || !popup->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), &session.frame);
+    QVERIFY(sub && sub->isVisible());
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(combo ? combo->currentText() : date->text(), shown);
+    QVERIFY(gate::shown().isEmpty());
+
+    QTest::keyClick(keyTarget(sub), Qt::Key_Escape);
+    QTRY_VERIFY(!sub);
+    QCOMPARE(session.frame.mdiArea()->subWindowList().size(), 0);
   }
 
   // Alt and a button's underlined letter, pressed in the window the user

@@ -228,7 +228,8 @@ void TestMain::backupOncePerDay() {
   w.A_SJBFExecute();
   QCOMPARE(gate::last().text,
            QStringLiteral("数据文件备份成功!\n\n备份文件夹：%1\n数据库：%2local.db\n数据库密码文件：%2tst_mainwindow.ini\n\n"
-                          "这份备份只能用同一天的密码文件打开。恢复时把两个文件一起放回程序文件夹，"
+                          "这份备份用与它一起保存的密码文件 %2tst_mainwindow.ini 打开（数据库的密码不会改变，"
+                          "程序文件夹中的 tst_mainwindow.ini 也能打开它）。恢复时把两个文件一起放回程序文件夹，"
                           "分别改名为 data/local.db 和 tst_mainwindow.ini。")
                .arg(tf->path("backup"), day));
   QCOMPARE(gate::last().icon, QMessageBox::Information);

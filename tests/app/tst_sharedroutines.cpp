@@ -1,6 +1,6 @@
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
-#include "support/OfficeLeftovers.h"
+#include "support/UsersOffice.h"
 #include "support/gui/GuiTestCase.h"
 
 #include <QCheckBox>
@@ -53,6 +53,11 @@ QString plainTextOf(QWidget *w) {
 }
 
 QColor baseOf(QWidget *w) { return w->palette().color(QPalette::Base); }
+
+bool writeFile(const QString &path, const QByteArray &content) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
 
 } // namespace
 
@@ -237,37 +242,78 @@ private slots:
   }
 
   // The lock file of a real headless office that holds the document open,
-  // then of the same office ended as a crash ends it.
+  // then of the same office ended as a crash ends it. The office names its
+  // profile on its command line, or finds it as an office started without
+  // one does: below its XDG_CONFIG_HOME, or its HOME.
+  void officeLockOfCrashedOffice_data() {
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<QString>("profile");  // the folder the office uses, below the test's folder
+    QTest::newRow("profile on its command line") << "argument" << "/profile";
+    QTest::newRow("XDG_CONFIG_HOME set") << "xdg" << "/config/libreoffice/4";
+    QTest::newRow("another HOME") << "home" << "/home/.config/libreoffice/4";
+  }
   void officeLockOfCrashedOffice() {
+    QFETCH(QString, started);
+    QFETCH(QString, profile);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("询问模版.txt"));
-    {
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("text");
-    }
+    QVERIFY(writeFile(path, "text"));
     const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
-    const OfficeLeftovers leftovers({dir.filePath("profile")});  // of the office killed here
-    QProcess office;
-    office.setProgram(QStringLiteral("/usr/lib/libreoffice/program/soffice"));
-    office.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"), path});
-    office.setStandardOutputFile(QProcess::nullDevice());
-    office.setStandardErrorFile(QProcess::nullDevice());
-    // A group of its own, so that the launcher and the office end together.
-    office.setChildProcessModifier([] { ::setsid(); });
-    office.start();
-    QVERIFY(office.waitForStarted());
-    const pid_t group = pid_t(office.processId());
-    const auto endOffice = qScopeGuard([group] { ::kill(-group, SIGKILL); });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QStringList arguments;
+    if (started == "argument") {
+      arguments << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString();
+    } else if (started == "xdg") {
+      QVERIFY(QDir().mkpath(dir.filePath("config")));
+      env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
+    } else {
+      QVERIFY(QDir().mkpath(dir.filePath("home")));
+      env.insert(QStringLiteral("HOME"), dir.filePath("home"));
+    }
+    UsersOffice office(path, env, arguments);
+    QVERIFY(office.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    {
+      QFile f(lock);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY2(f.readAll().endsWith(QUrl::fromLocalFile(dir.path() + profile).toEncoded() + ";"), qPrintable(lock));
+    }
     QVERIFY(IsFileInUse(path));  // its office runs
     QVERIFY(QFile::exists(lock));
 
-    ::kill(-group, SIGKILL);
-    QVERIFY(office.waitForFinished());
-    QTRY_VERIFY(::kill(-group, 0) != 0);
+    QVERIFY(office.kill());
     QVERIFY(QFile::exists(lock));  // a crashed office leaves its lock behind
+    QVERIFY(!IsFileInUse(path));
+    QVERIFY(!QFile::exists(lock));
+  }
+
+  // The lock a crashed office left is not taken for stale while an office
+  // of the user runs whose profile cannot be told for sure from outside (it
+  // names it through a variable of its own): that office may be the one
+  // holding the document. Once it has ended too, the lock goes.
+  void officeLockWhileOfficeOfUntoldProfileRuns() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("询问模版.txt"));
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(path, "text"));
+    QVERIFY(writeFile(other, "text"));
+    const QString lock = dir.filePath(QStringLiteral(".~lock.询问模版.txt#"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    {
+      UsersOffice crashed(path, env, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("crashed")).toString()});
+      QVERIFY(crashed.started());
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+      QVERIFY(crashed.kill());
+    }
+    env.insert(QStringLiteral("USER_PROFILE"), QUrl::fromLocalFile(dir.filePath("untold")).toString());
+    UsersOffice untold(other, env, {QStringLiteral("-env:UserInstallation=$USER_PROFILE")});
+    QVERIFY(untold.started());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".~lock.other.txt#"))), 30000);
+    QVERIFY(IsFileInUse(path));
+    QVERIFY(QFile::exists(lock));
+
+    QVERIFY(untold.kill());
     QVERIFY(!IsFileInUse(path));
     QVERIFY(!QFile::exists(lock));
   }

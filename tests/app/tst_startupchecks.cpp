@@ -8,7 +8,10 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
 #include "app/core/SystemInfo.h"
+#include "support/FileMode.h"
 #include "support/ReadOnlyPath.h"
+#include "support/SmallDisk.h"
+#include "support/WithoutCapability.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
 #include "platform/core/Database.h"
@@ -18,6 +21,9 @@
 
 #include <QDir>
 #include <QtTest>
+
+#include <optional>
+#include <unistd.h>
 
 class TestStartupChecks : public QObject {
   Q_OBJECT
@@ -178,6 +184,61 @@ private slots:
       QVERIFY(gate::shown().isEmpty());
     }
     QCOMPARE(QCryptographicHash::hash(bytes(tf.dbPath()), QCryptographicHash::Sha256), dbSum);
+  }
+
+  // The folders that hold transcripts and keys are narrowed to this account
+  // at start, and every file in backup/ (an older version's backups and key
+  // copies) too. One the program cannot narrow (another account's, on a
+  // read-only disk) is named in one warning, and the start goes on.
+  void privateFoldersNarrowed_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("named");  // the folder the warning names; "" for no warning
+    QTest::newRow("all narrowed") << "" << "";
+    QTest::newRow("another account's folder") << "another owner" << "Exports";
+    QTest::newRow("folder on a read-only disk") << "read-only disk" << "视频照片";
+  }
+  void privateFoldersNarrowed() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, named);
+    TestFolder tf;
+    const QStringList folders{"data", "backup", "导出文件", "temp", "Exports", "视频照片"};
+    const QStringList backups{"backup/20200101local.db", "backup/20200101tst_startupchecks.ini"};
+    for (const QString &f : folders) {
+      QVERIFY(QDir().mkpath(tf.path(f)));
+      QVERIFY(::chmod(QFile::encodeName(tf.path(f)).constData(), 0755) == 0);
+    }
+    for (const QString &b : backups) {
+      writeGbkFile(tf.path(b), "an older backup");
+      QVERIFY(::chmod(QFile::encodeName(tf.path(b)).constData(), 0644) == 0);
+    }
+    std::unique_ptr<SmallDisk> disk;
+    std::optional<WithoutCapability> notOwner;
+    if (obstacle == "read-only disk") {
+      disk = std::make_unique<SmallDisk>(tf.path(named), 64 * 1024);
+      if (!disk->mounted()) QSKIP(qPrintable("no right to mount a small disk here: " + disk->whyNot()));
+      QVERIFY(disk->makeReadOnly());
+    }
+    if (obstacle == "another owner") {
+      if (::geteuid() != 0) QSKIP("needs root to give a folder to another account");
+      QVERIFY(::chown(QFile::encodeName(tf.path(named)).constData(), 65534, 65534) == 0);
+      notOwner.emplace(CAP_FOWNER);  // as the program runs: an ordinary account
+    }
+    KeepFoldersPrivate();
+    notOwner.reset();
+
+    for (const QString &f : folders) QCOMPARE(fileMode(tf.path(f)), f == named ? 0755 : 0700);
+    for (const QString &b : backups) QCOMPARE(fileMode(tf.path(b)), 0600);
+    if (named.isEmpty()) {
+      QVERIFY(gate::shown().isEmpty());
+      return;
+    }
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("以下文件夹无法设为只有本账户可以访问，其他账户可能读到其中的笔录、文书或数据库密码：\n\n"
+                            "%1/%2\n\n请由文件夹的所有者把它们设为只有所有者可以访问（权限 700），"
+                            "或把程序放在本账户自己的文件夹中。程序将继续运行。")
+                 .arg(tf.path(), named));
+    QCOMPARE(gate::last().icon, QMessageBox::Warning);
   }
 
   void missingSettingsNamed_data() {

@@ -9,6 +9,7 @@
 #include "app/core/SysShare.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageGate.h"
+#include "support/SmallDisk.h"
 #include "support/TestFolder.h"
 #include "support/frame/FrameSession.h"
 #include "support/gui/GuiTestCase.h"
@@ -193,6 +194,38 @@ private slots:
     QVERIFY(w.isVisible());
     QCOMPARE(UnitName, unitBefore);
     QCOMPARE(AskAddress, addressBefore);
+  }
+
+  // A full disk is told as one, with the file; the file keeps every byte.
+  void fullDiskIsToldWithTheFile() {
+    TestFolder tf;
+    tf.loginAdmin();
+    const QString file = tf.path("sys/dwsz.ini");
+    QByteArray before;
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      before = f.readAll();
+    }
+    SmallDisk disk(tf.path("sys"), 64 * 1024);
+    if (!disk.mounted()) QSKIP(qPrintable("no right to mount a small disk here: " + disk.whyNot()));
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(before), before.size());
+    }
+    QVERIFY(disk.leaveFree(0));
+    TfrmSysDWSZ w;
+    w.show();
+    edit(w, "edtDWQC")->setText("丁单位");
+    save(w);
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text,
+             QStringLiteral("保存失败！无法写入文件：%1。文件“%1”所在的磁盘空间不足。").arg(file));
+    QVERIFY(!applife::terminated());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
   }
 
   // From the frame: one window, centred in the frame's client area.

@@ -18,6 +18,7 @@
 #include "support/TestFolder.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -289,6 +290,45 @@ private slots:
     QCOMPARE(win.cell(win.rowOf(number.trimmed()), 2), valid ? QStringLiteral("是") : QStringLiteral("否"));
     // Only a valid account logs in.
     QCOMPARE(logsIn(number.trimmed(), InitialPassword), valid);
+  }
+
+  // A remark pasted on two lines is stored with a CR LF break, as every
+  // other box of several lines stores it, shown again on its two lines, and
+  // kept byte for byte by a later edit of the user.
+  void remarkLineBreaks_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QByteArray>("bytes");  // as stored, UTF-8
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF") << "科员\n二组" << QByteArray("科员\r\n二组") << "科员\n二组";
+    QTest::newRow("CR LF") << "科员\r\n二组" << QByteArray("科员\r\n二组") << "科员\n二组";
+    QTest::newRow("two breaks") << "科员\n\n二组" << QByteArray("科员\r\n\r\n二组") << "科员\n\n二组";
+  }
+  void remarkLineBreaks() {
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    TestFolder tf;
+    tf.loginAdmin();
+    Window win;
+    QApplication::setActiveWindow(win.w);
+    win.click("TbtnAdd");
+    win.edit("edtUserNo")->setText("u01");
+    win.edit("edtUserName")->setText("张三");
+    QApplication::clipboard()->setText(clipboard);
+    win.memo()->setFocus();
+    QTest::keySequence(win.memo(), QKeySequence::Paste);
+    win.click("TbtnEdit");
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(stored("u01").memo.toUtf8(), bytes);
+
+    win.select("u01");
+    QCOMPARE(win.memo()->toPlainText(), shown);
+    win.click("TbtnEdit");
+    win.edit("edtUserName")->setText("张三丰");
+    win.click("TbtnEdit");
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(stored("u01").name, QStringLiteral("张三丰"));
+    QCOMPARE(stored("u01").memo.toUtf8(), bytes);
   }
 
   void requiredFields_data() {

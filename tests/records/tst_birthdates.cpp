@@ -129,21 +129,28 @@ private slots:
     QTest::addColumn<QString>("field");      // the editor's date field
     QTest::addColumn<QString>("saved");      // the column after the editor's save
     QTest::addColumn<QString>("twoDigits");  // content view and answer sentence
-    QTest::addColumn<QString>("plain");      // exported document, petition, print
+    QTest::addColumn<QString>("plain");      // petition, print
+    QTest::addColumn<QString>("exported");   // the exported document
     const QString day = "1980-01-02", longDay = "1980年01月02日", shortDay = "1980年1月2日";
-    QTest::newRow("as the program writes") << "1980-01-02" << day << day << longDay << shortDay;
-    QTest::newRow("no leading zeros") << "1980-1-2" << day << day << longDay << shortDay;
-    QTest::newRow("midnight") << "1980-01-02 00:00" << day << day << longDay << shortDay;
+    QTest::newRow("as the program writes")
+        << "1980-01-02" << day << day << longDay << shortDay << shortDay;
+    QTest::newRow("no leading zeros") << "1980-1-2" << day << day << longDay << shortDay << shortDay;
+    QTest::newRow("midnight") << "1980-01-02 00:00" << day << day << longDay << shortDay << shortDay;
     QTest::newRow("midnight with seconds")
-        << "1980-01-02 00:00:00" << day << day << longDay << shortDay;
-    QTest::newRow("slashes") << "1980/1/2" << day << day << longDay << shortDay;
+        << "1980-01-02 00:00:00" << day << day << longDay << shortDay << shortDay;
+    QTest::newRow("slashes") << "1980/1/2" << day << day << longDay << shortDay << shortDay;
     QTest::newRow("blanks around, two-digit month and day")
-        << " 1975-11-30 " << "1975-11-30" << "1975-11-30" << "1975年11月30日" << "1975年11月30日";
+        << " 1975-11-30 " << "1975-11-30" << "1975-11-30" << "1975年11月30日" << "1975年11月30日"
+        << "1975年11月30日";
     QTest::newRow("no such day") << "1980-02-30" << "1980-02-30" << "1980-02-30" << "1980-02-30"
-                                 << "1980-02-30";
+                                 << "1980-02-30" << "1980-02-30";
     QTest::newRow("no such hour") << "1980-01-02 25:00" << "1980-01-02 25:00" << "1980-01-02 25:00"
-                                  << "1980-01-02 25:00" << "1980-01-02 25:00";
-    QTest::newRow("a word") << "不详" << "不详" << "不详" << "不详" << "不详";
+                                  << "1980-01-02 25:00" << "1980-01-02 25:00" << "1980-01-02 25:00";
+    QTest::newRow("a word") << "不详" << "不详" << "不详" << "不详" << "不详" << "不详";
+    // Nothing stored names no day either: no reader puts today's date in,
+    // and the save keeps the column empty.
+    QTest::newRow("empty") << "" << "" << "" << "" << "" << "       ";
+    QTest::newRow("blanks only") << "   " << "" << "" << "" << "" << "       ";
   }
 
   void everyReaderShowsTheStoredDate() {
@@ -152,6 +159,7 @@ private slots:
     QFETCH(QString, saved);
     QFETCH(QString, twoDigits);
     QFETCH(QString, plain);
+    QFETCH(QString, exported);
     storeTranscript(stored);
 
     // The transcript list finds the row; a double click shows its content.
@@ -165,7 +173,8 @@ private slots:
                        grid->visualRect(grid->model()->index(0, 0)).center());
     QVERIFY(frmNRCK);
     const QStringList lines = frmNRCK->memo()->toPlainText().split('\n');
-    QCOMPARE(lines.value(4), "张三，男，" + twoDigits + "出生，汉族，群众，高中文化程度，籍贯北京，"
+    const QString born = twoDigits.isEmpty() ? "" : twoDigits + "出生，";
+    QCOMPARE(lines.value(4), "张三，男，" + born + "汉族，群众，高中文化程度，籍贯北京，"
                              "联系方式13800000000");
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     delete frmNRCK;
@@ -175,8 +184,8 @@ private slots:
     QFile::remove(m_exportFile);
     QTest::mouseClick(child<QPushButton>(list, "btnWORD"), Qt::LeftButton);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    const QStringList exported = paragraphsOf(m_exportFile);
-    QVERIFY2(exported.value(4).endsWith("出生日期：" + plain), qPrintable(exported.value(4)));
+    const QStringList document = paragraphsOf(m_exportFile);
+    QVERIFY2(document.value(4).endsWith("出生日期：" + exported), qPrintable(document.value(4)));
 
     // The petition.
     auto *petition = new TfrmCQBG;
@@ -198,7 +207,8 @@ private slots:
     QVERIFY(editor);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QVERIFY(!editor->loadFailed());
-    QCOMPARE(child<QDateEdit>(editor, "dtCSRQ")->text(), field);
+    // A blank field still holds a blank: what it shows is the text trimmed.
+    QCOMPARE(child<QDateEdit>(editor, "dtCSRQ")->text().trimmed(), field);
     QCOMPARE(child<QLineEdit>(editor, "edtAJMC")->text(), QString("张三盗窃案"));
 
     auto *questions = child<QTableView>(editor, "dbgrid");
@@ -214,7 +224,7 @@ private slots:
     TfrmXWBLDA *popup = editor->templatePanel()->answerPopup();
     QVERIFY(popup);
     QCOMPARE(popup->entries(),
-             QStringList{"我叫张三，男，" + twoDigits + "出生，汉族，高中文化程度，北京人，"
+             QStringList{"我叫张三，男，" + born + "汉族，高中文化程度，北京人，"
                          "联系方式13800000000。"});
     QTest::keyClick(popup, Qt::Key_Escape);
 
@@ -231,7 +241,8 @@ private slots:
     });
     QTest::mouseClick(child<QPushButton>(editor, "btnPrint"), Qt::LeftButton);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    QVERIFY2(printed.contains("出生年月: " + plain), qPrintable(printed));
+    QVERIFY2(printed.contains("出生年月:"), qPrintable(printed));
+    QCOMPARE(printed.section("出生年月:", 1).section("籍贯:", 0, 0).trimmed(), plain);
     QCOMPARE(storedBirthDate(), saved);
   }
 };

@@ -14,7 +14,10 @@
 #include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
+#include "support/UsersOffice.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
@@ -66,14 +69,31 @@ class TestWordExport : public GuiTestCase {
     for (const auto &p : m_office->readParagraphs(file)) texts << p.text;
     return texts;
   }
+  static QByteArray bytesOf(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+  }
+  // The transcript's text in a written document (after the template's
+  // eleven paragraphs); a document that cannot be read fails the row.
+  QStringList bodyOf(const QString &file) {
+    try {
+      return paragraphsOf(file).mid(11);
+    } catch (const wordproc::Error &e) {
+      return {QStringLiteral("unreadable: ") + e.message()};
+    }
+  }
 
   void clickExport() { child<QPushButton>(w, "btnWORD")->click(); }
-  // Exports the first transcript through the real office, without a
-  // message, and reads the document back.
-  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+  // Exports the first transcript through the real office.
+  void exportFirstThroughOffice() {
     UseOffice(m_office.get());
     searchAndChooseFirst();
     clickExport();
+  }
+  // Exports the first transcript through the real office, without a
+  // message, and reads the document back.
+  void exportAndRead(QVector<wordproc::ParagraphLook> &doc, QStringList &texts) {
+    exportFirstThroughOffice();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     doc = m_office->readParagraphs(m_answer);
     for (const auto &p : doc) texts << p.text;
@@ -102,6 +122,8 @@ protected:
 
 private slots:
   void initTestCase() {
+    // As the program runs: what it and the office it starts write is owner-only.
+    KeepFilesPrivate();
     gate::setTestMode(true);
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
@@ -120,11 +142,10 @@ private slots:
   }
 
   void exportsThroughRealOffice() {
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QCOMPARE(m_dialogFiles, QStringList{m_tf->path("导出文件/某公司事故案.doc")});
+    QCOMPARE(fileMode(m_answer), 0600);  // written by the office
 
     const QVector<wordproc::ParagraphLook> doc = m_office->readParagraphs(m_answer);
     QStringList texts;
@@ -230,9 +251,7 @@ private slots:
       QRandomGenerator gen(7);
       for (int i = 0; i < 20 * 1024; ++i) f.putChar(char(gen.bounded(256)));
     }
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     QVERIFY(QFile::remove(tpl));
     QVERIFY(QFile::rename(tpl + ".away", tpl));
     QVERIFY2(gate::last().text.contains(QDir::toNativeSeparators(tpl)), qPrintable(gate::last().text));
@@ -326,12 +345,32 @@ private slots:
     PrivateDisplay display;  // the user's office shows the document there
     QVERIFY(display.ok());
     QTemporaryDir userProfile;
+    // The temporary files of the user's office, which a killed office
+    // leaves, go to a folder of the row's own.
+    QTemporaryDir officeTemp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(officeTemp.path()));
+    const auto restoreTemp = qScopeGuard([&oldTemp] {
+      if (oldTemp.isNull()) qunsetenv("TMPDIR");
+      else qputenv("TMPDIR", oldTemp);
+    });
     wordproc::OfficeSettings s = officeSettings(userProfile.path());
     s.headless = false;
     std::unique_ptr<wordproc::LibreOfficeWriter> users = wordproc::LoadLibreOfficeWriter(s);
-    const auto end = qScopeGuard([&users] { users->shutdown(false); });
     const QString lock = holder == "template" ? m_tf->path("提问模板/.~lock.询问模版.doc#")
                                               : m_tf->path("导出文件/.~lock.out.doc#");
+    // Whatever the row ends in, its office and what it leaves go (its lock
+    // and the sockets of a killed one once the office is gone), so the next
+    // row starts as this one did.
+    QStringList sockets;
+    const auto removeLeft = qScopeGuard([&lock, &sockets] {
+      QFile::remove(lock);
+      for (const QString &socket : sockets) QFile::remove(socket);
+    });
+    const auto end = qScopeGuard([&] {
+      sockets << OfficeSocketFiles(officeProcesses(userProfile.path()));
+      users->shutdown(false);
+    });
     if (holder == "template") {
       QFile earlier(m_answer);
       QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -351,35 +390,80 @@ private slots:
       f.write(",bob,otherhost,12.12.2026 10:00,file:///home/bob/.config/libreoffice/4;");
     } else {
       // The user opened the document in an office of their own.
-      users->produce({m_tf->path("提问模板/询问模版.doc"), m_answer, QString(), {}});
+      try {
+        users->produce({m_tf->path("提问模板/询问模版.doc"), m_answer, QString(), {}});
+      } catch (const wordproc::Error &e) {
+        QFAIL(qPrintable(e.message()));
+      }
       QVERIFY(QFile::exists(lock));
       if (holder == "killed") {
+        sockets = OfficeSocketFiles(officeProcesses(userProfile.path()));
         for (qint64 pid : officeProcesses(userProfile.path())) ::kill(pid_t(pid), SIGKILL);
         QTRY_COMPARE(officeProcesses(userProfile.path()), QList<qint64>());
         QVERIFY(QFile::exists(lock));
       }
     }
-    QFile target(m_answer);
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    const QByteArray before = target.readAll();
-    target.close();
+    const QByteArray before = bytesOf(m_answer);
 
-    UseOffice(m_office.get());
-    searchAndChooseFirst();
-    clickExport();
+    exportFirstThroughOffice();
     if (written) {
       QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-      QCOMPARE(paragraphsOf(m_answer).mid(11), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+      QCOMPARE(bodyOf(m_answer), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
       QVERIFY(!QFile::exists(lock));
     } else {
       const QString who = holder == "other host" ? QStringLiteral("bob在otherhost") : "root在" + QSysInfo::machineHostName();
       QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由" + who + "上打开，请先在那里关闭它。");
-      QVERIFY(target.open(QIODevice::ReadOnly));
-      QCOMPARE(target.readAll(), before);
+      QCOMPARE(bytesOf(m_answer), before);
       QVERIFY(QFile::exists(lock));
       QVERIFY(w && w->isVisible());
     }
-    QFile::remove(lock);
+  }
+
+  // A document the user opened in an office of their own, started from a
+  // shell: without naming a profile, that office keeps it below its
+  // XDG_CONFIG_HOME, or below its HOME; or it names its profile through a
+  // variable of its environment. While it runs, the export names the holder
+  // and leaves every byte of the file; once it is killed, its lock is stale
+  // and the export writes the file.
+  void targetOpenInUsersOwnOffice_data() {
+    QTest::addColumn<QString>("variable");  // set to a folder of the row's own ("%1")
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList();
+    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList();
+    QTest::newRow("profile named through a variable")
+        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"};
+  }
+  void targetOpenInUsersOwnOffice() {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_CONFIG_HOME");
+    env.insert(variable, value.arg(folder.path()));
+    const QString lock = m_tf->path("导出文件/.~lock.out.doc#");
+    const auto removeLock = qScopeGuard([&lock] { QFile::remove(lock); });
+    QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), m_answer));
+    UsersOffice users(m_answer, env, arguments);
+    QVERIFY(users.started());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    const QByteArray before = bytesOf(m_answer);
+
+    exportFirstThroughOffice();
+    QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由root在" +
+                                    QSysInfo::machineHostName() + "上打开，请先在那里关闭它。");
+    QCOMPARE(bytesOf(m_answer), before);
+    QVERIFY(QFile::exists(lock));
+    QVERIFY(w && w->isVisible());
+
+    QVERIFY(users.kill());
+    QVERIFY(QFile::exists(lock));  // left as a crash leaves it
+    gate::clear();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(bodyOf(m_answer), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+    QVERIFY(!QFile::exists(lock));
   }
 
   // A value typed on several lines fills its gap as one line, as the print
@@ -495,6 +579,7 @@ private slots:
     searchAndChooseFirst();
     clickExport();
     QVERIFY(QFileInfo(m_tf->path("导出文件")).isDir());
+    QCOMPARE(fileMode(m_tf->path("导出文件")), 0700);
     QCOMPARE(m_fake.jobs.size(), 1);
   }
 

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
 PrivatePulse::PrivatePulse() {
   const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
   if (daemon.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
@@ -43,6 +45,7 @@ PrivatePulse::PrivatePulse() {
 PrivatePulse::~PrivatePulse() {
   stopListening();
   if (!m_running) return;
+  resume();  // a stopped process would not take the signal to end
   if (m_oldServer.isEmpty())
     qunsetenv("PULSE_SERVER");
   else
@@ -73,4 +76,12 @@ void PrivatePulse::crash() {
   if (m_daemon.state() == QProcess::NotRunning) return;
   m_daemon.kill();
   m_daemon.waitForFinished(3000);
+}
+
+void PrivatePulse::freeze() {
+  if (m_daemon.state() == QProcess::Running) ::kill(pid_t(m_daemon.processId()), SIGSTOP);
+}
+
+void PrivatePulse::resume() {
+  if (m_daemon.state() == QProcess::Running) ::kill(pid_t(m_daemon.processId()), SIGCONT);
 }

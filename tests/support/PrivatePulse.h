@@ -24,6 +24,11 @@ public:
   // The service dies at once (killed), as when the sound hardware's
   // service crashes: its clients lose their devices.
   void crash();
+  // The service stops answering (SIGSTOP), as a hung sound service or a
+  // stalled USB device does, until it is resumed (SIGCONT). However the test
+  // ends, the service is resumed and ended with this object.
+  void freeze();
+  void resume();
 
 private:
   QTemporaryDir m_dir;

@@ -3,12 +3,12 @@
 // for this thread, also when the tests run as root: root's right to write anywhere (CAP_DAC_OVERRIDE) is
 // taken out of the thread's effective set and given back afterwards, so the
 // kernel refuses writes by the mode bits as it does for an ordinary user.
+#include "support/WithoutCapability.h"
+
 #include <QFile>
 #include <QString>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <optional>
 
 class ReadOnlyPath {
 public:
@@ -16,27 +16,17 @@ public:
     m_saved = QFile::permissions(path);
     QFile::setPermissions(path, m_saved & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
                                             QFile::WriteOther));
-    setOverride(false);
+    m_noOverride.emplace(CAP_DAC_OVERRIDE);
   }
   ~ReadOnlyPath() {
-    setOverride(true);
+    m_noOverride.reset();
     QFile::setPermissions(m_path, m_saved);
   }
   ReadOnlyPath(const ReadOnlyPath &) = delete;
   ReadOnlyPath &operator=(const ReadOnlyPath &) = delete;
 
 private:
-  static void setOverride(bool on) {
-    if (geteuid() != 0) return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) != 0) return;
-    const unsigned bit = 1u << CAP_DAC_OVERRIDE;
-    if (on) data[0].effective |= data[0].permitted & bit;
-    else data[0].effective &= ~bit;
-    syscall(SYS_capset, &header, data);
-  }
-
   QString m_path;
   QFile::Permissions m_saved;
+  std::optional<WithoutCapability> m_noOverride;
 };

@@ -29,6 +29,12 @@ public:
   SmallDisk &operator=(const SmallDisk &) = delete;
 
   bool mounted() const { return m_mounted; }
+
+  // Makes the disk read-only from now on, as a disk mounted read-only is.
+  bool makeReadOnly() {
+    return m_mounted && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                                nullptr) == 0;
+  }
   QString whyNot() const { return m_whyNot; }
 
   qint64 bytesFree() const {

@@ -6,12 +6,14 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiTestCase.h"
+#include "support/PrivatePulse.h"
 #include "EditorSession.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/XWBL.h"
 #include "transcript/camera/VideoGrabberCamera.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -70,6 +72,31 @@ private slots:
     QVERIFY(!m_capture->recording);
     QVERIFY(first);  // the earlier window stays
     QVERIFY(EditorWindow());
+  }
+
+  // With the real capture recording from a sound service that stopped
+  // answering, the editor's exit frees the camera window at once: the
+  // editor asks its question within 2 s, not when the service answers.
+  void exitReturnsWhileTheSoundServiceIsStopped() {
+    PrivatePulse pulse;  // resumed and ended however the test ends
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
+    video::setCaptureFactory({});
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    auto testSource = qScopeGuard([] { qunsetenv("TARVELON_CAPTURE_TEST_SOURCE"); });
+    clickButton(m_editor, "btncamcer");
+    QPointer<TfVideoGrabber> camera = fVideoGrabber;
+    clickButton(camera, "btnStart");
+    QCOMPARE(child<QPushButton>(camera, "btnStart")->text(), QStringLiteral("停止录像"));
+    QTest::qWait(1500);
+    pulse.freeze();
+    gate::queueAnswer(QMessageBox::Cancel);  // the editor stays open
+    QElapsedTimer took;
+    took.start();
+    clickButton(m_editor, "btnEXIT");
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(!camera);
+    QCOMPARE(gate::last().text, QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！"));
+    QCOMPARE(recordings().size(), 1);
   }
 
   void closeBoxLeavesTheCameraOpenWithoutName() {

@@ -1,11 +1,14 @@
 // The editor's content encryption end to end on a real database: encrypt,
 // save, reload, decrypt with the right and the wrong password, the refusals,
 // the password dialog's close box, cipher texts stored without a check value,
-// the read-only placeholder, and the editor's own law lookup window.
+// the read-only placeholder (every way of writing into it refused with the
+// reason, the reading commands still at work), and the editor's own law
+// lookup window.
 #include "app/kit/PubTool.h"
 #include "app/core/EditorRequest.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
@@ -24,7 +27,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTableView>
+#include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -45,7 +51,40 @@ std::shared_ptr<bool> answerPassword(const QString &first, const QString &second
   return asked;
 }
 
+// Runs the test function again in a process of its own on an X server of
+// its own, where the window system keeps a selection and carries drags;
+// empty when it passed there, else what it said.
+QString passesOnOwnXServer(const char *function) {
+  PrivateDisplay display;
+  if (!display.ok()) return QStringLiteral("no X server of the test's own could be started");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcess self;
+  self.setProcessEnvironment(env);
+  self.setProcessChannelMode(QProcess::MergedChannels);
+  auto stop = qScopeGuard([&self] {
+    self.kill();
+    self.waitForFinished(5000);
+  });
+  self.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+  const bool finished = self.waitForFinished(120000);
+  const QString said = QString::fromUtf8(self.readAll());
+  const QString passed = QStringLiteral("PASS   : TstContentCipher::%1()").arg(QLatin1String(function));
+  if (finished && self.exitStatus() == QProcess::NormalExit && self.exitCode() == 0 && said.contains(passed))
+    return {};
+  return finished ? said : QStringLiteral("did not finish in 120 s:\n") + said;
+}
+
 } // namespace
+
+// Offscreen, the test function runs again on an X server of its own, and
+// passes or fails as it did there.
+#define ON_AN_X_SERVER_OF_ITS_OWN()                                            \
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {              \
+    const QString said = passesOnOwnXServer(QTest::currentTestFunction());    \
+    QVERIFY2(said.isEmpty(), qPrintable(said));                                \
+    return;                                                                    \
+  }
 
 // What the editor shows in place of an encrypted text.
 const QString Placeholder = QStringLiteral("********************************内容已加密**********************************************");
@@ -70,6 +109,20 @@ class TstContentCipher : public GuiTestCase {
     child<QLineEdit>(w, "edtAJMC")->setText("李四诈骗案");
     child<QLineEdit>(w, "edtXM")->setText("李四");
     w->textEditor()->setText(text);
+    return w;
+  }
+  // A new transcript holding Text on the screen, encrypted with "pw"; the
+  // stored cipher text in cipher. Null when the window did not show.
+  TfrmXWBL *encryptedOnScreen(QString *cipher) {
+    TfrmXWBL *w = newWithText(Text);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) return nullptr;
+    w->activateWindow();
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    expectEncrypted(w);
+    *cipher = stored(w->currentCaseNumber(), "thnr");
+    gate::clear();
     return w;
   }
   void expectEncrypted(TfrmXWBL *w) {
@@ -205,21 +258,22 @@ private slots:
     QTest::newRow("Backspace") << "key Backspace";
     QTest::newRow("Delete") << "key Delete";
     QTest::newRow("Ctrl+V") << "key Ctrl+V";
+    // The editor's own commands that write, by the keys that call them.
+    for (const char *key : {"Tab", "Shift+Tab", "Shift+Return", "Enter", "Shift+Backspace", "Ctrl+Backspace",
+                            "Ctrl+Del", "Ctrl+Shift+Backspace", "Ctrl+Shift+Del", "Ctrl+L", "Ctrl+Shift+L",
+                            "Ctrl+D", "Ctrl+U", "Ctrl+Shift+U", "Ctrl+X", "Shift+Del", "Shift+Ins"})
+      QTest::newRow(key) << QStringLiteral("key %1").arg(QLatin1String(key));
+    QTest::newRow("a private-use character") << QStringLiteral("type \uE000");
+    QTest::newRow("a private-use character through the input method") << QStringLiteral("input \uE001");
     QTest::newRow("paste on the tool bar") << "tbPaste";
     QTest::newRow("delete on the tool bar") << "tbDelete";
     QTest::newRow("replace") << "replace";
   }
   void writingRefusedWhileEncrypted() {
     QFETCH(QString, command);
-    TfrmXWBL *w = newWithText(Text);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->activateWindow();
-    answerPassword("pw", "pw");
-    clickButton(w, "btnjm");
-    expectEncrypted(w);
-    const QString cipher = stored(w->currentCaseNumber(), "thnr");
-    gate::clear();
+    QString cipher;
+    TfrmXWBL *w = encryptedOnScreen(&cipher);
+    QVERIFY(w);
     auto *questions = child<QTableView>(w, "dbgrid");
     if (command == "btnslt empty") questions->model()->removeRows(0, questions->model()->rowCount());
     if (command.startsWith("btnslt")) {
@@ -239,9 +293,11 @@ private slots:
       QApplication::clipboard()->setText(QStringLiteral("粘贴的内容"));
       if (command == "key a") {
         QTest::keyClick(ed, Qt::Key_A);
-      } else if (command == "input 你好") {
+      } else if (command.startsWith("type ")) {
+        typeText(ed, command.mid(5));
+      } else if (command.startsWith("input ")) {
         QInputMethodEvent typed;
-        typed.setCommitString(QStringLiteral("你好"));
+        typed.setCommitString(command.mid(6));
         QApplication::sendEvent(ed, &typed);
       } else if (command.startsWith("key ")) {
         QTest::keySequence(ed, QKeySequence(command.mid(4)));
@@ -273,6 +329,110 @@ private slots:
     QVERIFY(gate::shown().isEmpty());
     QCOMPARE(w->textEditor()->text(), Text);
     QCOMPARE(w->contentCiphered(), 0);
+  }
+
+  // While the text is encrypted, the editor's commands that only read still
+  // work and say nothing: caret moves, selections, copies.
+  void readingCommandsWorkWhileEncrypted_data() {
+    QTest::addColumn<QString>("keys");  // pressed in turn, from the start of the text
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    const QString before = QStringLiteral("剪贴板原有的内容");
+    QTest::newRow("Shift+Right") << "Shift+Right" << "*" << before;
+    QTest::newRow("Right, Right, Shift+Right") << "Right, Right, Shift+Right" << "*" << before;
+    QTest::newRow("Ctrl+Right, Shift+Right") << "Ctrl+Right, Shift+Right" << "内" << before;
+    QTest::newRow("Ctrl+End, Shift+Home") << "Ctrl+End, Shift+Home" << Placeholder << before;
+    QTest::newRow("End, Shift+Left, Shift+Left") << "End, Shift+Left, Shift+Left" << "**" << before;
+    QTest::newRow("Ctrl+A") << "Ctrl+A" << Placeholder << before;
+    QTest::newRow("Ctrl+A, Ctrl+C") << "Ctrl+A, Ctrl+C" << Placeholder << Placeholder;
+    QTest::newRow("Ctrl+A, Ctrl+Ins") << "Ctrl+A, Ctrl+Ins" << Placeholder << Placeholder;
+    QTest::newRow("Ctrl+Shift+T (copy the line)") << "Ctrl+Shift+T" << "" << Placeholder;
+  }
+  void readingCommandsWorkWhileEncrypted() {
+    QFETCH(QString, keys);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    QString cipher;
+    TfrmXWBL *w = encryptedOnScreen(&cipher);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    TranscriptEdit *ed = w->textEditor();
+    ed->setFocus();
+    ed->setCursorPosition(0, 0);
+    QApplication::clipboard()->setText(QStringLiteral("剪贴板原有的内容"));
+    QTest::keySequence(ed, QKeySequence(keys));
+    QCOMPARE(ed->selectedText(), selected);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    expectEncrypted(w);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
+  }
+
+  // A middle click on the text pastes the selection where the window system
+  // keeps one (X11): into encrypted text it says why it writes nothing, into
+  // plain text it pastes. Offscreen there is no selection: the test then
+  // runs itself again on an X server of its own, as the next one does.
+  void middleClickPaste() {
+    ON_AN_X_SERVER_OF_ITS_OWN();
+    QString cipher;
+    TfrmXWBL *w = encryptedOnScreen(&cipher);
+    QVERIFY(w);
+    TranscriptEdit *ed = w->textEditor();
+    QApplication::clipboard()->setText(QStringLiteral("选中的内容"), QClipboard::Selection);
+    QTest::mouseClick(ed->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("询问内容已加密，不能写入。请先点击“解密”解开内容。"));
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    expectEncrypted(w);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
+
+    gate::clear();
+    answerPassword("pw", "pw");
+    clickButton(w, "btnjm");
+    QCOMPARE(ed->text(), Text);
+    QApplication::clipboard()->setText(QStringLiteral("选中的内容"), QClipboard::Selection);
+    QTest::mouseClick(ed->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
+    QCOMPARE(ed->text(), QStringLiteral("选中的内容问：你叫什么名字？\r\n答：我叫张三。\r\n"));
+    QVERIFY(gate::shown().isEmpty());
+  }
+
+  // Text dragged from another box and dropped onto the encrypted text: the
+  // user is told why the text takes nothing, and the dragged text stays in
+  // its box. The drag is made with the X server's own pointer.
+  void droppedTextRefusedWhileEncrypted() {
+    ON_AN_X_SERVER_OF_ITS_OWN();
+    QString cipher;
+    TfrmXWBL *w = encryptedOnScreen(&cipher);
+    QVERIFY(w);
+    QPlainTextEdit source;
+    source.setPlainText(QStringLiteral("拖来的内容"));
+    source.setGeometry(0, 0, 240, 80);
+    source.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&source));
+    source.selectAll();
+    TranscriptEdit *ed = w->textEditor();
+    const QPoint from = source.viewport()->mapToGlobal(QPoint(12, source.cursorRect().center().y()));
+    const QPoint to = ed->viewport()->mapToGlobal(ed->viewport()->rect().center());
+    QVERIFY(!source.frameGeometry().contains(to));
+    auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList steps = QStringList{"mousemove"} + at(from) + QStringList{"sleep", "0.3", "mousedown", "1"};
+    for (int i = 1; i <= 8; ++i)
+      steps += QStringList{"sleep", "0.1", "mousemove"} + at(from + (to - from) * i / 8);
+    steps += QStringList{"sleep", "0.5", "mouseup", "1"};
+    QProcess pointer;
+    pointer.start("xdotool", steps);
+    QVERIFY(pointer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pointer.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(pointer.exitCode(), 0);
+    QTRY_COMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, QString("询问内容已加密，不能写入。请先点击“解密”解开内容。"));
+    QCOMPARE(source.toPlainText(), QStringLiteral("拖来的内容"));
+    expectEncrypted(w);
+    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Silent), TfrmXWBL::SaveResult::Saved);
+    QCOMPARE(stored(w->currentCaseNumber(), "thnr"), cipher);
   }
 
   // A new transcript without a case name: the save after encrypting reports

@@ -423,30 +423,40 @@ private slots:
   // as stored while the user only passes through the field; the first key
   // that edits it, or the calendar's arrow, starts from today.
   void birthDateNamingNoDay_data() {
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("shown");  // the field after the action
+    QTest::addColumn<QString>("shown");  // the field after the action, trimmed
     QTest::addColumn<QString>("saved");
     const QDate today = QDate::currentDate();
-    QTest::newRow("untouched") << "" << "不详" << "不详";
-    QTest::newRow("Tab and Enter pass through") << "tab enter" << "不详" << "不详";
-    QTest::newRow("a year typed") << "type 1975"
+    QTest::newRow("untouched") << "不详" << "" << "不详" << "不详";
+    QTest::newRow("Tab and Enter pass through") << "不详" << "tab enter" << "不详" << "不详";
+    QTest::newRow("a year typed") << "不详" << "type 1975"
                                   << QString("1975-" + today.toString("MM-dd"))
                                   << QString("1975-" + today.toString("MM-dd"));
-    QTest::newRow("arrow down") << "down" << today.addYears(-1).toString("yyyy-MM-dd")
+    QTest::newRow("arrow down") << "不详" << "down" << today.addYears(-1).toString("yyyy-MM-dd")
                                 << today.addYears(-1).toString("yyyy-MM-dd");
-    QTest::newRow("calendar arrow") << "calendar" << today.toString("yyyy-MM-dd")
+    QTest::newRow("calendar arrow") << "不详" << "calendar" << today.toString("yyyy-MM-dd")
                                     << today.toString("yyyy-MM-dd");
+    // Nothing stored: a blank field, kept blank until a day is picked.
+    QTest::newRow("empty, untouched") << "" << "" << "" << "";
+    QTest::newRow("empty, Tab and Enter pass through") << "" << "tab enter" << "" << "";
+    QTest::newRow("empty, a year typed") << "" << "type 1975"
+                                         << QString("1975-" + today.toString("MM-dd"))
+                                         << QString("1975-" + today.toString("MM-dd"));
+    QTest::newRow("empty, calendar arrow") << "" << "calendar" << today.toString("yyyy-MM-dd")
+                                           << today.toString("yyyy-MM-dd");
   }
   void birthDateNamingNoDay() {
+    QFETCH(QString, stored);
     QFETCH(QString, action);
     QFETCH(QString, shown);
     QFETCH(QString, saved);
     const QString id = storeSample("20180126001");
-    conn().exec("update THXX set thdx_csrq='不详' where id=?", {id});
+    conn().exec("update THXX set thdx_csrq=? where id=?", {stored, id});
     TfrmXWBL *w = open(OpenMode::Modify, id);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
-    QCOMPARE(birth->text(), QString("不详"));
+    QCOMPARE(birth->text().trimmed(), stored);
     birth->setFocus();
     QTRY_VERIFY(birth->hasFocus());
     if (action == "tab enter") {
@@ -463,7 +473,7 @@ private slots:
       QCOMPARE(birth->calendarWidget()->selectedDate(), QDate::currentDate());
       QTest::keyClick(birth->calendarWidget(), Qt::Key_Escape);
     }
-    QCOMPARE(birth->text(), shown);
+    QCOMPARE(birth->text().trimmed(), shown);
     QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
     QCOMPARE(column("20180126001", "thdx_csrq"), saved);
   }

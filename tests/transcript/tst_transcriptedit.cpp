@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private slots:
   void textRoundTrip_data();
   void textRoundTrip();
   void enterInsertsCrLf();
+  void typedCharactersAsALineFieldTakesThem_data();
+  void typedCharactersAsALineFieldTakesThem();
   void prefixedLine_data();
   void prefixedLine();
   void prefixedLineTakesFocusFromAnotherField();
@@ -125,6 +128,59 @@ void TstTranscriptEdit::enterInsertsCrLf() {
   QApplication::sendEvent(&edit, &compressed);
   QTest::keyClick(&edit, Qt::Key_Return);
   QCOMPARE(edit.text(), QString("问：甲中文输入😀\r\n\n答：乙"));
+}
+
+// Every character a line field takes from the keyboard or an input method
+// reaches the text as well: those of the private-use area (where offices keep
+// home-made characters of rare names), a joiner, a character outside the
+// basic plane. Each key event carries one character, as a keyboard sends it.
+void TstTranscriptEdit::typedCharactersAsALineFieldTakesThem_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("inputMethod");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("private use, keys") << QStringLiteral("\uE000\uE001\uE002\uE003\uE004\uE005") << false
+                                     << QStringLiteral("张\uE000\uE001\uE002\uE003\uE004\uE005三");
+  QTest::newRow("private use, input method") << QStringLiteral("\uE000\uE005") << true
+                                             << QStringLiteral("张\uE000\uE005三");
+  QTest::newRow("private use and Chinese, input method") << QStringLiteral("\uE003伟") << true
+                                                         << QStringLiteral("张\uE003伟三");
+  QTest::newRow("zero-width joiner, key") << QStringLiteral("\u200D") << false << QStringLiteral("张\u200D三");
+  QTest::newRow("outside the basic plane, key") << QStringLiteral("𠀀") << false << QStringLiteral("张𠀀三");
+  QTest::newRow("plain Chinese, keys") << QStringLiteral("晓明") << false << QStringLiteral("张晓明三");
+}
+
+void TstTranscriptEdit::typedCharactersAsALineFieldTakesThem() {
+  QFETCH(QString, typed);
+  QFETCH(bool, inputMethod);
+  QFETCH(QString, expected);
+  QWidget window;
+  auto *line = new QLineEdit(QStringLiteral("张三"), &window);
+  auto *edit = new TranscriptEdit(&window);
+  edit->setText(QStringLiteral("张三"));
+  auto *row = new QHBoxLayout(&window);
+  row->addWidget(line);
+  row->addWidget(edit);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (QWidget *w : {static_cast<QWidget *>(line), static_cast<QWidget *>(edit)}) {
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+    QTest::keyClick(w, Qt::Key_Home);
+    QTest::keyClick(w, Qt::Key_Right);
+    if (inputMethod) {
+      QInputMethodEvent commit;
+      commit.setCommitString(typed);
+      QApplication::sendEvent(w, &commit);
+    } else {
+      for (const char32_t c : typed.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, one, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, one, Qt::NoModifier);
+      }
+    }
+  }
+  QCOMPARE(line->text(), expected);
+  QCOMPARE(edit->text(), expected);
 }
 
 // ---- F1 / F2 --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SystemInfo.h"
 #include "platform/core/Database.h"
+#include "platform/core/StopPoint.h"
 #include "platform/core/WholeFile.h"
 #include "platform/core/WriteAccess.h"
 
@@ -15,7 +16,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -68,8 +68,9 @@ const QString KeySection = QStringLiteral("LocalParams");
 const QString KeyName = QStringLiteral("DBPassword");
 
 void writeEnciphered(const QString &section, const QString &key, const QString &plain) {
-  if (WriteIniString(SystemInfo.IniFile, section, key, EncryptStr(plain, QLatin1String(CipherKey)))) return;
-  throw FolderNotWritable(FileWriteFailure(SystemInfo.IniFile));
+  QString why;
+  if (WriteIniString(SystemInfo.IniFile, section, key, EncryptStr(plain, QLatin1String(CipherKey)), &why)) return;
+  throw FolderNotWritable(FileWriteFailure(SystemInfo.IniFile, why));
 }
 
 // An installation from before keyed its database with the built-in default,
@@ -84,13 +85,6 @@ bool opensWithoutStoredKey(const QString &dbPath) {
   }
 }
 
-// A test stops the program here as a power cut would (nothing cleaned up,
-// nothing flushed by the program), to see that the next start recovers.
-void stopHereIfAsked(const char *step) {
-  static const QByteArray asked = qgetenv("TARVELON_STOP_AT");
-  if (!asked.isEmpty() && asked == step) std::raise(SIGKILL);
-}
-
 // Only the owner reads the database and the key; files from an older
 // installation, made readable by everyone, are narrowed at every start.
 void narrowModes(const QString &dbPath) {
@@ -103,15 +97,34 @@ void narrowModes(const QString &dbPath) {
 
 QString NewDatabasePath() { return LocalDatabasePath() + QStringLiteral(".new"); }
 
+namespace {
+
+// Where a first start builds its database before it becomes the new one.
+QString BuildingDatabasePath() { return LocalDatabasePath() + QStringLiteral(".making"); }
+
+void renameOrThrow(const QString &from, const QString &to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
+  throw db::Error(QStringLiteral("无法把数据库文件“%1”改名为“%2”：%3")
+                      .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                           QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
 InstallState PrepareInstallation() {
   const QString dbPath = LocalDatabasePath();
   const QString newDb = NewDatabasePath();
+  const QString building = BuildingDatabasePath();
   const bool hasKey = !ReadIniString(SystemInfo.IniFile, KeySection, KeyName).isEmpty();
-  // A first start that stopped half-way left a database under its temporary
-  // name: it never held anything, and the first start begins again.
-  const bool interrupted = removeDatabaseFiles(newDb);
+  // A database under its temporary name marks a first start that stopped
+  // half-way: it never held anything, and the first start begins again. The
+  // mark stays until the database is in place, so a start stopped while it
+  // begins again is still known for one the next time.
+  const bool interrupted = QFileInfo::exists(newDb);
+  removeDatabaseFiles(building);
   narrowModes(dbPath);
   if (QFileInfo::exists(dbPath)) {
+    removeDatabaseFiles(newDb);
     if (hasKey || opensWithoutStoredKey(dbPath)) return InstallState::Ready;
     return QFileInfo::exists(SystemInfo.IniFile) ? InstallState::KeyMissing : InstallState::KeyFileMissing;
   }
@@ -124,13 +137,24 @@ InstallState PrepareInstallation() {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) continue;  // made with the database
     if (!fsys::writeRefusal(path).isEmpty()) throw FolderNotWritable(FileWriteFailure(path));
   }
-  // All or nothing: the database is made under a temporary name, the key is
-  // stored, and only then does the database take its name. A stop anywhere
-  // before leaves no database at its name, so the next start begins again.
+  // All or nothing: the database is built under one temporary name and takes
+  // the other (in place of what a stopped start left there) only when whole;
+  // then the key is stored, and only then does the database take its name. A
+  // stop anywhere before leaves no database at its name and, once the key is
+  // stored, the mark beside it, so the next start begins again with that key.
   const QString key = hasKey ? SystemInfo.DBPassword : newDatabaseKey();
-  if (!CreateDatabaseIfMissing(newDb, key, ProgramPath(QStringLiteral("data/schema.sql"))))
-    throw db::Error(QStringLiteral("无法清除上次未完成的首次启动留下的文件“%1”").arg(QDir::toNativeSeparators(newDb)));
-  stopHereIfAsked("database-made");
+  if (!CreateDatabaseIfMissing(building, key, ProgramPath(QStringLiteral("data/schema.sql"))))
+    throw db::Error(QStringLiteral("无法清除上次未完成的首次启动留下的文件“%1”").arg(QDir::toNativeSeparators(building)));
+  fsys::stopHereIfAsked("database-built");
+  // A journal of the half-made database would be played back into the new one.
+  QFile::remove(newDb + QStringLiteral("-journal"));
+  try {
+    renameOrThrow(building, newDb);
+  } catch (const db::Error &) {
+    removeDatabaseFiles(building);
+    throw;
+  }
+  fsys::stopHereIfAsked("database-made");
   if (!hasKey) {
     try {
       writeEnciphered(KeySection, KeyName, key);
@@ -139,14 +163,12 @@ InstallState PrepareInstallation() {
       throw;
     }
   }
-  stopHereIfAsked("key-written");
-  if (std::rename(QFile::encodeName(newDb).constData(), QFile::encodeName(dbPath).constData()) != 0) {
-    // Left under its temporary name: the next start begins again with the stored key.
-    throw db::Error(QStringLiteral("无法把数据库文件“%1”改名为“%2”：%3")
-                        .arg(QDir::toNativeSeparators(newDb), QDir::toNativeSeparators(dbPath),
-                             QString::fromLocal8Bit(std::strerror(errno))));
-  }
+  fsys::stopHereIfAsked("key-written");
+  // Left under its temporary name when this fails: the next start begins
+  // again with the stored key.
+  renameOrThrow(newDb, dbPath);
   fsys::syncFolder(QFileInfo(dbPath).absolutePath());
+  fsys::stopHereIfAsked("database-placed");
   SystemInfo.DBPassword = key;
   // The login then offers the one account a new installation has.
   const QString builtInUser = QStringLiteral("admin");

@@ -34,8 +34,10 @@ QString NewDatabasePath();
 // data/schema.sql under that key with a temporary name, the key is stored
 // enciphered in the ini file, and only then does the database take its
 // name; the built-in user is recorded as the last user, and SystemInfo takes
-// both. What a first start stopped half-way left is removed and the first
-// start made again (with the key it stored, if it got that far). A key
+// both. A first start stopped half-way is made again (with the key it
+// stored, if it got that far); what it left under the temporary name is
+// replaced only by a whole new database, so however often a first start is
+// stopped, the next one still knows it for one. A key
 // without a database is left for the login to report; a database without a
 // key is told by the result. The database and the ini file are made, and
 // narrowed when older, owner-only. Throws FolderNotWritable, or db::Error

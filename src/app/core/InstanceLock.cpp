@@ -9,10 +9,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-InstanceLock::InstanceLock(const QString &lockFile) {
+InstanceLock::InstanceLock(const QString &path) {
   // Close-on-exec: a program started from here (the word processor) must not
   // inherit the lock and keep the folder locked after this copy has ended.
-  m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (m_fd < 0) return;
   if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
     m_held = true;
@@ -27,4 +27,4 @@ InstanceLock::~InstanceLock() {
   if (m_fd >= 0) ::close(m_fd);  // closing lets go of the lock
 }
 
-QString InstanceLockPath() { return ProgramPath(QStringLiteral("tarvelon.lock")); }
+QString InstanceLockPath() { return ProgramFolder(); }

@@ -1,5 +1,7 @@
 #include "app/core/OfficeLock.h"
 
+#include "app/core/RunningOffices.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QUrl>
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,34 +25,6 @@ QString shortHost(const QString &host) { return host.section(QLatin1Char('.'), 0
 QString profileFolder(const QString &urlOrPath) {
   const QString path = urlOrPath.startsWith(QLatin1String("file:")) ? QUrl(urlOrPath).toLocalFile() : urlOrPath;
   return QDir::cleanPath(path);
-}
-
-// The profile of an office started without one of its own.
-QString defaultProfile() { return QDir::homePath() + QStringLiteral("/.config/libreoffice/4"); }
-
-// The profiles of the offices this user runs on this host.
-QStringList runningOfficeProfiles() {
-  QStringList out;
-  const QDir proc(QStringLiteral("/proc"));
-  for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    bool numeric = false;
-    pid.toLongLong(&numeric);
-    if (!numeric) continue;
-    struct stat st {};
-    if (::stat(QFile::encodeName(proc.filePath(pid)).constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "soffice.bin") continue;
-    QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
-    QString profile = defaultProfile();
-    if (cmdline.open(QIODevice::ReadOnly)) {
-      for (const QByteArray &arg : cmdline.readAll().split('\0')) {
-        static const QByteArray key = "-env:UserInstallation=";
-        if (arg.startsWith(key)) profile = QString::fromLocal8Bit(arg.mid(key.size()));
-      }
-    }
-    out << profileFolder(profile);
-  }
-  return out;
 }
 
 } // namespace
@@ -86,5 +59,5 @@ bool IsStaleOfficeLock(const QString &lockFile) {
   OfficeLockOwner owner;
   if (!ReadOfficeLock(lockFile, owner)) return false;
   if (owner.user != userName() || shortHost(owner.host) != shortHost(QSysInfo::machineHostName())) return false;
-  return !runningOfficeProfiles().contains(owner.profile);
+  return !OfficeMayUseProfile(owner.profile);
 }

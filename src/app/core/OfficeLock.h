@@ -19,8 +19,9 @@ struct OfficeLockOwner {
 // False when the lock file cannot be read or is not one.
 bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner);
 
-// True when the lock file was left by an office that no longer runs: it
-// names this host and this user, and no office of this user on this host
-// runs with the profile it names. A lock of another host or user cannot be
-// judged from here and is never stale.
+// True when the lock file was surely left by an office that no longer runs:
+// it names this host and this user, no office of this user on this host runs
+// with the profile it names, and every one that runs has a profile that can
+// be told. A lock of another host or user cannot be judged from here and is
+// never stale.
 bool IsStaleOfficeLock(const QString &lockFile);

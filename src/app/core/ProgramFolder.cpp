@@ -39,8 +39,8 @@ QString ProgramIniFile() {
 QString LocalDatabasePath() { return ProgramPath(QStringLiteral("data/local.db")); }
 
 
-QString FileWriteFailure(const QString &path) {
-  const QString why = fsys::writeRefusal(path);
+QString FileWriteFailure(const QString &path, const QString &told) {
+  const QString why = told.isEmpty() ? fsys::writeRefusal(path) : told;
   return QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(path)) +
          (why.isEmpty() ? QString() : QStringLiteral("：") + why);
 }
@@ -49,4 +49,8 @@ QString ProgramFolderWriteAdvice() {
   return QStringLiteral("本程序需要在程序文件夹 %1 中写入设置和数据，请取消该文件夹的只读属性"
                         "（或把程序放在可以写入的文件夹中）后重新启动程序。")
       .arg(QDir::toNativeSeparators(ProgramFolder()));
+}
+
+QString ProgramFolderWriteAdviceFor(const QString &path) {
+  return fsys::refusedAsReadOnly(path) ? QStringLiteral("\n\n") + ProgramFolderWriteAdvice() : QString();
 }

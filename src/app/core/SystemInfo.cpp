@@ -22,8 +22,8 @@ QString ReadIniString(const QString &path, const QString &section, const QString
 }
 
 bool WriteIniString(const QString &path, const QString &section, const QString &key,
-                    const QString &value) {
-  return ini::writeString(path, section, key, value);
+                    const QString &value, QString *why) {
+  return ini::writeString(path, section, key, value, why);
 }
 
 QStringList ReadDictList(const QString &path, const QString &section) {
@@ -51,10 +51,11 @@ namespace {
 // Told once a run: the settings cannot be saved in the program's folder.
 bool unsavedSettingsTold = false;
 
-QString unsavedSettingsText() {
-  return QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：%1。程序照常运行，但这些设置不会保存。\n\n")
-             .arg(FileWriteFailure(SystemInfo.IniFile)) +
-         ProgramFolderWriteAdvice();
+// why: what the failed write said stood in the way.
+QString unsavedSettingsText(const QString &why) {
+  return QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：%1。程序照常运行，但这些设置不会保存。")
+             .arg(FileWriteFailure(SystemInfo.IniFile, why)) +
+         ProgramFolderWriteAdviceFor(SystemInfo.IniFile);
 }
 
 struct StoredSetting {
@@ -103,11 +104,16 @@ QString LoadSystemInfo() {
   };
   QStringList reset;
   bool saved = true;
+  QString why;
   for (const StoredSetting &s : others) {
     if (readEnciphered(s)) continue;
     reset << QStringLiteral("节[%1]中的“%2”").arg(QLatin1String(s.section), QLatin1String(s.key));
-    saved = ini::writeString(SystemInfo.IniFile, QString::fromLatin1(s.section), QString::fromLatin1(s.key),
-                             EncryptStr(s.plainDefault, cipherKey())) && saved;
+    QString refused;
+    if (!ini::writeString(SystemInfo.IniFile, QString::fromLatin1(s.section), QString::fromLatin1(s.key),
+                          EncryptStr(s.plainDefault, cipherKey()), &refused)) {
+      saved = false;
+      why = refused;
+    }
   }
   SystemInfo.StartTime = QDateTime::currentDateTime();
   SystemInfo.LocalIP = GetLocalIP();
@@ -118,7 +124,7 @@ QString LoadSystemInfo() {
                                   "这个文件还保存着数据库的密码，没有它，数据库及其备份都无法打开，请妥善保管。")
                        .arg(QDir::toNativeSeparators(SystemInfo.IniFile), reset.join(QStringLiteral("、")));
   if (!saved) {
-    notice += QStringLiteral("\n\n") + unsavedSettingsText();
+    notice += QStringLiteral("\n\n") + unsavedSettingsText(why);
     unsavedSettingsTold = true;
   }
   return notice;
@@ -131,10 +137,11 @@ QString SaveProgramSetting(const QString &section, const QString &key, const QSt
   } catch (const std::invalid_argument &) {
     // Written anew below.
   }
-  if (ini::writeString(SystemInfo.IniFile, section, key, EncryptStr(plain, cipherKey()))) return {};
+  QString why;
+  if (ini::writeString(SystemInfo.IniFile, section, key, EncryptStr(plain, cipherKey()), &why)) return {};
   if (unsavedSettingsTold) return {};
   unsavedSettingsTold = true;
-  return unsavedSettingsText();
+  return unsavedSettingsText(why);
 }
 
 QString GetLocalIP() {

@@ -46,7 +46,8 @@ QString SaveProgramSetting(const QString &section, const QString &key, const QSt
 QString GetLocalIP();
 
 QString ReadIniString(const QString &path, const QString &section, const QString &key);
+// why, when given, receives what stood in the way of a failed write.
 bool WriteIniString(const QString &path, const QString &section, const QString &key,
-                    const QString &value);
+                    const QString &value, QString *why = nullptr);
 // A dictionary list: the values of a section's keys in file order.
 QStringList ReadDictList(const QString &path, const QString &section);

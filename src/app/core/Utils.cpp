@@ -74,6 +74,15 @@ bool IsDoubleByteChar(const QString &text) {
   return lead >= 0x81 && lead <= 0xFE;
 }
 
+QString CrLfBreaks(const QString &text) {
+  return LfBreaks(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString LfBreaks(const QString &text) {
+  QString t = text;
+  return t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
 QStringList TextLines(const QString &text) {
   if (text.isEmpty()) return {};
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

@@ -14,6 +14,12 @@ bool IsFileInUse(const QString &path);
 // True when the text begins with a character that takes two bytes in GBK.
 bool IsDoubleByteChar(const QString &text);
 
+// A box of several lines hands its text with LF breaks, while every stored
+// text keeps CR LF: the text with each LF (alone or after a CR) as CR LF, and
+// back.
+QString CrLfBreaks(const QString &text);
+QString LfBreaks(const QString &text);
+
 // A text's lines, split at CR LF, CR or LF, each without its break; a break at
 // the very end starts no further line, and an empty text has no lines.
 QStringList TextLines(const QString &text);

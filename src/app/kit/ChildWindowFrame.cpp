@@ -27,6 +27,17 @@ QAbstractButton *buttonForAccessKey(QWidget *form, const QKeyEvent *key) {
   return nullptr;
 }
 
+// A drop-down opened from inside form (the list of a combo box, the calendar
+// of a date field, a context menu): a popup window whose owner lies in form.
+// The frame's Esc covers the form's children, and Qt counts these among them.
+bool isPopupOf(const QWidget *form, const QWidget *w) {
+  const QWidget *popup = w->window();
+  if (popup->windowType() != Qt::Popup) return false;
+  for (const QWidget *owner = popup->parentWidget(); owner; owner = owner->parentWidget())
+    if (owner == form) return true;
+  return false;
+}
+
 // One per sub-window, a child of it. The frame's menu bar holds mnemonics of
 // its own (one of them on a hidden menu) in the same window, which would make
 // the keys ambiguous: the keys of the window the user works in come first.
@@ -47,8 +58,14 @@ protected:
       // Only the first delivery, to the focused control of this window.
       auto *target = qobject_cast<QWidget *>(watched);
       if (!target || target != QApplication::focusWidget()) return false;
-      if (target != m_form && !m_form->isAncestorOf(target)) return false;
       auto *key = static_cast<QKeyEvent *>(event);
+      // Esc in an open drop-down closes the drop-down alone: overriding keeps
+      // the frame's Esc out, and the popup then takes the key as its own.
+      if (type == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape && isPopupOf(m_form, target)) {
+        key->accept();
+        return true;
+      }
+      if (target != m_form && !m_form->isAncestorOf(target)) return false;
       QAbstractButton *button = buttonForAccessKey(m_form, key);
       if (!button) return false;
       // Overriding keeps the frame's shortcuts out; the key itself then
@@ -75,7 +92,8 @@ void CarryChildWindow(QMdiSubWindow *sub, QWidget *form) {
   if (!sub || !form) return;
   new ChildWindowKeys(sub, form);
   // Esc asks the window to close as its close box does: a window that
-  // refuses (the list while the editor shows) stays, after saying why.
+  // refuses (the list while the editor shows) stays, after saying why. An
+  // open drop-down takes the key first (ChildWindowKeys).
   auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), sub);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(escape, &QShortcut::activated, sub, &QMdiSubWindow::close);

@@ -1,6 +1,7 @@
 #pragma once
 // How the main frame carries a feature window in a sub-window, whatever the
-// window itself does: Esc leaves it as its close box does, the access keys of
+// window itself does: Esc leaves it as its close box does (an open drop-down
+// inside it takes the key first and closes alone), the access keys of
 // its buttons win over the frame's menu while the focus is inside it, a form
 // that closes itself takes its sub-window along, and a window wider or taller
 // than the frame's area is narrowed to the area so that every button stays

@@ -2,6 +2,7 @@
 
 #include "app/kit/PubTool.h"
 #include "platform/core/XlsWriter.h"
+#include "platform/core/WholeFile.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -89,7 +90,8 @@ void ExportGridToXls(QTableView *grid, QFileDialog *dialog) {
   }
 
   const QString target = ProgramPath(QStringLiteral("Exports"));
-  if (!FolderExists(target) && !QDir().mkpath(target)) {
+  // Owner-only: the rows hold names, identity numbers and addresses.
+  if (!FolderExists(target) && !fsys::makeOwnerOnlyFolder(target)) {
     // The user would otherwise press the button and see nothing happen.
     ShowMsg(24, QStringLiteral("无法创建导出文件夹：") + QDir::toNativeSeparators(target));
     return;

@@ -3,6 +3,7 @@
 #include "platform/core/Gbk.h"
 #include "platform/core/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -149,14 +150,16 @@ Document load(const QString &path) {
 // The whole file is replaced in one step, never rewritten in place: a crash
 // or a full disk during a save leaves the previous file, with every value
 // (the database key among them) as it was.
-bool save(const QString &path, const Document &doc) {
+bool save(const QString &path, const Document &doc, QString *why) {
   QByteArray out;
   if (doc.encoding.utf8) out += kUtf8Bom;  // a UTF-8 file stays UTF-8
   for (const Line &line : doc.lines) {
     out += line.raw;
     out += "\r\n";
   }
-  return fsys::replaceFile(path, out).isEmpty();
+  const QString refused = fsys::replaceFile(path, out);
+  if (why) *why = refused;
+  return refused.isEmpty();
 }
 
 // A value is one line in the file: a line break inside it would cut the
@@ -200,21 +203,29 @@ QString readString(const QString &path, const QString &section, const QString &k
 }
 
 bool writeString(const QString &path, const QString &section, const QString &key,
-                 const QString &value) {
+                 const QString &value, QString *why) {
+  if (why) why->clear();
   const QString s = trimBlanks(section);
   const QString k = trimBlanks(key);
   if (s.isEmpty() || k.isEmpty()) return false;
 
+  const QString fileShown = QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(path));
   Document doc = load(path);
-  if (!doc.readable) return false;
-  if (doc.exists && !QFileInfo(path).isWritable()) return false;
+  if (!doc.readable) {
+    if (why) *why = QStringLiteral("%1无法读取").arg(fileShown);
+    return false;
+  }
+  if (doc.exists && !QFileInfo(path).isWritable()) {
+    if (why) *why = QStringLiteral("%1是只读的（没有写入权限）").arg(fileShown);
+    return false;
+  }
 
   const QString v = oneLine(value);
   const int header = doc.findSection(s);
   if (header < 0) {
     doc.lines.push_back(doc.makeLine(QLatin1Char('[') + s + QLatin1Char(']')));
     doc.lines.push_back(doc.makeLine(k + QLatin1Char('=') + v));
-    return save(path, doc);
+    return save(path, doc, why);
   }
 
   const int at = doc.findKey(header, k);
@@ -224,7 +235,7 @@ bool writeString(const QString &path, const QString &section, const QString &key
     const Line changed = doc.makeLine(line.name + QLatin1Char('=') + v);
     if (changed.raw == line.raw) return true;  // the file already says so: nothing is written
     line = changed;
-    return save(path, doc);
+    return save(path, doc, why);
   }
 
   // A new key goes after the section's last entry, before the blank lines
@@ -233,7 +244,7 @@ bool writeString(const QString &path, const QString &section, const QString &key
   while (insertAt - 1 > header && doc.lines[static_cast<size_t>(insertAt - 1)].kind == Line::Blank)
     --insertAt;
   doc.lines.insert(doc.lines.begin() + insertAt, doc.makeLine(k + QLatin1Char('=') + v));
-  return save(path, doc);
+  return save(path, doc, why);
 }
 
 QStringList sectionKeys(const QString &path, const QString &section) {

@@ -19,9 +19,10 @@ QString readString(const QString &path, const QString &section, const QString &k
 // missing. The file is replaced whole through a new file beside it, so the
 // folder must be writable as well as the file; a value the file already
 // holds writes nothing. Returns false when the file could not be written
-// (callers that must report it can).
+// (callers that must report it can); why then says what stood in the way,
+// naming the file or its folder (read-only, a full disk).
 bool writeString(const QString &path, const QString &section, const QString &key,
-                 const QString &value);
+                 const QString &value, QString *why = nullptr);
 
 // Key names of a section in file order (duplicates kept); empty when missing.
 QStringList sectionKeys(const QString &path, const QString &section);

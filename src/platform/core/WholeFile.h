@@ -20,8 +20,22 @@ enum class FileMode {
 QString replaceFile(const QString &path, const QByteArray &bytes, FileMode mode = FileMode::KeepOrPrivate);
 
 // Takes the read and write rights of group and others off an existing file,
-// so other accounts of the computer cannot read it. Missing files are left alone.
-void makeOwnerOnly(const QString &path);
+// so other accounts of the computer cannot read it. Missing files are left
+// alone. False when the file stays open to others (another owner's file, a
+// read-only disk).
+bool makeOwnerOnly(const QString &path);
+
+// Makes an existing folder owner-only (0700), so no other account can list
+// it or reach the files in it; with files, each file directly in it too
+// (0600 and the like). Missing folders are left alone. False when the folder
+// or one of its files stays open to others.
+bool makeFolderOwnerOnly(const QString &path, bool files = false);
+
+// Removes from the folder what writes stopped half-way (a crash, a power
+// cut) left behind, and nothing else: the new files of replaceFile for ini
+// files ("dwsz.ini.Ab3xYz", which may hold the database key) and the probe
+// files of a write check. Returns how many were removed.
+int removeInterruptedWrites(const QString &folder);
 
 // Makes the folder and any missing folders above it, each owner-only (0700).
 // True when the folder exists afterwards.

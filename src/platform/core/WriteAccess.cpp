@@ -26,26 +26,50 @@ QString refusalReason(int err, const QString &what) {
   }
 }
 
-QString writeRefusal(const QString &filePath) {
+namespace {
+
+// The system's error number of the first refused step (ENOENT for a missing
+// folder), or 0 when the folder and the file can both be written; what names
+// the folder or the file that refused.
+int firstRefusal(const QString &filePath, QString *what) {
   const QFileInfo file(filePath);
   const QString folder = file.absolutePath();
-  const QString folderShown = QStringLiteral("文件夹“%1”").arg(QDir::toNativeSeparators(folder));
-  if (!QFileInfo(folder).isDir()) return QStringLiteral("%1不存在").arg(folderShown);
+  *what = QStringLiteral("文件夹“%1”").arg(QDir::toNativeSeparators(folder));
+  if (!QFileInfo(folder).isDir()) return ENOENT;
 
   // A file made and removed again: the folder's own answer.
-  QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.write-check-XXXXXX"));
+  QByteArray probe = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(WriteCheckPrefix) +
+                                       QStringLiteral("XXXXXX"));
   const int made = ::mkstemp(probe.data());
-  if (made < 0) return refusalReason(errno, folderShown);
+  if (made < 0) return errno;
   ::close(made);
   ::unlink(probe.constData());
 
   if (file.exists()) {
     const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-      return refusalReason(errno, QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(filePath)));
+    if (fd < 0) {
+      *what = QStringLiteral("文件“%1”").arg(QDir::toNativeSeparators(filePath));
+      return errno;
+    }
     ::close(fd);
   }
-  return {};
+  return 0;
+}
+
+} // namespace
+
+QString writeRefusal(const QString &filePath) {
+  QString what;
+  const int err = firstRefusal(filePath, &what);
+  if (err == 0) return {};
+  if (err == ENOENT) return QStringLiteral("%1不存在").arg(what);
+  return refusalReason(err, what);
+}
+
+bool refusedAsReadOnly(const QString &filePath) {
+  QString what;
+  const int err = firstRefusal(filePath, &what);
+  return err == EACCES || err == EPERM || err == EROFS;
 }
 
 } // namespace fsys

@@ -11,6 +11,13 @@ namespace fsys {
 // 写入权限）"), or an empty text when both can be written. Leaves nothing behind.
 QString writeRefusal(const QString &filePath);
 
+// True when the folder or the file refuses writes by their rights or by a
+// read-only disk (not when the disk is only full). Leaves nothing behind.
+bool refusedAsReadOnly(const QString &filePath);
+
+// The name a write check's probe file starts with; six random characters follow.
+inline constexpr char WriteCheckPrefix[] = ".write-check-";
+
 // What a write refused with the system's error number err means, for the
 // folder or file named in what ("文件夹“/opt/x”"): read-only, full, or the
 // system's own words.

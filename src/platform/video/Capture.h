@@ -35,12 +35,17 @@ public:
   virtual int audioDevice() const = 0;
   virtual void setVideoDevice(int index) = 0;  // -1: none
   virtual void setAudioDevice(int index) = 0;
+  // Why a list may lack devices (a device that does not answer), in
+  // Chinese; empty when the lists are complete.
+  virtual QString devicesProblem() = 0;
 
   // Written over the picture, followed by one blank and the running date and
   // time ("yyyy/MM/dd HH:mm:ss").
   virtual void setOverlayText(const QString &text) = 0;
 
-  // Each start returns false with a Chinese reason when nothing runs.
+  // Each start returns false with a Chinese reason when nothing runs. A
+  // device that does not answer makes no call wait for long: a start gives
+  // up with the reason, a stop returns within two seconds.
   virtual bool startPreview(QString *error) = 0;
   virtual void stopPreview() = 0;
   // Records picture (and sound of the audio device, when one is chosen) into

@@ -2,25 +2,40 @@
 
 #include "platform/video/AsfCompletion.h"
 #include "platform/video/DeviceChoice.h"
+#include "platform/video/LetGoCall.h"
+#include "platform/video/PipelineEvents.h"
 #include "platform/video/V4l2Controls.h"
 
 #include <QFile>
-#include <QHash>
+#include <QSaveFile>
 
-#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 
 namespace video {
 namespace {
 
-constexpr auto StopTimeout = std::chrono::seconds(5);
-const char *const FileSinkName = "recording-file";
-const char *const VideoSourceName = "video-source";
-const char *const AudioSourceName = "audio-source";
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The limits that keep a device that stopped answering from holding the
+// program: each way out of a recording returns within two seconds, and no
+// single wait on the window's thread reaches a second and a half.
+constexpr auto ListLimit = 1200ms;  // listing the devices
+constexpr auto StartLimit = 1400ms; // the change to playing
+constexpr auto EndLimit = 1200ms;   // the end of the stream to reach the file
+constexpr auto DownLimit = 400ms;   // the change to stopped
+// A source that sends nothing this long while the stream ends is not
+// sending any more: the sound comes every few milliseconds, a camera's
+// picture several times a second even in the dark.
+constexpr auto Silence = 700ms;
+// A source that sends nothing this long while recording has stopped
+// answering: the recording is stopped and the user told.
+constexpr auto StallLimit = 3s;
 
 QString errorText(GError *err) {
   const QString text = err ? QString::fromUtf8(err->message) : QString();
@@ -49,49 +64,6 @@ bool chain(GstElement *bin, std::initializer_list<GstElement *> elements) {
   return true;
 }
 
-GstFlowReturn newSample(GstAppSink *sink, gpointer self) {
-  if (GstSample *sample = gst_app_sink_pull_sample(sink)) {
-    static_cast<GstCapture *>(self)->onSample(sample);
-    gst_sample_unref(sample);
-  }
-  return GST_FLOW_OK;
-}
-
-// Why a recording could not go on, as the user reads it: what the system
-// said, after the reason in Chinese where there is one.
-QString writeFailure(GError *err, const gchar *debug) {
-  if (err && err->domain == GST_RESOURCE_ERROR && err->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
-    return QStringLiteral("磁盘空间不足");
-  QString detail = debug ? QString::fromUtf8(debug) : QString();
-  detail = detail.mid(detail.lastIndexOf(QLatin1Char('\n')) + 1);  // the system's reason comes last
-  const int colon = detail.lastIndexOf(QLatin1String(": "));
-  if (colon >= 0) detail = detail.mid(colon + 2);
-  static const QHash<QString, QString> known{
-      {QStringLiteral("File too large"), QStringLiteral("文件超过了允许的大小")},
-      {QStringLiteral("Disk quota exceeded"), QStringLiteral("超出了磁盘配额")},
-      {QStringLiteral("Input/output error"), QStringLiteral("磁盘读写错误")},
-      {QStringLiteral("Permission denied"), QStringLiteral("没有写入权限")},
-      {QStringLiteral("Read-only file system"), QStringLiteral("磁盘只读")}};
-  if (known.contains(detail)) return known.value(detail);
-  return QStringLiteral("写入失败（%1）").arg(detail.isEmpty() && err ? QString::fromUtf8(err->message) : detail);
-}
-
-GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer self) {
-  auto *capture = static_cast<GstCapture *>(self);
-  if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
-    GError *err = nullptr;
-    gchar *debug = nullptr;
-    gst_message_parse_error(msg, &err, &debug);
-    const QString from = GST_MESSAGE_SRC(msg) ? QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(msg))) : QString();
-    const QString fileProblem = from == QLatin1String(FileSinkName) ? writeFailure(err, debug) : QString();
-    g_free(debug);
-    capture->onBusError(from, errorText(err), fileProblem);
-  } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
-    capture->onEndOfStream();
-  }
-  return GST_BUS_DROP;
-}
-
 std::vector<GstDevice *> listDevices(const char *klass) {
   std::vector<GstDevice *> out;
   GstDeviceMonitor *monitor = gst_device_monitor_new();
@@ -104,6 +76,45 @@ std::vector<GstDevice *> listDevices(const char *klass) {
   }
   gst_object_unref(monitor);
   return out;
+}
+
+// The devices of a class, listed on a thread of its own: a device service
+// that stopped answering holds the listing until it answers again.
+class DeviceListing {
+public:
+  explicit DeviceListing(const char *klass)
+      : m_found(std::make_shared<std::vector<GstDevice *>>()),
+        m_call([found = m_found, klass] { *found = listDevices(klass); }) {}
+  // The devices, when the listing ends by the deadline; otherwise it is let
+  // go (what it finds at last is dropped) and answered is false.
+  std::vector<GstDevice *> take(Clock::time_point deadline, bool *answered) {
+    *answered = m_call.waitUntil(deadline) || !m_call.letGo([found = m_found] {
+      for (GstDevice *d : *found) gst_object_unref(d);
+    });
+    return *answered ? std::move(*m_found) : std::vector<GstDevice *>();
+  }
+
+private:
+  std::shared_ptr<std::vector<GstDevice *>> m_found;
+  LetGoCall m_call;
+};
+
+QString displayName(GstDevice *device) {
+  gchar *name = gst_device_get_display_name(device);
+  const QString text = QString::fromUtf8(name);
+  g_free(name);
+  return text;
+}
+
+// The source of the running pipeline that is still changing its state: the
+// one whose device does not answer while the pipeline starts.
+bool changingState(GstElement *pipeline, const char *name) {
+  GstElement *element = gst_bin_get_by_name(GST_BIN(pipeline), name);
+  if (!element) return false;
+  GstState pending = GST_STATE_VOID_PENDING;
+  gst_element_get_state(element, nullptr, &pending, 0);
+  gst_object_unref(element);
+  return pending != GST_STATE_VOID_PENDING;
 }
 
 bool deviceFlag(GstDevice *device, const char *key) {
@@ -212,18 +223,27 @@ GstCapture::~GstCapture() {
 void GstCapture::ensureDevices() const {
   if (m_devicesListed) return;
   m_devicesListed = true;
+  // Both lists are read at once, each with the same limit.
+  std::unique_ptr<DeviceListing> cameras, microphones;
+  if (!m_testPicture) cameras = std::make_unique<DeviceListing>("Video/Source");
+  if (!m_testSource) microphones = std::make_unique<DeviceListing>("Audio/Source");
+  const Clock::time_point deadline = Clock::now() + ListLimit;
+  QStringList silent;
+  bool answered = true;
   if (m_testPicture) {
     m_videoDevices.push_back({QStringLiteral("测试视频信号"), nullptr});
   } else {
-    for (GstDevice *d : listDevices("Video/Source"))
-      m_videoDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+    for (GstDevice *d : cameras->take(deadline, &answered)) m_videoDevices.push_back({displayName(d), d});
+    if (!answered) silent << QStringLiteral("视频设备没有响应，无法列出摄像头。");
   }
   if (m_testSource) {
     m_audioDevices.push_back({QStringLiteral("测试音频信号"), nullptr});
   } else {
-    for (GstDevice *d : listDevices("Audio/Source"))
-      m_audioDevices.push_back({QString::fromUtf8(gst_device_get_display_name(d)), d});
+    for (GstDevice *d : microphones->take(deadline, &answered)) m_audioDevices.push_back({displayName(d), d});
+    if (!answered) silent << QStringLiteral("音频设备没有响应，无法列出音频设备，录像将没有声音。");
   }
+  if (!silent.isEmpty())
+    m_devicesProblem = silent.join(QString()) + QStringLiteral("请检查设备后重新打开本窗口。");
   m_videoIndex = m_videoDevices.empty() ? -1 : 0;
   // The first sound source listed is often the monitor of the speakers,
   // which records what the computer plays, not the interviewee.
@@ -241,6 +261,11 @@ int GstCapture::videoDevice() const {
 int GstCapture::audioDevice() const {
   ensureDevices();
   return m_audioIndex;
+}
+
+QString GstCapture::devicesProblem() {
+  ensureDevices();
+  return m_devicesProblem;
 }
 
 QStringList GstCapture::videoDevices() {
@@ -265,16 +290,6 @@ void GstCapture::setVideoDevice(int index) {
 void GstCapture::setAudioDevice(int index) {
   ensureDevices();
   m_audioIndex = index >= 0 && index < int(m_audioDevices.size()) ? index : -1;
-}
-
-void GstCapture::setFrameSink(FrameSink sink) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_frameSink = std::move(sink);
-}
-
-void GstCapture::setErrorSink(ErrorSink sink) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_errorSink = std::move(sink);
 }
 
 // ---- starting and stopping -----------------------------------------------------
@@ -324,92 +339,105 @@ bool GstCapture::stopRecording(QString *error) {
 
 bool GstCapture::run(QString *error) {
   teardown(nullptr);
+  ensureDevices();
+  const QString video = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
+  const QString audio = m_audioIndex >= 0 ? m_audioDevices[size_t(m_audioIndex)].name : QString();
+  auto events = std::make_shared<PipelineEvents>(m_recordPath, video, audio, m_frameSink, m_errorSink);
   QString why;
-  GstElement *pipeline = build(&why);
+  GstElement *pipeline = build(*events, &why);
   if (!pipeline) {
     if (error) *error = why;
     return false;
   }
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_busError.clear();
-    m_endOfStream = false;
-    m_quiet = true;
-    m_runningRecording = m_recordPath;
-    m_runningVideo = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
-    m_runningAudio = m_audioIndex >= 0 ? m_audioDevices[size_t(m_audioIndex)].name : QString();
-  }
-  GstBus *bus = gst_element_get_bus(pipeline);
-  gst_bus_set_sync_handler(bus, busMessage, this, nullptr);
-  gst_object_unref(bus);
-  m_pipeline = pipeline;
+  events->hearBus(pipeline);
 
-  bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
-            gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_quiet = false;
-    if (!m_busError.isEmpty()) ok = false;
-    why = m_busError;
+  // The change to playing opens the devices; one that does not answer
+  // holds it until it answers again.
+  auto playing = std::make_shared<std::atomic<bool>>(false);
+  LetGoCall start([pipeline, playing] {
+    *playing = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
+               gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
+  });
+  if (!start.waitFor(StartLimit)) {
+    const QString silent = changingState(pipeline, AudioSourceName)   ? QStringLiteral("音频设备“%1”").arg(audio)
+                           : changingState(pipeline, VideoSourceName) ? QStringLiteral("视频设备“%1”").arg(video)
+                                                                      : QStringLiteral("设备");
+    if (start.letGo([pipeline] {
+          gst_element_set_state(pipeline, GST_STATE_NULL);
+          gst_object_unref(pipeline);
+        })) {
+      events->detach();
+      // Nothing was recorded: the file the muxer opened goes (its writes, if
+      // the device answers later, go nowhere).
+      if (!m_recordPath.isEmpty()) QFile::remove(m_recordPath);
+      if (error)
+        *error = m_recordPath.isEmpty()
+                     ? QStringLiteral("视频设备“%1”无法启动：设备没有响应").arg(video)
+                     : QStringLiteral("录像文件 %1 无法开始录制：%2没有响应").arg(m_recordPath, silent);
+      return false;
+    }
   }
-  if (ok) return true;
-  gst_element_set_state(pipeline, GST_STATE_NULL);
-  gst_object_unref(pipeline);
-  m_pipeline = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_runningRecording.clear();
+  if (*playing && events->startReporting()) {
+    m_pipeline = pipeline;
+    m_events = events;
+    if (!m_recordPath.isEmpty()) events->watchDataFlow(StallLimit);
+    return true;
   }
-  if (error) {
-    const QString device = m_videoIndex >= 0 ? m_videoDevices[size_t(m_videoIndex)].name : QString();
-    *error = m_recordPath.isEmpty()
-                 ? QStringLiteral("视频设备“%1”无法启动：%2").arg(device, why)
-                 : QStringLiteral("录像文件 %1 无法开始录制：%2").arg(m_recordPath, why);
-  }
+  why = events->cause();
+  bringDown(pipeline, QString());
+  events->detach();
+  if (error)
+    *error = m_recordPath.isEmpty() ? QStringLiteral("视频设备“%1”无法启动：%2").arg(video, why)
+                                    : QStringLiteral("录像文件 %1 无法开始录制：%2").arg(m_recordPath, why);
   return false;
 }
 
 bool GstCapture::teardown(QString *error) {
   if (!m_pipeline) return true;
+  GstElement *pipeline = std::exchange(m_pipeline, nullptr);
+  const std::shared_ptr<PipelineEvents> events = std::exchange(m_events, nullptr);
+  events->stopWatching();
+  events->stopReporting();
+  const QString recorded = events->recording();
   bool finished = true;
-  const QString recorded = m_runningRecording;  // written on this thread only
   if (!recorded.isEmpty()) {
     // The muxer writes the file's length and index only when the stream
-    // ends. After a failure the stream cannot end: the file is completed
-    // below instead, and nothing waits for what will not come.
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_endOfStream = false;
-    m_quiet = true;
-    const bool failed = !m_busError.isEmpty();
-    lock.unlock();
-    if (!failed) {
-      gst_element_call_async(m_pipeline, sendEndOfStream, nullptr, nullptr);
-      lock.lock();
-      m_busEvent.wait_for(lock, StopTimeout, [this] { return m_endOfStream || !m_busError.isEmpty(); });
-      lock.unlock();
+    // ends. After a failure, or with a source that sends nothing, the
+    // stream cannot end: the file is completed below instead, and nothing
+    // waits for what will not come.
+    if (events->cause().isEmpty()) {
+      gst_element_call_async(pipeline, sendEndOfStream, nullptr, nullptr);
+      events->waitForEnd(Clock::now() + EndLimit, Silence);
     }
-    lock.lock();
-    finished = m_endOfStream;
-    const QString why = m_busError.isEmpty() ? QStringLiteral("等待超时") : m_busError;
-    lock.unlock();
-    if (!finished && error) *error = QStringLiteral("录像文件 %1 未能正常结束：%2").arg(recorded, why);
+    finished = events->ended();
   }
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_quiet = true;
+  // Stopping unblocks every thread of the pipeline and closes the file.
+  const bool down = bringDown(pipeline, finished ? QString() : recorded);
+  events->detach();
+  if (finished) return true;
+  QString why = events->cause();
+  if (why.isEmpty()) {
+    const QString silent = events->silentDevice(Silence);
+    why = silent.isEmpty() ? QStringLiteral("等待超时") : silent + QStringLiteral("没有响应");
   }
-  // Stopping unblocks every thread of the pipeline (waits and pushes end)
-  // and closes the file.
-  gst_element_set_state(m_pipeline, GST_STATE_NULL);
-  gst_object_unref(m_pipeline);
-  m_pipeline = nullptr;
-  if (!finished) completeInterruptedAsf(recorded);
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_quiet = false;
-  m_runningRecording.clear();
-  if (m_lastSample) gst_sample_unref(m_lastSample);
-  m_lastSample = nullptr;
-  return finished;
+  // The muxer of a pipeline let go waits for the source that does not
+  // answer and writes nothing meanwhile: what it wrote is made to play now.
+  completeInterruptedAsf(recorded);
+  if (error)
+    *error = down ? QStringLiteral("录像文件 %1 未能正常结束：%2").arg(recorded, why)
+                  : QStringLiteral("录像文件 %1 未能正常结束：%2。文件无法关闭，录像到此截断。").arg(recorded, why);
+  return false;
+}
+
+bool GstCapture::bringDown(GstElement *pipeline, const QString &completeAfterwards) {
+  LetGoCall stop([pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
+  if (!stop.waitFor(DownLimit) && stop.letGo([pipeline, completeAfterwards] {
+        gst_object_unref(pipeline);
+        if (!completeAfterwards.isEmpty()) completeInterruptedAsf(completeAfterwards);
+      }))
+    return false;
+  gst_object_unref(pipeline);
+  return true;
 }
 
 // ---- the pipeline ------------------------------------------------------------------
@@ -467,11 +495,12 @@ bool GstCapture::linkCamera(GstElement *pipeline, GstElement *source, GstElement
   return ok;
 }
 
-GstElement *GstCapture::build(QString *error) {
+GstElement *GstCapture::build(PipelineEvents &events, QString *error) {
   GstElement *source = videoSource(error);
   if (!source) return nullptr;
   GstElement *pipeline = gst_pipeline_new("capture");
   gst_bin_add(GST_BIN(pipeline), source);
+  events.watchSource(source, PipelineEvents::Video);
 
   GstElement *convert = make("videoconvert", error);
   GstElement *clock = make("clockoverlay", error);
@@ -501,9 +530,7 @@ GstElement *GstCapture::build(QString *error) {
     GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRx");
     g_object_set(viewSink, "caps", caps, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, nullptr);
     gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = newSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(viewSink), &callbacks, this, nullptr);
+    events.takePictures(viewSink);
   }
   ok = ok && chain(pipeline, {viewQueue, viewConvert, viewSink}) && gst_element_link(tee, viewQueue);
 
@@ -527,6 +554,7 @@ GstElement *GstCapture::build(QString *error) {
     ok = chain(pipeline, {queue, encConvert, encoder, mux, file}) && gst_element_link(tee, queue);
     if (ok) {
       if (GstElement *mic = audioSource()) {
+        events.watchSource(mic, PipelineEvents::Audio);
         GstElement *aQueue = make("queue", error);
         GstElement *aConvert = make("audioconvert", error);
         GstElement *aResample = make("audioresample", error);
@@ -550,74 +578,10 @@ GstElement *GstCapture::build(QString *error) {
   return pipeline;
 }
 
-// ---- what the threads report ----------------------------------------------------------
-
-void GstCapture::onSample(GstSample *sample) {
-  FrameSink sink;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_lastSample) gst_sample_unref(m_lastSample);
-    m_lastSample = gst_sample_ref(sample);
-    sink = m_frameSink;
-  }
-  if (!sink) return;
-  GstVideoInfo info;
-  if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
-  GstMapInfo map;
-  GstBuffer *buffer = gst_sample_get_buffer(sample);
-  if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-  const QImage frame(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
-                     GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGB32);
-  sink(frame.copy());
-  gst_buffer_unmap(buffer, &map);
-}
-
-void GstCapture::onBusError(const QString &from, const QString &text, const QString &fileProblem) {
-  ErrorSink sink;
-  QString message;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // The first failure is the cause; the elements that stop because of it
-    // report too, and say less.
-    if (m_busError.isEmpty()) {
-      const QString why = text.isEmpty() ? QStringLiteral("未知错误") : text;
-      m_busError = fileProblem.isEmpty() ? why : fileProblem;
-      QString failed = QStringLiteral("视频采集中断");
-      if (from == QLatin1String(VideoSourceName))
-        failed = QStringLiteral("视频设备“%1”中断").arg(m_runningVideo);
-      else if (from == QLatin1String(AudioSourceName))
-        failed = QStringLiteral("音频设备“%1”中断").arg(m_runningAudio);
-      if (m_runningRecording.isEmpty())
-        m_failure = QStringLiteral("%1：%2").arg(failed, why);
-      else if (!fileProblem.isEmpty())
-        m_failure = QStringLiteral("录像已停止：%1，录像文件 %2 无法继续写入。").arg(fileProblem, m_runningRecording);
-      else
-        m_failure = QStringLiteral("录像已停止：%1（%2）。已录下的部分保存在录像文件 %3 中。")
-                        .arg(failed, why, m_runningRecording);
-    }
-    if (!m_quiet) sink = m_errorSink;
-    message = m_failure;
-  }
-  m_busEvent.notify_all();
-  if (sink) sink(message);
-}
-
-void GstCapture::onEndOfStream() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_endOfStream = true;
-  }
-  m_busEvent.notify_all();
-}
-
 // ---- snapshots and controls ------------------------------------------------------------
 
 bool GstCapture::snapshot(const QString &jpegPath, QString *error) {
-  GstSample *sample = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_lastSample) sample = gst_sample_ref(m_lastSample);
-  }
+  GstSample *sample = m_events ? m_events->lastSample() : nullptr;
   if (!sample) {
     if (error) *error = QStringLiteral("还没有画面");
     return false;
@@ -636,8 +600,10 @@ bool GstCapture::snapshot(const QString &jpegPath, QString *error) {
   bool ok = gst_buffer_map(buffer, &map, GST_MAP_READ);
   if (!ok && error) *error = QStringLiteral("截图文件 %1 无法写入：读不到转换后的画面").arg(jpegPath);
   if (ok) {
-    QFile file(jpegPath);
-    ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size);
+    // Written whole or not at all: a full disk leaves no empty picture.
+    QSaveFile file(jpegPath);
+    ok = file.open(QIODevice::WriteOnly) &&
+         file.write(reinterpret_cast<const char *>(map.data), qint64(map.size)) == qint64(map.size) && file.commit();
     if (!ok && error) *error = QStringLiteral("截图文件 %1 无法写入：%2").arg(jpegPath, file.errorString());
     gst_buffer_unmap(buffer, &map);
   }

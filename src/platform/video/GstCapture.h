@@ -8,16 +8,21 @@
 // with an end-of-stream so the muxer completes the file. One that failed
 // (disk full, device gone) cannot end that way: it is stopped at once and
 // its file completed afterwards (AsfCompletion.h).
+// A device that stops answering (a stalled camera, a sound service that
+// hangs) blocks GStreamer's calls for as long as it is stopped. Every such
+// call has a limit: listing the devices, starting, stopping. A pipeline that
+// does not come down in time is let go and comes down by itself once its
+// device answers again; nothing waits for it, the program's end included.
 #include "platform/video/Capture.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstDevice GstDevice;
-typedef struct _GstSample GstSample;
 
 namespace video {
+
+class PipelineEvents;
 
 class GstCapture : public Capture {
 public:
@@ -43,15 +48,12 @@ public:
   std::vector<Control> controls() override;
   bool setControl(unsigned id, int value) override;
 
-  void setFrameSink(FrameSink sink) override;
-  void setErrorSink(ErrorSink sink) override;
+  void setFrameSink(FrameSink sink) override { m_frameSink = std::move(sink); }
+  void setErrorSink(ErrorSink sink) override { m_errorSink = std::move(sink); }
 
-  // Called by GStreamer's threads.
-  void onSample(GstSample *sample);
-  // from: the element that failed; fileProblem: why the recording file could
-  // not be written (empty when the failure lies elsewhere).
-  void onBusError(const QString &from, const QString &text, const QString &fileProblem);
-  void onEndOfStream();
+  // Why the device lists may be incomplete (a device service that did not
+  // answer), in Chinese; empty when every list was read.
+  QString devicesProblem() override;
 
 private:
   struct Device {
@@ -60,10 +62,13 @@ private:
   };
   void ensureDevices() const;  // lists the devices at first need
   bool run(QString *error);             // (re)builds the pipeline for what is wanted
-  GstElement *build(QString *error);
+  GstElement *build(PipelineEvents &events, QString *error);
   // Finishes a recording (completes its file when it cannot be finished),
   // stops the pipeline. Every wait has a limit.
   bool teardown(QString *error);
+  // Stops the pipeline and drops it; false when it did not stop in time and
+  // was let go (then a recording not finished is completed once it is down).
+  static bool bringDown(GstElement *pipeline, const QString &completeAfterwards);
   GstElement *videoSource(QString *error);
   // Source to `next` in the camera's mode that suits recording (see cameraMode).
   bool linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error);
@@ -71,6 +76,7 @@ private:
   QString videoDevicePath() const;
 
   mutable bool m_devicesListed = false;
+  mutable QString m_devicesProblem;
   bool m_testSource = false;   // generated picture and tone
   bool m_testPicture = false;  // generated picture, the real sound devices
   mutable std::vector<Device> m_videoDevices, m_audioDevices;
@@ -79,18 +85,9 @@ private:
   bool m_previewWanted = false;
   QString m_recordPath;
   GstElement *m_pipeline = nullptr;
-
-  std::mutex m_mutex;  // guards what GStreamer's threads touch below
-  std::condition_variable m_busEvent;
+  std::shared_ptr<PipelineEvents> m_events;  // what the running pipeline reports
   FrameSink m_frameSink;
   ErrorSink m_errorSink;
-  GstSample *m_lastSample = nullptr;
-  QString m_busError;
-  QString m_failure;           // the first failure as the user reads it
-  QString m_runningRecording;  // the file the running pipeline writes
-  QString m_runningVideo, m_runningAudio;  // the devices it runs with
-  bool m_endOfStream = false;
-  bool m_quiet = false;  // starting or stopping: errors are returned, not reported
 };
 
 } // namespace video

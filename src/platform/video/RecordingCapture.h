@@ -11,6 +11,7 @@ public:
     QStringList videoDevices{QStringLiteral("Camera A")};
     QStringList audioDevices{QStringLiteral("Microphone A")};
     QString failStart;        // non-empty: starts fail with this reason
+    QString devicesProblem;   // what devicesProblem() returns
     QStringList calls;        // "startPreview", "startRecording <path>", ...
     QString overlayText;
     int videoDevice = 0, audioDevice = 0;
@@ -27,6 +28,7 @@ public:
   int audioDevice() const override { return m_log->audioDevices.isEmpty() ? -1 : m_log->audioDevice; }
   void setVideoDevice(int index) override;
   void setAudioDevice(int index) override;
+  QString devicesProblem() override { return m_log->devicesProblem; }
   void setOverlayText(const QString &text) override { m_log->overlayText = text; }
   bool startPreview(QString *error) override;
   void stopPreview() override;

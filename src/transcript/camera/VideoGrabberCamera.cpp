@@ -6,6 +6,7 @@
 #include "platform/video/Capture.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/CameraSettings.h"
+#include "platform/core/WholeFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,8 +87,13 @@ void TfVideoGrabber::FormCreate() {
   const QStringList audioDevices = m_capture->audioDevices();
   FillComboFromText(ui->cboAudioDevices, audioDevices, m_capture->audioDevice());
   m_capture->setVideoDevice(ui->cboVideoDevices->currentIndex());
+  // A device that does not answer leaves its list short: said once the
+  // window shows, and in place of the picture when no camera is listed.
+  m_devicesProblem = m_capture->devicesProblem();
   if (ui->cboVideoDevices->count() == 0)
-    ui->VideoGrabber->setNotice(QStringLiteral("没有找到摄像头。\n请连接摄像头后，重新打开本窗口。"));
+    ui->VideoGrabber->setNotice(m_devicesProblem.isEmpty()
+                                    ? QStringLiteral("没有找到摄像头。\n请连接摄像头后，重新打开本窗口。")
+                                    : m_devicesProblem);
   m_capture->setOverlayText(m_intervieweeName());
 }
 
@@ -177,6 +183,8 @@ void TfVideoGrabber::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (m_placed) return;
   m_placed = true;
+  if (!m_devicesProblem.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { ShowMsg(26, m_devicesProblem); }, Qt::QueuedConnection);
   // Centred on the main window, or on the screen when there is none.
   QRect area = screen() ? screen()->availableGeometry() : QRect();
   for (QWidget *w : QApplication::topLevelWidgets())
@@ -209,7 +217,8 @@ void TfVideoGrabber::failAndClose(const QString &error) {
 
 bool TfVideoGrabber::makeCaptureFolder(QString *error) const {
   // The folder is made when missing, so a recording always has a place to go.
-  if (QDir().mkpath(captureFolder())) return true;
+  // Owner-only: recordings and snapshots show the people interviewed.
+  if (fsys::makeOwnerOnlyFolder(captureFolder())) return true;
   if (error) *error = QStringLiteral("文件夹“%1”无法建立").arg(QDir::toNativeSeparators(captureFolder()));
   return false;
 }

@@ -56,6 +56,7 @@ private:
   Ui::TfVideoGrabber *ui;
   std::function<QString()> m_intervieweeName;
   std::unique_ptr<video::Capture> m_capture;
+  QString m_devicesProblem;  // why a device list is short, said when first shown
   bool m_placed = false;
   bool m_failing = false;
 };

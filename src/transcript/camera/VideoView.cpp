@@ -29,6 +29,11 @@ void VideoView::showOffered() {
 }
 
 void VideoView::clearFrame() {
+  {
+    // A picture handed over just before the capture stopped is not shown.
+    std::lock_guard<std::mutex> lock(m_offerMutex);
+    m_offered = QImage();
+  }
   m_frame = QImage();
   update();
 }

@@ -12,16 +12,16 @@ bool AsksForParticulars(const QString &question) {
 QString PersonalSentence(const TranscriptRecord &t) {
   QString s = QStringLiteral("我叫") + TrimText(t.thdx_xm);
   auto optional = [&s](const QString &before, const QString &field, const QString &after = {}) {
-    QString v = TrimText(field);
     // Every line break of the text is CR LF; a box of several lines may hand a bare LF.
-    v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    v.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString v = CrLfBreaks(TrimText(field));
     if (!v.isEmpty()) s += before + v + after;
   };
   optional(QStringLiteral("，曾用名"), t.thdx_cym);
   optional(QStringLiteral("，"), t.thdx_xb);
-  s += QStringLiteral("，") + ShownBirthDate(t.thdx_csrq, QStringLiteral("yyyy年MM月dd日")) +
-       QStringLiteral("出生");
+  // An empty birth date names no day: the sentence leaves it out, as the
+  // content view does.
+  optional(QStringLiteral("，"), ShownBirthDate(t.thdx_csrq, QStringLiteral("yyyy年MM月dd日")),
+           QStringLiteral("出生"));
   optional(QStringLiteral("，"), t.thdx_mz);
   optional(QStringLiteral("，"), t.thdx_xl, QStringLiteral("文化程度"));
   optional(QStringLiteral("，"), t.thdx_jg, QStringLiteral("人"));

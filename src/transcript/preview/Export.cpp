@@ -404,8 +404,9 @@ void TfrmPrintview::ToolButton14Click() {
 void TfrmPrintview::lblQMSZClick() {
   // One ini line holds the whole statement, line breaks included.
   const QString stored = SignStatementToIni(ui->moQM->toPlainText());
-  if (!WriteIniString(DwszIni(), QStringLiteral("printinfo"), QStringLiteral("dyqmts"), stored)) {
-    ShowHint(QStringLiteral("签名设置未能保存：无法写入文件%1。").arg(QDir::toNativeSeparators(DwszIni())),
+  QString why;
+  if (!WriteIniString(DwszIni(), QStringLiteral("printinfo"), QStringLiteral("dyqmts"), stored, &why)) {
+    ShowHint(QStringLiteral("签名设置未能保存：无法写入文件%1。%2。").arg(QDir::toNativeSeparators(DwszIni()), why),
              QMessageBox::Critical);
     return;
   }

@@ -103,10 +103,10 @@ void TfrmSysDYSZ::btnSaveClick() {
     values.append({QString::fromLatin1(k.key), TrimText(chosenText(ui.get()->*k.list))});
   values.append({QString::fromLatin1(kTitleKey), TrimText(ui->edtblmc->text())});
   for (const auto &[key, value] : values) {
-    if (!WriteIniString(file, section, key, value)) {
+    QString why;
+    if (!WriteIniString(file, section, key, value, &why)) {
       // The shared values stay as they were and the dialog stays open.
-      ShowHint(QStringLiteral("打印格式设置未能保存：无法写入文件%1。")
-                   .arg(QDir::toNativeSeparators(file)),
+      ShowHint(QStringLiteral("打印格式设置未能保存：无法写入文件%1。%2。").arg(QDir::toNativeSeparators(file), why),
                QMessageBox::Critical);
       return;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportFonts.h"
 
+#include <cmath>
+
 using namespace report;
 
 namespace transcript_form {
@@ -127,17 +129,22 @@ QPageLayout FormPageLayout(Variant v) {
 }
 
 bool FitsPage(Variant v, const QPageLayout &layout, qreal bodyLineMm, QString *why) {
+  // The refusal states tenths of a millimetre: what the form needs rounded
+  // up and what the page leaves rounded down, so a page that falls short
+  // never reads as large enough.
+  const auto tenthsUp = [](qreal mm) { return std::ceil(mm * 10) / 10; };
+  const auto tenthsDown = [](qreal mm) { return std::floor(mm * 10) / 10; };
   const QRectF area = layout.paintRect(QPageLayout::Millimeter);
-  const qreal width = FormWidth(v) - 0.01;  // the designed width, less rounding
+  const qreal width = tenthsDown(FormWidth(v));  // the designed width, less its hundredths
   const qreal height = TitleBandHeight + bodyLineMm + FooterHeight;
   if (area.width() >= width && area.height() >= height) return true;
   if (why)
     *why = QStringLiteral("页面设置未能应用：本笔录格式需要至少宽%1毫米、高%2毫米的可打印区域，"
                           "所选纸张和页边距只留出宽%3毫米、高%4毫米。")
-               .arg(FormWidth(v), 0, 'f', 1)
-               .arg(height, 0, 'f', 1)
-               .arg(area.width(), 0, 'f', 1)
-               .arg(area.height(), 0, 'f', 1);
+               .arg(width, 0, 'f', 1)
+               .arg(tenthsUp(height), 0, 'f', 1)
+               .arg(tenthsDown(area.width()), 0, 'f', 1)
+               .arg(tenthsDown(area.height()), 0, 'f', 1);
   return false;
 }
 

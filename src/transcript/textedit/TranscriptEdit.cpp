@@ -7,14 +7,21 @@
 #include "transcript/textedit/ReplaceDialog.h"
 #include "transcript/textedit/RuleLexer.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -226,6 +233,85 @@ void TranscriptEdit::contextMenuEvent(QContextMenuEvent *e) {
   });
 }
 
+namespace {
+
+// The editor's own commands that write into the text. Undo and redo are not
+// among them: the history is emptied whenever the text turns read-only, so
+// there is nothing they could write.
+bool commandWrites(QsciCommand::Command command) {
+  switch (command) {
+  case QsciCommand::Delete:
+  case QsciCommand::DeleteBack:
+  case QsciCommand::DeleteBackNotLine:
+  case QsciCommand::DeleteWordLeft:
+  case QsciCommand::DeleteWordRight:
+  case QsciCommand::DeleteWordRightEnd:
+  case QsciCommand::DeleteLineLeft:
+  case QsciCommand::DeleteLineRight:
+  case QsciCommand::LineDelete:
+  case QsciCommand::LineCut:
+  case QsciCommand::LineTranspose:
+  case QsciCommand::LineDuplicate:
+  case QsciCommand::MoveSelectedLinesUp:
+  case QsciCommand::MoveSelectedLinesDown:
+  case QsciCommand::SelectionDuplicate:
+  case QsciCommand::SelectionLowerCase:
+  case QsciCommand::SelectionUpperCase:
+  case QsciCommand::SelectionCut:
+  case QsciCommand::Paste:
+  case QsciCommand::Newline:
+  case QsciCommand::Formfeed:
+  case QsciCommand::Tab:
+  case QsciCommand::Backtab:
+  case QsciCommand::ReverseLines:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The key as the editor's key map names it: the key code with its Shift,
+// Ctrl, Alt and Meta. Shift+Tab arrives as Backtab, and the keypad's Enter
+// acts as Return, as the editor itself takes them.
+int keyMapEntry(const QKeyEvent *e) {
+  int key = e->key();
+  Qt::KeyboardModifiers mods =
+      e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (key == Qt::Key_Backtab) {
+    key = Qt::Key_Tab;
+    mods |= Qt::ShiftModifier;
+  } else if (key == Qt::Key_Enter) {
+    key = Qt::Key_Return;
+  }
+  return key | int(mods);
+}
+
+// The editor's command the key calls, if any. A key event carrying only text
+// (the input method's, or compressed typing) has no key code, and unbound
+// commands are listed with none: such a key calls nothing.
+QsciCommand *commandOf(const QsciScintilla *editor, const QKeyEvent *e) {
+  const int entry = keyMapEntry(e);
+  if (e->key() == 0 || e->key() == Qt::Key_unknown || !QsciCommand::validKey(entry)) return nullptr;
+  return editor->standardCommands()->boundTo(entry);
+}
+
+// Typed text a line field takes as well (the same rule): printable
+// characters, a character outside the basic plane, those of the private-use
+// area (offices keep home-made characters of rare names there) and the
+// joiners of the format category; Ctrl and Ctrl+Shift type nothing.
+bool typesText(const QKeyEvent *e) {
+  const QString text = e->text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.at(0);
+  if (c.category() == QChar::Other_Format) return true;
+  if (e->modifiers() == Qt::ControlModifier || e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+    return false;
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+} // namespace
+
 // Scintilla claims every plain key and each key it has a command for before
 // shortcuts are looked at. Function keys belong to the window (F1 question,
 // F2 answer, F5 full screen) and to our actions (F3, F4); keys of our own
@@ -247,44 +333,41 @@ bool TranscriptEdit::event(QEvent *e) {
         return false;
       }
     }
+    // A read-only text claims no keys of its own. Those a writable one
+    // claims to write with (its commands, plain and shifted typing) are
+    // claimed all the same, to say why they write nothing; the others (an
+    // access key) stay the window's.
+    const Qt::KeyboardModifiers typing = Qt::ShiftModifier | Qt::KeypadModifier;
+    if (isReadOnly() && keyWrites(ke) &&
+        (commandOf(this, ke) || !(ke->modifiers() & ~typing))) {
+      e->accept();
+      return true;
+    }
   }
   return QsciScintilla::event(e);
 }
 
-namespace {
-
-// A key that would change the text of an editable control: a typed
-// character, a line break, a deletion, a paste or a cut.
-bool changesText(const QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Backspace:
-  case Qt::Key_Delete:
-    return !(e->modifiers() & Qt::AltModifier);
-  default:
-    break;
-  }
-  if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) return true;
+bool TranscriptEdit::keyWrites(const QKeyEvent *e) {
+  if (QsciCommand *command = commandOf(this, e)) return commandWrites(command->command());
+  // Scintilla itself types any key whose text starts printable.
   const QString text = e->text();
-  return !text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  return typesText(e) || (!text.isEmpty() && text.at(0).isPrint());
 }
 
-} // namespace
-
-// Key compression can hand over several typed characters in one event, which
-// Scintilla takes for a single character (and fails on), and a character
-// outside the basic plane would be dropped: such text is inserted as typed.
+// Scintilla types one printable character of the basic plane at a time. Key
+// compression can hand over several in one event, which it takes for a
+// single character (and fails on), and it drops a character outside the
+// basic plane, of the private-use area or a joiner: such text is inserted
+// as typed.
 void TranscriptEdit::keyPressEvent(QKeyEvent *e) {
-  if (isReadOnly() && changesText(e)) {
+  if (isReadOnly() && keyWrites(e)) {
     refuseWrite();
     e->accept();
     return;
   }
   const QString text = e->text();
-  const QList<uint> chars = text.toUcs4();
-  const bool several = chars.size() > 1 || (chars.size() == 1 && chars[0] > 0xFFFF);
-  if (several && QChar::isPrint(char32_t(chars[0])) && !isReadOnly()) {
+  const bool scintillaTypes = text.size() == 1 && text.at(0).isPrint();
+  if (!isReadOnly() && !scintillaTypes && typesText(e) && !commandOf(this, e)) {
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, bytes.constData());
     e->accept();
@@ -301,6 +384,56 @@ void TranscriptEdit::inputMethodEvent(QInputMethodEvent *e) {
     return;
   }
   QsciScintilla::inputMethodEvent(e);
+}
+
+// Tab writes blanks into the text, also while it is read-only, where it says
+// why it writes nothing rather than moving the focus on.
+bool TranscriptEdit::focusNextPrevChild(bool) { return false; }
+
+// A middle click pastes the selection where the window system keeps one.
+void TranscriptEdit::mousePressEvent(QMouseEvent *e) {
+  if (e->button() == Qt::MiddleButton && isReadOnly() && QApplication::clipboard()->supportsSelection() &&
+      !QApplication::clipboard()->text(QClipboard::Selection).isEmpty()) {
+    setFocus(Qt::MouseFocusReason);
+    refuseWrite();
+    e->accept();
+    return;
+  }
+  QsciScintilla::mousePressEvent(e);
+}
+
+// Text dragged over the read-only text is let in, so that its drop can say
+// why the text takes nothing; turned away at once it would only show a
+// forbidden cursor. Dropped files keep the editor's own handling.
+bool TranscriptEdit::takesDropToRefuse(const QMimeData *data) const {
+  return isReadOnly() && data && !data->hasUrls() && data->hasText();
+}
+
+void TranscriptEdit::dragEnterEvent(QDragEnterEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->acceptProposedAction();
+    return;
+  }
+  QsciScintilla::dragEnterEvent(e);
+}
+
+void TranscriptEdit::dragMoveEvent(QDragMoveEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->acceptProposedAction();
+    return;
+  }
+  QsciScintilla::dragMoveEvent(e);
+}
+
+// The drop is refused (a dragged selection stays where it came from), and
+// the message comes once the drag is over.
+void TranscriptEdit::dropEvent(QDropEvent *e) {
+  if (takesDropToRefuse(e->mimeData())) {
+    e->ignore();
+    QTimer::singleShot(0, this, [this] { refuseWrite(); });
+    return;
+  }
+  QsciScintilla::dropEvent(e);
 }
 
 bool TranscriptEdit::refuseWrite() {

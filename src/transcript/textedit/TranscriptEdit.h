@@ -14,6 +14,7 @@
 
 class RuleLexer;
 class QMenu;
+class QMimeData;
 
 // What a find or replace looks for and how.
 struct SearchOptions {
@@ -147,9 +148,11 @@ public:
 
 signals:
   void dividersChanged(bool on);
-  // The user tried to change the text while it is read-only: typing, a line
-  // break, a deletion, a paste, a cut or a replace. Once for each attempt;
-  // the window says why the text takes nothing.
+  // The user tried to change the text while it is read-only: typing (keys or
+  // the input method), any of the editor's commands that write (line break,
+  // tab, deletions, cut, paste, line and case commands), a middle-click
+  // paste, dropped text or a replace. Once for each attempt; the window says why the text
+  // takes nothing.
   void writeRefused();
   void colouringChanged(bool on);
 
@@ -157,6 +160,11 @@ protected:
   bool event(QEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   void inputMethodEvent(QInputMethodEvent *e) override;
+  bool focusNextPrevChild(bool next) override;
+  void mousePressEvent(QMouseEvent *e) override;
+  void dragEnterEvent(QDragEnterEvent *e) override;
+  void dragMoveEvent(QDragMoveEvent *e) override;
+  void dropEvent(QDropEvent *e) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
@@ -173,6 +181,10 @@ private:
   bool reportSearch(bool found, const QString &text);
   // True (and writeRefused told) while the text is read-only.
   bool refuseWrite();
+  // Whether the key, pressed in a writable text, would change it: one of the
+  // editor's commands that write, or typed text.
+  bool keyWrites(const QKeyEvent *e);
+  bool takesDropToRefuse(const QMimeData *data) const;
 
   QAction *m_actions[ActCount] = {};
   QAction *m_goBookmark[10] = {};

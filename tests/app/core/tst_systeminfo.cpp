@@ -3,9 +3,12 @@
 #include "app/core/Numerals.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/Gbk.h"
+#include "support/ReadOnlyPath.h"
+#include "support/SmallDisk.h"
 
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 // A bare program folder: only the files each case writes, so the defaults
@@ -185,6 +188,56 @@ private slots:
                  .arg(m_dir->path()));
     QCOMPARE(SystemInfo.UserNo, QStringLiteral("wyrm"));
     QCOMPARE(SystemInfo.Version, QStringLiteral("060820"));
+  }
+
+  // A setting the login cannot save says why, naming the file: a full disk
+  // as a full disk (removing a read-only mark would not help there), a
+  // read-only folder with what to do about it. The file keeps every byte.
+  void unsavedSettingSaysWhy_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("message");  // {p} stands for the program folder
+    QTest::newRow("full disk")
+        << "full disk"
+        << QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：无法写入文件 {p}/tst_systeminfo.ini："
+                          "文件“{p}/tst_systeminfo.ini”所在的磁盘空间不足。程序照常运行，但这些设置不会保存。");
+    QTest::newRow("read-only folder")
+        << "read-only folder"
+        << QStringLiteral("无法保存本程序的设置（如上次登录的用户编号）：无法写入文件 {p}/tst_systeminfo.ini："
+                          "文件夹“{p}”是只读的（没有写入权限）。程序照常运行，但这些设置不会保存。\n\n"
+                          "本程序需要在程序文件夹 {p} 中写入设置和数据，请取消该文件夹的只读属性"
+                          "（或把程序放在可以写入的文件夹中）后重新启动程序。");
+  }
+
+  void unsavedSettingSaysWhy() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, message);
+    std::unique_ptr<SmallDisk> disk;
+    if (obstacle == "full disk") {
+      disk = std::make_unique<SmallDisk>(m_dir->path(), 64 * 1024);
+      if (!disk->mounted()) QSKIP(qPrintable("no right to mount a small disk here: " + disk->whyNot()));
+    }
+    const QByteArray before = "[LocalParams]\r\nDBPassword=" + EncryptStr("k1", key()).toLatin1() +
+                              "\r\n[Login]\r\nUserNo=" + EncryptStr("admin", key()).toLatin1() + "\r\n";
+    {
+      QFile f(ProgramPath(QStringLiteral("tst_systeminfo.ini")));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(before), before.size());
+    }
+    QCOMPARE(LoadSystemInfo(), QString());
+    QString said;
+    {
+      std::unique_ptr<ReadOnlyPath> readOnly;
+      if (disk) QVERIFY(disk->leaveFree(0));
+      else readOnly = std::make_unique<ReadOnlyPath>(m_dir->path());
+      said = SaveProgramSetting(QStringLiteral("Login"), QStringLiteral("UserNo"), QStringLiteral("u2"));
+    }
+    QCOMPARE(said, message.replace(QStringLiteral("{p}"), m_dir->path()));
+    QFile f(SystemInfo.IniFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("tst_systeminfo.ini")});
   }
 
   void dictionaryList() {

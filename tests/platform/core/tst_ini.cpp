@@ -227,11 +227,14 @@ private slots:
   // place: every byte stays, and no temporary file is left.
   void refusedWriteKeepsEveryByte_data() {
     QTest::addColumn<QString>("obstacle");
-    QTest::newRow("read-only folder, writable file") << "read-only folder";
-    QTest::newRow("full disk") << "full disk";
+    QTest::addColumn<QString>("why");  // what the write says stood in the way; {d}: the folder
+    QTest::newRow("read-only folder, writable file")
+        << "read-only folder" << QStringLiteral("文件夹“{d}”是只读的（没有写入权限）");
+    QTest::newRow("full disk") << "full disk" << QStringLiteral("文件“{d}/tarvelon.ini”所在的磁盘空间不足");
   }
   void refusedWriteKeepsEveryByte() {
     QFETCH(QString, obstacle);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvelon.ini"));
     std::unique_ptr<SmallDisk> disk;
@@ -249,7 +252,9 @@ private slots:
       std::unique_ptr<ReadOnlyPath> readOnly;
       if (disk) QVERIFY(disk->leaveFree(0));
       else readOnly = std::make_unique<ReadOnlyPath>(dir.path());
-      QVERIFY(!ini::writeString(path, QStringLiteral("Login"), QStringLiteral("UserNo"), QString(5000, 'C')));
+      QString said;
+      QVERIFY(!ini::writeString(path, QStringLiteral("Login"), QStringLiteral("UserNo"), QString(5000, 'C'), &said));
+      QCOMPARE(said, why.replace(QStringLiteral("{d}"), dir.path()));
     }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -7,6 +7,7 @@
 #include "platform/video/GstCapture.h"
 #include "support/DecodedMedia.h"
 #include "support/FrameClock.h"
+#include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
 
 #include <QTemporaryDir>
@@ -316,6 +317,57 @@ private slots:
     QVERIFY(error.contains(QLatin1String("/nonexistent-folder/x.asf")));
     QVERIFY(!capture.recording());
     QVERIFY(capture.previewing());
+  }
+
+  // The sound service stops answering (stopped, not ended) mid-recording.
+  // Stopping the recording, or the capture going away, returns within 2 s
+  // while the service stays stopped; the stop says the file was cut off and
+  // names it, and what was recorded before plays. Once the service goes on
+  // or is killed, what was let go comes down by itself and closes the file.
+  void stalledSoundServiceDoesNotHoldTheStop_data() {
+    QTest::addColumn<bool>("captureGoesAway");
+    QTest::addColumn<bool>("serviceKilled");
+    QTest::newRow("stop, service goes on") << false << false;
+    QTest::newRow("stop, service killed") << false << true;
+    QTest::newRow("capture goes away, service goes on") << true << false;
+  }
+  void stalledSoundServiceDoesNotHoldTheStop() {
+    QFETCH(bool, captureGoesAway);
+    QFETCH(bool, serviceKilled);
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    auto capture = std::make_unique<GstCapture>();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
+    const QString path = m_dir.filePath(QStringLiteral("stalled-%1.asf").arg(QTest::currentDataTag()));
+    QString error;
+    QElapsedTimer recorded;
+    recorded.start();
+    QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
+    QTest::qWait(3000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    pulse.freeze();
+    QElapsedTimer took;
+    took.start();
+    if (captureGoesAway) {
+      capture.reset();
+    } else {
+      QVERIFY(!capture->stopRecording(&error));
+      QCOMPARE(error, QStringLiteral("录像文件 %1 未能正常结束：音频设备“Null Input”没有响应。文件无法关闭，录像到此截断。")
+                          .arg(path));
+      QVERIFY(!capture->recording());
+    }
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.pictures() >= (seconds - 1) * 25, qPrintable(m.summary()));
+    QVERIFY2(m.statedSeconds >= seconds - 1, qPrintable(m.summary()));
+    if (serviceKilled)
+      pulse.crash();
+    else
+      pulse.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
+    capture.reset();
   }
 
   void noCameraIsReportedNotCrashed() {

@@ -17,6 +17,8 @@
 #include "records/CheckDateEdit.h"
 #include "records/ListGrid.h"
 #include "records/NRCK.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
@@ -99,6 +101,8 @@ protected:
 
 private slots:
   void initTestCase() {
+    // As the program runs: what it and the office it starts write is owner-only.
+    KeepFilesPrivate();
     gate::setTestMode(true);
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
@@ -210,6 +214,7 @@ private slots:
     const QString file = w->lastPetition();
     QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(m_tf->path("temp")).absoluteFilePath());
     QVERIFY(QRegularExpression("^\\d{14}(_\\d+)?\\.doc$").match(QFileInfo(file).fileName()).hasMatch());
+    QCOMPARE(fileMode(file), 0600);  // written by the office
 
     QStringList texts;
     for (const auto &p : m_office->readParagraphs(file)) texts << p.text;

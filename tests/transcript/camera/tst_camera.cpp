@@ -1,12 +1,15 @@
 // The camera window driven offscreen with GStreamer's generated test picture
 // and tone (real recordings decoded back picture by picture), and with the
 // recording fake for failures and for a machine without a camera.
+#include "app/core/PrivateFiles.h"
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
+#include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
+#include "support/OpenFiles.h"
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
 #include "support/PrivatePulse.h"
@@ -35,15 +38,6 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
-}
-
-// What this process's open file descriptors refer to.
-QStringList openFiles() {
-  QStringList targets;
-  const QDir fds(QStringLiteral("/proc/self/fd"));
-  for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-    targets << QFile::symLinkTarget(fds.filePath(fd));
-  return targets;
 }
 
 qint64 residentBytes() {
@@ -332,8 +326,8 @@ private slots:
     QCOMPARE(files.size(), 1);
     const QString path = QDir(folder()).filePath(files[0]);
     const QRegularExpressionMatch said =
-        QRegularExpression(QStringLiteral("^连接服务器失败，错误原因：录像已停止：音频设备“Null Input”中断（.+）。"
-                                          "已录下的部分保存在录像文件 (.+) 中。$"))
+        QRegularExpression(QStringLiteral("^连接服务器失败，错误原因：录像已停止：音频设备“Null Input”中断，与设备的连接断开了。"
+                                          "已录下的部分保存在录像文件 (.+) 中。（详细信息：Disconnected: .+）$"))
             .match(gate::last().text);
     QVERIFY2(said.hasMatch(), qPrintable(gate::last().text));
     QCOMPARE(said.captured(1), path);
@@ -342,6 +336,133 @@ private slots:
     QVERIFY2(m.error.isEmpty() && m.container == QLatin1String("video/x-ms-asf"), qPrintable(m.summary()));
     QVERIFY2(m.pictures() >= (seconds - 0.6) * 25, qPrintable(m.summary()));
     QVERIFY2(m.statedSeconds >= seconds - 0.6, qPrintable(m.summary()));
+  }
+
+  // The sound service stops answering (stopped, not ended). Every way out
+  // of a recording returns within 2 s while it stays stopped, a recording
+  // left running notices it, and opening the window or starting a recording
+  // gives up with a message; the window handles events all the while, and
+  // what was recorded plays. Once the service goes on again, what was let
+  // go comes down by itself and closes the file.
+  void stoppedSoundServiceNeverHoldsTheWindow_data() {
+    QTest::addColumn<QString>("stoppedBefore");  // "open", "start", or "" (mid-recording)
+    QTest::addColumn<QString>("wayOut");         // the recording's way out; "" waits
+    QTest::addColumn<QString>("message");        // %1: the recording file
+    const QString cutOff = QStringLiteral("连接服务器失败，错误原因：录像文件 %1 未能正常结束：音频设备“Null Input”"
+                                          "没有响应。文件无法关闭，录像到此截断。");
+    QTest::newRow("停止录像") << "" << "btnStart" << cutOff;
+    QTest::newRow("关闭") << "" << "btnclose" << cutOff;
+    QTest::newRow("close box") << "" << "close box" << QString();
+    QTest::newRow("window freed (the editor's 退出)") << "" << "freed" << QString();
+    QTest::newRow("noticed while recording")
+        << "" << "" << QStringLiteral("连接服务器失败，错误原因：录像已停止：音频设备“Null Input”没有响应，3 秒没有送来声音。"
+                                      "已录下的部分保存在录像文件 %1 中。");
+    QTest::newRow("opening the window")
+        << "open" << "" << QStringLiteral("连接服务器失败，错误原因：音频设备没有响应，无法列出音频设备，录像将没有声音。"
+                                          "请检查设备后重新打开本窗口。");
+    QTest::newRow("开始录像") << "start" << ""
+                              << QStringLiteral("连接服务器失败，错误原因：录像文件 %1 无法开始录制：音频设备“Null Input”没有响应");
+  }
+  void stoppedSoundServiceNeverHoldsTheWindow() {
+    QFETCH(QString, stoppedBefore);
+    QFETCH(QString, wayOut);
+    QFETCH(QString, message);
+    PrivatePulse pulse;  // resumed and ended however the row ends
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
+    EventLoopWatch watch;
+    QElapsedTimer took;
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    if (stoppedBefore == QLatin1String("open")) pulse.freeze();
+    took.start();
+    open();
+    const qint64 openTook = took.elapsed();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    if (stoppedBefore == QLatin1String("open")) {
+      QVERIFY2(openTook < 2000, qPrintable(QString::number(openTook)));
+      QTRY_COMPARE(gate::shown().size(), 1);
+      QCOMPARE(gate::last().text, message);
+      QVERIFY(m_window->isVisible());
+      QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("请选择..."));
+      QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+      return;
+    }
+    QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
+    if (stoppedBefore == QLatin1String("start")) {
+      pulse.freeze();
+      took.restart();
+      clickButton(m_window.get(), "btnStart");
+      QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+      QCOMPARE(gate::shown().size(), 1);
+      const QString path = QRegularExpression(QStringLiteral("录像文件 (\\S+) 无法")).match(gate::last().text).captured(1);
+      QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}张三\\.asf$")).match(QFileInfo(path).fileName()).hasMatch(),
+               qPrintable(gate::last().text));
+      QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder()).absoluteFilePath());
+      QCOMPARE(gate::last().text, message.arg(path));
+      QCOMPARE(filesIn(folder(), QStringLiteral("*")), QStringList());  // nothing was recorded
+      QVERIFY(!m_window->isVisible());
+      QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+      QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+      return;
+    }
+
+    QElapsedTimer recorded;
+    recorded.start();
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
+    QTest::qWait(3000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(folder()).filePath(files[0]);
+    watch.longestPause = 0;
+    pulse.freeze();
+    took.restart();
+    if (wayOut == QLatin1String("btnStart") || wayOut == QLatin1String("btnclose")) {
+      clickButton(m_window.get(), wayOut.toLatin1().constData());
+    } else if (wayOut == QLatin1String("close box")) {
+      m_window->close();
+    } else if (wayOut == QLatin1String("freed")) {
+      m_window.reset();
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 10000);
+    }
+    const qint64 wayOutTook = took.elapsed();
+    QVERIFY2(wayOutTook < (wayOut.isEmpty() ? 5000 : 2000), qPrintable(QString::number(wayOutTook)));
+    if (message.isEmpty()) {
+      QTest::qWait(100);
+      QCOMPARE(gate::shown().size(), 0);
+    } else {
+      QCOMPARE(gate::shown().size(), 1);
+      QCOMPARE(gate::last().text, message.arg(path));
+    }
+    if (m_window) {
+      QVERIFY(!m_window->isVisible());
+      QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    }
+    QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+    // What was recorded before the service stopped plays, the file still
+    // open by the pipeline that waits for the service.
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty() && m.container == QLatin1String("video/x-ms-asf"), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= (seconds - 1) * 25, qPrintable(m.summary()));
+    QVERIFY2(m.statedSeconds >= seconds - 1, qPrintable(m.summary()));
+
+    pulse.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
+  }
+
+  // A snapshot onto a full disk leaves no picture file behind, and says
+  // nothing (the window shows no message for a snapshot refused).
+  void snapshotOntoAFullDiskLeavesNothing() {
+    SmallDisk disk(folder(), 16 * 1024);
+    if (!disk.mounted()) QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + disk.whyNot()));
+    open();
+    clickButton(m_window.get(), "btnView");
+    QTRY_VERIFY(view()->hasFrame());
+    clickButton(m_window.get(), "btnJT");
+    QCOMPARE(gate::shown().size(), 0);
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
   }
 
   // While the window lags behind (its thread busy for two seconds at 25
@@ -414,6 +535,27 @@ private slots:
     clickButton(m_window.get(), "btnView");
     QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
     QVERIFY(!button("btnJT")->isEnabled());
+  }
+
+  // With the file creation mask the program runs with, the recording, the
+  // snapshot and the folder the window makes for them are the owner's only:
+  // they show the people interviewed.
+  void recordingAndSnapshotAreOwnerOnly() {
+    KeepFilesPrivate();
+    open();
+    clickButton(m_window.get(), "btnStart");
+    QTRY_VERIFY(view()->hasFrame());
+    clickButton(m_window.get(), "btnJT");
+    QCOMPARE(gate::last().text, QStringLiteral("截图成功"));
+    QTest::qWait(1000);
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+    QCOMPARE(fileMode(folder()), 0700);
+    const QStringList files = filesIn(folder(), QStringLiteral("*张三.*"));
+    QCOMPARE(files.size(), 2);
+    for (const QString &file : files) QCOMPARE(fileMode(QDir(folder()).filePath(file)), 0600);
+    QCOMPARE(filesIn(folder(), QStringLiteral("*.asf")).size(), 1);
+    QCOMPARE(filesIn(folder(), QStringLiteral("*.jpg")).size(), 1);
   }
 
   // A start that fails is reported with what failed; the captions stay and

@@ -161,6 +161,7 @@ private slots:
     const struct {
       const char *field, *piece;
     } pieces[] = {{"thdx_cym", "，曾用名张小三"}, {"thdx_xb", "，男"},
+                  {"thdx_csrq", "，1980年05月07日出生"},
                   {"thdx_mz", "，汉族"},        {"thdx_xl", "，高中文化程度"},
                   {"thdx_jg", "，江苏南京人"},  {"thdx_sfzm", "，身份证号320102198005070011"},
                   {"thdx_zw", "，职务某公司\r\n仓库主管"}, {"thdx_jtzz", "，家住南京市玄武区"},
@@ -173,11 +174,11 @@ private slots:
     QFETCH(QString, leftOut);
     QFETCH(QString, sentence);
     TranscriptRecord p = fullParticulars();
-    QString *fields[] = {&p.thdx_xm, &p.thdx_cym, &p.thdx_xb, &p.thdx_mz, &p.thdx_xl,
+    QString *fields[] = {&p.thdx_xm, &p.thdx_cym, &p.thdx_xb, &p.thdx_csrq, &p.thdx_mz, &p.thdx_xl,
                          &p.thdx_jg, &p.thdx_sfzm, &p.thdx_zw, &p.thdx_jtzz, &p.thdx_lxfs};
-    const char *names[] = {"thdx_xm", "thdx_cym", "thdx_xb", "thdx_mz", "thdx_xl",
+    const char *names[] = {"thdx_xm", "thdx_cym", "thdx_xb", "thdx_csrq", "thdx_mz", "thdx_xl",
                            "thdx_jg", "thdx_sfzm", "thdx_zw", "thdx_jtzz", "thdx_lxfs"};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
       if (leftOut == QLatin1String(names[i])) *fields[i] = QStringLiteral(" \t");  // blank: trimmed away
     QCOMPARE(PersonalSentence(p), sentence);
   }

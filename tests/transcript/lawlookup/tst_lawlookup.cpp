@@ -229,13 +229,14 @@ private slots:
     QTabBar *tabs = set->tabBar();
     for (int i : {3, 0, 1, 2}) {
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-      QTest::qWait(50);
       QTextEdit *view = pageView(set, i);
       QCOMPARE(set->currentWidget(), view);
       QTextCursor hit(view->document());
       hit.setPosition(int(view->toPlainText().indexOf("第一百零五条")));
-      const QRect at = view->cursorRect(hit);
-      QVERIFY2(view->viewport()->rect().contains(at), qPrintable(names[i]));
+      // A long text is laid out in steps; on a busy machine the last step,
+      // and the scroll after it, may come well after the click.
+      QTRY_VERIFY2_WITH_TIMEOUT(view->viewport()->rect().contains(view->cursorRect(hit)),
+                                qPrintable(names[i]), 3000);
     }
   }
 

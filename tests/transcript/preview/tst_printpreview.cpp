@@ -9,6 +9,8 @@
 #include "platform/gui/MessageGate.h"
 #include "support/ProcessMemory.h"
 #include "support/OfficeText.h"
+#include "app/core/PrivateFiles.h"
+#include "support/FileMode.h"
 #include "support/TestFolder.h"
 #include "platform/report/PageRenderer.h"
 #include "support/gui/GuiDriver.h"
@@ -354,6 +356,60 @@ private slots:
     QVERIFY2(printed.contains(QStringLiteral("第 1 页 共 %1 页").arg(pages()->pageCount())), qPrintable(printed));
   }
 
+  // A refused page setup states what the form needs rounded up to a tenth of
+  // a millimetre and what the page leaves rounded down, so the two never read
+  // the same when the page falls short.
+  void pageSetupRefusalStatesTheShortfall_data() {
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("margins");  // mm "left,top,right,bottom", "" to keep
+    QTest::addColumn<QString>("message");
+    QTest::newRow("A5 landscape, no margins")
+        << "A5" << true << "0,0,0,0"
+        << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.1毫米的可打印区域，"
+           "所选纸张和页边距只留出宽210.0毫米、高148.0毫米。";
+    QTest::newRow("A5 landscape")
+        << "A5" << true << ""
+        << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.1毫米的可打印区域，"
+           "所选纸张和页边距只留出宽171.3毫米、高108.0毫米。";
+    QTest::newRow("A5, no margins")
+        << "A5" << false << "0,0,0,0"
+        << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.1毫米的可打印区域，"
+           "所选纸张和页边距只留出宽148.0毫米、高210.0毫米。";
+    QTest::newRow("A4, left margin 40")
+        << "A4" << false << "40,20,18.68,20"
+        << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.1毫米的可打印区域，"
+           "所选纸张和页边距只留出宽151.3毫米、高257.0毫米。";
+  }
+  void pageSetupRefusalStatesTheShortfall() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QString, margins);
+    QFETCH(QString, message);
+    open();
+    whenModal([&](QWidget *w) {
+      if (!choosePaper(w, paper)) {
+        w->close();
+        QFAIL(qPrintable(paper));
+      }
+      if (landscape) child<QRadioButton>(w, "landscape")->click();
+      if (!margins.isEmpty()) {
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(0);  // millimetres
+        const QStringList mm = margins.split(',');
+        const char *names[] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
+        for (int i = 0; i < 4; ++i) child<QDoubleSpinBox>(w, names[i])->setValue(mm.at(i).toDouble());
+      }
+      dialogButton(w, QDialogButtonBox::Ok)->click();
+    });
+    click("ToolButton10");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, message);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    const report::Page &first = m_view->document().pages.first();
+    QCOMPARE(first.paper.toSize(), QSize(210, 297));  // the A4 page kept
+  }
+
   // The print dialog as a user fills it: the file printer and its file,
   // the pages, copies, collation and reverse order, and in the printer's
   // properties the paper and orientation, which act as a page setup does.
@@ -379,7 +435,7 @@ private slots:
     QTest::newRow("Letter, page 2 twice") << "Letter" << false << 2 << 2 << 2 << true << false << "612x792"
                                           << "2/3,2/3" << "";
     QTest::newRow("A5 landscape: refused") << "A5" << true << 0 << 0 << 1 << true << false << "" << ""
-                                           << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.0毫米的可打印区域，"
+                                           << "页面设置未能应用：本笔录格式需要至少宽171.3毫米、高148.1毫米的可打印区域，"
                                               "所选纸张和页边距只留出宽171.3毫米、高108.0毫米。";
     QTest::newRow("A5: refused") << "A5" << false << 0 << 0 << 1 << true << false << "" << ""
                                  << "页面设置未能应用：本笔录格式需要至少宽171.3毫米";
@@ -649,6 +705,27 @@ private slots:
     QVERIFY(text.contains("青龙湾码头"));
     QCOMPARE(gate::last().icon, QMessageBox::Information);
     QVERIFY(gate::last().text.contains("询问笔录.pdf"));
+  }
+
+  // With the file creation mask the program runs with, each export is its
+  // owner's only: the transcript's names and addresses are in it.
+  void exportsAreOwnerOnly_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("PDF") << "ToolButton11" << QStringList{"询问笔录.pdf"};
+    QTest::newRow("JPG") << "ToolButton4" << QStringList{"询问笔录_1.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"};
+    QTest::newRow("WORD") << "ToolButton12" << QStringList{"询问笔录.rtf"};
+  }
+  void exportsAreOwnerOnly() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, files);
+    KeepFilesPrivate();
+    open();
+    acceptSaveDialog();
+    click(qPrintable(button));
+    QCOMPARE(gate::last().icon, QMessageBox::Information);
+    QCOMPARE(QDir(m_folder->path("导出文件")).entryList(QDir::Files), files);
+    for (const QString &file : files) QCOMPARE(fileMode(m_folder->path("导出文件/" + file)), 0600);
   }
 
   void exportToAMissingFolderFails_data() {

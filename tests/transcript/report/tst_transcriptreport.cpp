@@ -118,6 +118,7 @@ private slots:
   void hangingIndent();
   void bodyFontAndSize();
   void bracketsPrintLiterally();
+  void privateUseCharactersPrintAsTyped();
   void storedValuesOnTheForm();
   void anyStoredFaceReadsBackAsTyped_data();
   void anyStoredFaceReadsBackAsTyped();
@@ -454,6 +455,23 @@ void TstTranscriptReport::bracketsPrintLiterally() {
   QVERIFY(text.contains(QStringLiteral("答：金额[100]元")));
   QVERIFY(text.contains(QStringLiteral("被询问人: [thdx]")));
   QCOMPARE(FindText(doc, "[DWQC]").size(), 1);
+}
+
+// Offices keep home-made characters of rare names in Unicode's private-use
+// area: typed into the text and the particulars they print as themselves,
+// none of them taken for a mark of the layout.
+void TstTranscriptReport::privateUseCharactersPrintAsTyped() {
+  QTemporaryDir dir;
+  TranscriptPrintRecord r = SampleRecord(0);
+  r.lines << QStringLiteral("问：\uE000\uE001\uE002\uE003\uE004\uE005是谁？")
+          << QStringLiteral("\uE000答：张\uE001，住\uE005村。");
+  r.transcript.thdx_xm = QStringLiteral("张\uE002\uE003");
+  const QString pdf = exportedPdf(dir, r, SampleSettings(), "own");
+  QVERIFY(!pdf.isEmpty());
+  const QString text = PdfText(pdf);
+  QVERIFY2(text.contains(QStringLiteral("问：\uE000\uE001\uE002\uE003\uE004\uE005是谁？")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("\uE000答：张\uE001，住\uE005村。")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("被询问人: 张\uE002\uE003")), qPrintable(text));
 }
 
 // The title block shows the transcript as it is stored: the birth date in

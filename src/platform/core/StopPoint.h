@@ -1,0 +1,10 @@
+#pragma once
+// Where a test may stop the program as a power cut would: at the named step
+// the process is killed at once (nothing cleaned up, nothing flushed by the
+// program), to see that the next start recovers. The step is named by the
+// environment variable TARVELON_STOP_AT; without it nothing happens.
+namespace fsys {
+
+void stopHereIfAsked(const char *step);
+
+} // namespace fsys
