@@ -332,7 +332,7 @@ private slots:
     QString keySeen;
     const QString stops[] = {first, second, QString()};
     for (int run = 0; run < 3; ++run) {
-      QProcess program;
+      WatchedProcess program;
       QProcessEnvironment env = programEnvironment(stops[run]);
       if (run == 2) env.insert("QT_QPA_PLATFORM", "xcb");
       program.setProcessEnvironment(env);
@@ -385,7 +385,7 @@ private slots:
     QVERIFY(QDir().mkpath(folder + "/视频照片"));
     const QString ini = folder + "/tarvelon.ini";
     for (int start = 0; start < 2; ++start) {
-      QProcess program;
+      WatchedProcess program;
       program.setProcessEnvironment(programEnvironment());
       program.start(folder + "/tarvelon", {});
       QVERIFY(program.waitForStarted());
@@ -444,7 +444,7 @@ private slots:
     QTemporaryDir prepared, dir;
     QVERIFY(layFolder(prepared.path()));
     {
-      QProcess first;
+      WatchedProcess first;
       first.setProcessEnvironment(programEnvironment());
       first.start(prepared.path() + "/tarvelon", {});
       QVERIFY(first.waitForStarted());
@@ -472,7 +472,7 @@ private slots:
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("HOME", folder);
     env.insert("DISPLAY", QString::fromLatin1(qgetenv("DISPLAY")));
-    QProcess copies[2];
+    WatchedProcess copies[2];
     const auto end = qScopeGuard([&copies] {
       for (QProcess &p : copies) {
         p.kill();
