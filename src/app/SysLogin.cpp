@@ -34,7 +34,7 @@ void TfrmLogin::FormCreate() {
 }
 
 void TfrmLogin::prepareForLogout() {
-  ui->edtPass->clear();
+  ui->edtPass->setText(QString());
   setWindowTitle(QStringLiteral(" 注消系统 "));
 }
 
@@ -56,6 +56,10 @@ void TfrmLogin::keyPressEvent(QKeyEvent *event) {
 }
 
 void TfrmLogin::done(int result) {
+  // The window lives on for the whole run: a password typed and then left
+  // by its close box goes with the window, from the field and from its undo
+  // history (which clear() would keep).
+  ui->edtPass->setText(QString());
   // Anything but a successful login reports "closed" to whoever showed the window.
   QDialog::done(result == LoginOk ? LoginOk : LoginClosed);
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Database.h"
 #include "support/FileMode.h"
 #include "support/PrivateDisplay.h"
+#include "support/WatchedProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,7 +116,7 @@ private slots:
       QVERIFY(!QFile::exists(ini));
       QVERIFY(!QFile::exists(folder + "/data/local.db"));
 
-      QProcess program;
+      WatchedProcess program;
       program.setProcessEnvironment(programEnvironment());
       program.start(folder + "/tarvelon", {});
       QVERIFY(program.waitForStarted());
@@ -157,7 +158,7 @@ private slots:
     const QString ini = folder + "/tarvelon.ini";
     const QString dbPath = folder + "/data/local.db";
 
-    QProcess killed;
+    WatchedProcess killed;
     killed.setProcessEnvironment(programEnvironment(stopAt));
     killed.start(folder + "/tarvelon", {});
     QVERIFY(killed.waitForFinished(30000));
@@ -167,7 +168,7 @@ private slots:
     const QString keyBefore = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(!keyBefore.isEmpty(), keyStored);
 
-    QProcess program;
+    WatchedProcess program;
     program.setProcessEnvironment(programEnvironment());
     // Started with core files allowed, as a user's shell may allow them.
     program.setChildProcessModifier([] {
@@ -219,7 +220,7 @@ private slots:
     }
     QVERIFY(fileMode(folder + "/tarvelon") & 0005);
 
-    QProcess program;
+    WatchedProcess program;
     QProcessEnvironment env = programEnvironment();
     env.insert("HOME", folder);
     env.insert("XDG_RUNTIME_DIR", folder);
@@ -245,42 +246,59 @@ private slots:
   }
 
   // The title the X server keeps in WM_NAME (what window lists and tools
-  // read) is the window's Chinese caption, for a user whose locale is
-  // C.UTF-8 on a system where the Chinese locale is not installed.
+  // read) is the window's Chinese caption, whatever locale the user has, on
+  // a system where the Chinese locale is not installed: C.UTF-8, none at
+  // all, the 7-bit "C", or one that is not installed here either.
+  void windowTitleReadsBackAsUtf8_data() {
+    QTest::addColumn<QStringList>("locale");  // the user's locale variables
+    QTest::newRow("LC_ALL=C.UTF-8") << QStringList{"LC_ALL=C.UTF-8"};
+    QTest::newRow("no locale variables") << QStringList{};
+    QTest::newRow("LANG=C") << QStringList{"LANG=C"};
+    QTest::newRow("LANG=en_US.UTF-8, not installed") << QStringList{"LANG=en_US.UTF-8"};
+    QTest::newRow("LANG=C.UTF-8, LC_CTYPE=POSIX") << QStringList{"LANG=C.UTF-8", "LC_CTYPE=POSIX"};
+  }
+
   void windowTitleReadsBackAsUtf8() {
+    QFETCH(QStringList, locale);
     QTemporaryDir dir;
     QVERIFY(layFolder(dir.path()));
     PrivateDisplay display;
     QVERIFY(display.ok());
     QProcessEnvironment env = programEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("LC_ALL", "C.UTF-8");
-    QProcess program;
+    for (const QString &name : env.keys())
+      if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_")) env.remove(name);
+    for (const QString &variable : locale) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    WatchedProcess program;
     program.setProcessEnvironment(env);
     program.start(dir.path() + "/tarvelon", {});
     QVERIFY(program.waitForStarted());
-    // At its first start the program shows its message box "提示".
-    auto titles = [&env] {
+    // At its first start the program shows its message box "提示". The
+    // titles are read in a UTF-8 locale, which prints them as they are.
+    QProcessEnvironment reader = QProcessEnvironment::systemEnvironment();
+    reader.insert("LC_ALL", "C.UTF-8");
+    auto titles = [&reader] {
       QStringList all;
       QProcess list;
-      list.setProcessEnvironment(env);
+      list.setProcessEnvironment(reader);
       list.start("xwininfo", {"-root", "-children"});
       list.waitForFinished(10000);
       static const QRegularExpression id(QStringLiteral("^\\s+(0x[0-9a-f]+)"), QRegularExpression::MultilineOption);
       for (auto m = id.globalMatch(QString::fromUtf8(list.readAllStandardOutput())); m.hasNext();) {
         QProcess prop;
-        prop.setProcessEnvironment(env);
+        prop.setProcessEnvironment(reader);
         prop.start("xprop", {"-id", m.next().captured(1), "WM_NAME"});
         prop.waitForFinished(10000);
         all << QString::fromUtf8(prop.readAllStandardOutput()).trimmed();
       }
       return all;
     };
-    QStringList seen;
-    QTRY_VERIFY_WITH_TIMEOUT((seen = titles()).filter(QStringLiteral("= \"提示\"")).size() == 1, 30000);
-    QVERIFY2(seen.filter(QStringLiteral("提示")).first().startsWith("WM_NAME("), qPrintable(seen.join('\n')));
-    program.kill();
-    program.waitForFinished();
+    // The titles of the windows the user sees: not those of the program's
+    // hidden windows (the one named after the program, the clipboard's).
+    static const QRegularExpression shown(QStringLiteral("^WM_NAME\\(\\w+\\) = \"(?!Tarvelon\"|Qt Selection Owner)"));
+    QStringList boxes;
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() != QProcess::Running || !(boxes = titles().filter(shown)).isEmpty(), 30000);
+    QCOMPARE(boxes, QStringList{"WM_NAME(COMPOUND_TEXT) = \"提示\""});
   }
 
   // The program is killed at each step of a first start, and the next start
@@ -314,7 +332,7 @@ private slots:
     QString keySeen;
     const QString stops[] = {first, second, QString()};
     for (int run = 0; run < 3; ++run) {
-      QProcess program;
+      WatchedProcess program;
       QProcessEnvironment env = programEnvironment(stops[run]);
       if (run == 2) env.insert("QT_QPA_PLATFORM", "xcb");
       program.setProcessEnvironment(env);
@@ -367,7 +385,7 @@ private slots:
     QVERIFY(QDir().mkpath(folder + "/视频照片"));
     const QString ini = folder + "/tarvelon.ini";
     for (int start = 0; start < 2; ++start) {
-      QProcess program;
+      WatchedProcess program;
       program.setProcessEnvironment(programEnvironment());
       program.start(folder + "/tarvelon", {});
       QVERIFY(program.waitForStarted());
@@ -426,7 +444,7 @@ private slots:
     QTemporaryDir prepared, dir;
     QVERIFY(layFolder(prepared.path()));
     {
-      QProcess first;
+      WatchedProcess first;
       first.setProcessEnvironment(programEnvironment());
       first.start(prepared.path() + "/tarvelon", {});
       QVERIFY(first.waitForStarted());
@@ -454,7 +472,7 @@ private slots:
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("HOME", folder);
     env.insert("DISPLAY", QString::fromLatin1(qgetenv("DISPLAY")));
-    QProcess copies[2];
+    WatchedProcess copies[2];
     const auto end = qScopeGuard([&copies] {
       for (QProcess &p : copies) {
         p.kill();

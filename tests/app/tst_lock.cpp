@@ -11,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "support/frame/FrameSession.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/UndoHistory.h"
 #include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
 
@@ -103,8 +104,7 @@ private slots:
     // what an undo would bring back.
     auto *pass = lock.findChild<QLineEdit *>("edtPass");
     QCOMPARE(pass->text(), QString());
-    pass->undo();
-    QCOMPARE(pass->text(), QString());
+    QCOMPARE(textsUndoBringsBack(pass), QStringList());
     QVERIFY(!applife::terminated());
   }
 

@@ -8,6 +8,7 @@
 #include "support/TestFolder.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
+#include "support/gui/UndoHistory.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,12 +50,14 @@ private:
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
   }
-  // The password field holds nothing, and an undo brings nothing back.
-  static bool passwordFieldEmpty(TfrmLogin &w) {
+  // What the password field still holds: its text, then every text an undo
+  // brings back. Empty once the password is gone from the field and its
+  // undo history.
+  static QStringList passwordFieldHolds(TfrmLogin &w) {
     auto *field = w.findChild<QLineEdit *>("edtPass");
-    if (!field->text().isEmpty()) return false;
-    field->undo();
-    return field->text().isEmpty();
+    QStringList held;
+    if (!field->text().isEmpty()) held << field->text();
+    return held + textsUndoBringsBack(field);
   }
   static void addUser(const QString &no, const QString &name, const QString &pass, int valid = 1) {
     SharedConnection().exec("insert into sysuser(YHBH, YHMC, YHMM, SFYX) values(?, ?, ?, ?)",
@@ -115,7 +118,7 @@ void TestLogin::refusals() {
   QVERIFY(w.result() != TfrmLogin::LoginOk);
   QVERIFY(CurUserNo.isEmpty());
   QCOMPARE(w.focusWidget() ? w.focusWidget()->objectName() : QString(), focus);
-  QVERIFY(passwordFieldEmpty(w));
+  QCOMPARE(passwordFieldHolds(w), QStringList());
 }
 
 void TestLogin::successWritesIniLogAndValues() {
@@ -125,7 +128,7 @@ void TestLogin::successWritesIniLogAndValues() {
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(w.result(), int(TfrmLogin::LoginOk));
   // The window lives on for the whole run: the password must not.
-  QVERIFY(passwordFieldEmpty(w));
+  QCOMPARE(passwordFieldHolds(w), QStringList());
   QCOMPARE(CurUserNo, QString("admin"));
   QVERIFY(VerifyPassword("907381", CurUserPassHash));
   QVERIFY(!CurUserName.isEmpty());

@@ -15,7 +15,9 @@
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
+#include "support/gui/UndoHistory.h"
 #include "support/TestFolder.h"
+#include "support/WatchedProcess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -106,13 +108,19 @@ void TestMain::unregisteredWindowStopsTheTestProgram() {
     w.openFeature(features::Window::Petition);
     return;
   }
-  QProcess self;
+  // The stopped program never removes its program folder: it makes it in a
+  // temporary folder of this run's, which goes with this run.
+  QTemporaryDir temporary;
+  QVERIFY(temporary.isValid());
+  WatchedProcess self;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("TARVELON_OPEN_UNREGISTERED", "1");
+  env.insert("TMPDIR", temporary.path());
+  env.insert("QTEST_DISABLE_STACK_DUMP", "1");  // the stop is expected: no debugger's trace
   self.setProcessEnvironment(env);
   self.start(QCoreApplication::applicationFilePath(), {"unregisteredWindowStopsTheTestProgram"});
   QVERIFY(self.waitForFinished(60000));
-  const QString output = QString::fromUtf8(self.readAllStandardError() + self.readAllStandardOutput());
+  const QString output = QString::fromUtf8(self.errorOutput() + self.standardOutput());
   QCOMPARE(self.exitStatus(), QProcess::CrashExit);
   QVERIFY2(output.contains("无法打开窗口 TfrmCQBG：本程序没有登记这个窗口。"), qPrintable(output));
 }
@@ -193,15 +201,24 @@ void TestMain::logoutAsAnotherUser() {
   QVERIFY(!applife::terminated());
 }
 
+// The user types a password into the login window, then closes it: the
+// login stays as it was, and the password is gone from the window, which
+// lives on for the whole run (its field and the field's undo history).
 void TestMain::logoutClosedByCloseBoxChangesNothing() {
   CurUserNo = "admin";
   TfrmMain w(login.get());
   w.show();
-  whenModal([](QWidget *dlg) { dlg->close(); });
+  whenModal([](QWidget *dlg) {
+    typeText(child<QLineEdit>(dlg, "edtPass"), "907381");
+    dlg->close();
+  });
   w.tbLogOutClick();
   QVERIFY(gate::shown().isEmpty());
   QCOMPARE(CurUserNo, QString("admin"));
   QVERIFY(!applife::terminated());
+  auto *password = child<QLineEdit>(login.get(), "edtPass");
+  QCOMPARE(password->text(), QString());
+  QCOMPARE(textsUndoBringsBack(password), QStringList());
 }
 
 void TestMain::backupOncePerDay() {

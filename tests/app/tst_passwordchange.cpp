@@ -12,6 +12,7 @@
 #include "support/frame/FrameSession.h"
 #include "support/gui/GuiTestCase.h"
 #include "support/gui/GuiDriver.h"
+#include "support/gui/UndoHistory.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +42,14 @@ void fill(TfrmEditPass &dlg, const QString &oldPass, const QString &newPass, con
   }
 }
 
-// What the three password fields hold, and would hold again after an undo.
+// What the three password fields hold, and what undoing each one's history
+// would bring back.
 QStringList passwordFields(TfrmEditPass &dlg) {
   QStringList texts;
   for (const char *name : {"edtOldPass", "edtNewPass", "edtConfirmPass"}) {
     auto *field = dlg.findChild<QLineEdit *>(name);
     texts << field->text();
-    field->undo();
-    texts << field->text();
+    texts << textsUndoBringsBack(field).join('|');
   }
   return texts;
 }

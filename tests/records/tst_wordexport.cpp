@@ -11,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
+#include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "app/core/PrivateFiles.h"
@@ -290,6 +291,7 @@ private slots:
   // window is handled meanwhile, and the office is ended.
   void stoppedOfficeEndsTheExport() {
     QTemporaryDir profile;
+    const OfficeLeftovers leftovers({profile.path()});  // of the office ended here
     wordproc::OfficeSettings s = officeSettings(profile.path());
     s.answerTimeoutMs = 3000;
     std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(s);

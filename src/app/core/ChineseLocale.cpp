@@ -1,11 +1,13 @@
 #include "app/core/ChineseLocale.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <clocale>
+#include <langinfo.h>
 
 namespace {
 
@@ -52,6 +54,11 @@ void UseChineseLocale() {
   // as it stood: Chinese (China), which on most systems is not installed and
   // leaves the 7-bit "C" locale, in which the window titles the X server
   // keeps for other programs come out garbled. The C library follows the
-  // user's own settings instead.
+  // user's own settings instead, but always with a UTF-8 character type:
+  // with no locale set, "C", or a locale that is not installed, the titles
+  // would be garbled all the same. C.UTF-8 is on every Debian system; the
+  // rest of the user's settings (numbers, messages, sorting) stay.
   std::setlocale(LC_ALL, "");
+  const char *codeset = nl_langinfo(CODESET);
+  if (qstricmp(codeset, "UTF-8") != 0 && qstricmp(codeset, "utf8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }

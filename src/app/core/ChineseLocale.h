@@ -13,6 +13,6 @@ void PrepareChineseLocale();
 // Qt's Chinese texts are installed, and the environment is put back as it
 // was, so the programs we start get the user's own settings; the C library's
 // locale (character set of window titles and of what the C library reads
-// and writes) is set from those settings too, never left at a locale that
-// is not installed.
+// and writes) is set from those settings too, with a UTF-8 character type
+// whatever they name.
 void UseChineseLocale();

@@ -10,11 +10,16 @@
 #include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
 
-#include <QCryptographicHash>
 #include <QTemporaryDir>
 
+#include <future>
 #include <mutex>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace video;
 
@@ -241,41 +246,66 @@ private slots:
   }
 
   // Completing a cut-off recording touches nothing else: a finished
-  // recording, a file that is no recording, an empty file and a device stay
-  // byte for byte as they were.
+  // recording, a file that is no recording, an empty file and a special file
+  // stay byte for byte as they were. A named pipe stands for the special
+  // file: what it holds is gone once read, and what is written into it
+  // shows, as neither does with a device such as /dev/full.
   void completionLeavesOtherFilesAlone_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("plays");
     QTest::newRow("finished recording") << "finished" << true;
     QTest::newRow("text file") << "text" << false;
     QTest::newRow("empty file") << "empty" << false;
-    QTest::newRow("device") << "device" << false;
+    QTest::newRow("named pipe") << "pipe" << false;
   }
   void completionLeavesOtherFilesAlone() {
     QFETCH(QString, kind);
     QFETCH(bool, plays);
-    QString path = m_dir.filePath(kind + QStringLiteral(".asf"));
+    const QString path = m_dir.filePath(kind + QStringLiteral(".asf"));
+    const QByteArray text(8192, 'x');
+    int pipe = -1;  // held open, so that the pipe keeps what it holds
+    const auto closePipe = qScopeGuard([&] {
+      if (pipe >= 0) ::close(pipe);
+    });
     if (kind == QLatin1String("finished")) {
       GstCapture capture;
       QVERIFY(capture.startRecording(path, nullptr));
       QTest::qWait(1000);
       QVERIFY(capture.stopRecording(nullptr));
-    } else if (kind == QLatin1String("device")) {
-      path = QStringLiteral("/dev/full");
+    } else if (kind == QLatin1String("pipe")) {
+      QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+      pipe = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+      QVERIFY(pipe >= 0);
+      QCOMPARE(::write(pipe, text.constData(), size_t(text.size())), ssize_t(text.size()));
     } else {
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      if (kind == QLatin1String("text")) file.write(QByteArray(8192, 'x'));
+      if (kind == QLatin1String("text")) file.write(text);
     }
-    auto digest = [&] {
+    // What a reader gets: the file from its start, or all the pipe holds.
+    auto contents = [&] {
+      if (pipe >= 0) {
+        QByteArray held;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe, buffer, sizeof buffer)) > 0;) held.append(buffer, n);
+        return held;
+      }
       QFile file(path);
-      return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.read(1 << 20), QCryptographicHash::Sha1)
-                                            : QByteArray();
+      return file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
     };
-    const QByteArray before = digest();
+    const QByteArray before = pipe >= 0 ? text : contents();
     const qint64 size = QFileInfo(path).size();
-    QCOMPARE(completeInterruptedAsf(path), plays);
-    QCOMPARE(digest(), before);
+    // Answered at once: a completion waiting for more of the pipe would wait
+    // for ever. Such a wait is ended by feeding the pipe, after it failed.
+    std::future<bool> completion = std::async(std::launch::async, [&path] { return completeInterruptedAsf(path); });
+    if (completion.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      const QByteArray more(65536, 'y');
+      while (completion.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (pipe >= 0 && ::write(pipe, more.constData(), size_t(more.size())) < 0 && errno != EAGAIN) break;
+      QFAIL("the completion did not answer within 10 s");
+    }
+    QCOMPARE(completion.get(), plays);
+    QCOMPARE(contents(), before);
     QCOMPARE(QFileInfo(path).size(), size);
   }
 

@@ -1,8 +1,10 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
+#include "support/WatchedProcess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -467,6 +469,7 @@ void TestWordProc::officeCannotStart() {
   s.headless = true;
   s.profileDir = profileDir;
   s.pluginDir = TARVELON_PLUGIN_DIR;
+  const OfficeLeftovers leftovers({profileDir});  // of an office that could not start
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
   writeTemplate(path("s.fodt"), {"#XM"});
   try {
@@ -530,6 +533,7 @@ void TestWordProc::unansweringOfficeIsEnded() {
   s.profileDir = path("profile-stopped-" + call.section(' ', 0, 0) + (call.contains(' ') ? "-2" : ""));
   s.pluginDir = TARVELON_PLUGIN_DIR;
   s.answerTimeoutMs = 3000;
+  const OfficeLeftovers leftovers({s.profileDir});  // of the office ended here
   std::unique_ptr<LibreOfficeWriter> office = LoadLibreOfficeWriter(s);
   writeTemplate(path("stop.fodt"), {"#XM"});
   const QString target = path("停止.doc");
@@ -688,11 +692,11 @@ void TestWordProc::laterRunReusesTheOffice() {
   writeTemplate(path("runs.fodt"), {"#XM"});
   const QString target = path("某公司事故案（" + QString::fromUtf8(QTest::currentDataTag()) + "）.doc");
   auto run = [&](const QString &value, const QString &drop) {
-    QProcess program;
+    WatchedProcess program;
     program.start(QCoreApplication::applicationFilePath(),
                   {"--as-program", profile, path("runs.fodt"), target, value, drop});
     if (!program.waitForFinished(90000)) program.kill();
-    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()).trimmed());
+    return QPair<int, QString>(program.exitCode(), QString::fromUtf8(program.standardOutput()).trimmed());
   };
   QCOMPARE(run("第一次", "keep"), (QPair<int, QString>(0, "None")));
   const QList<qint64> office = officeBinaries(profile);
