@@ -2,7 +2,7 @@
 
 #include "platform/video/AsfCompletion.h"
 #include "platform/video/DeviceChoice.h"
-#include "platform/video/LetGoCall.h"
+#include "platform/core/LetGoCall.h"
 #include "platform/video/PipelineEvents.h"
 #include "platform/video/V4l2Controls.h"
 
@@ -96,7 +96,7 @@ public:
 
 private:
   std::shared_ptr<std::vector<GstDevice *>> m_found;
-  LetGoCall m_call;
+  bounded::LetGoCall m_call;
 };
 
 QString displayName(GstDevice *device) {
@@ -354,7 +354,7 @@ bool GstCapture::run(QString *error) {
   // The change to playing opens the devices; one that does not answer
   // holds it until it answers again.
   auto playing = std::make_shared<std::atomic<bool>>(false);
-  LetGoCall start([pipeline, playing] {
+  bounded::LetGoCall start([pipeline, playing] {
     *playing = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
                gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
   });
@@ -430,7 +430,7 @@ bool GstCapture::teardown(QString *error) {
 }
 
 bool GstCapture::bringDown(GstElement *pipeline, const QString &completeAfterwards) {
-  LetGoCall stop([pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
+  bounded::LetGoCall stop([pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
   if (!stop.waitFor(DownLimit) && stop.letGo([pipeline, completeAfterwards] {
         gst_object_unref(pipeline);
         if (!completeAfterwards.isEmpty()) completeInterruptedAsf(completeAfterwards);

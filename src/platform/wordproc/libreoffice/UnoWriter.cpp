@@ -2,7 +2,7 @@
 // program loads at its first document.
 #include "platform/wordproc/LibreOfficeWriter.h"
 
-#include "platform/wordproc/libreoffice/BoundedCall.h"
+#include "platform/core/BoundedCall.h"
 #include "platform/wordproc/libreoffice/OfficeProcesses.h"
 #include "platform/wordproc/libreoffice/OfficeText.h"
 
@@ -251,7 +251,7 @@ void UnoWriter::bounded(std::function<void()> work) {
   bool answered = false;
   try {
     // Its pipe closes with the office, and the bridge fails the waiting call.
-    answered = CallWithin(m_settings.answerTimeoutMs, std::move(work),
+    answered = bounded::CallWithin(m_settings.answerTimeoutMs, std::move(work),
                           [profile] { EndProcessesOfProfile(profile, true); });
   } catch (const css::lang::DisposedException &) {
     officeEnded();

@@ -2,7 +2,7 @@
 // A call into another process that may never answer, made with a limit.
 #include <functional>
 
-namespace wordproc {
+namespace bounded {
 
 // Runs work on a thread of its own and waits for it at most limitMs; on the
 // application's thread its events are handled meanwhile (no user input), so
@@ -14,4 +14,4 @@ namespace wordproc {
 // (captured by value) and not the caller's objects.
 bool CallWithin(int limitMs, std::function<void()> work, const std::function<void()> &giveUp, int letGoMs = 5000);
 
-} // namespace wordproc
+} // namespace bounded

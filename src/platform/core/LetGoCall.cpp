@@ -1,9 +1,9 @@
-#include "platform/video/LetGoCall.h"
+#include "platform/core/LetGoCall.h"
 
 #include <condition_variable>
 #include <mutex>
 
-namespace video {
+namespace bounded {
 
 struct LetGoCall::Shared {
   std::mutex mutex;
@@ -58,4 +58,4 @@ bool LetGoCall::letGo(std::function<void()> afterwards) {
   return true;
 }
 
-} // namespace video
+} // namespace bounded

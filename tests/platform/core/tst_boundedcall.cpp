@@ -2,7 +2,7 @@
 // caller gets its answer within the limit whether ending that process works
 // or fails, and a call that could not be ended is let go and comes back
 // later by itself without harm (the sanitized build checks the harm).
-#include "platform/wordproc/libreoffice/BoundedCall.h"
+#include "platform/core/BoundedCall.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace wordproc;
+using namespace bounded;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-namespace video {
+namespace bounded {
 
 class LetGoCall {
 public:
@@ -33,4 +33,4 @@ private:
   std::thread m_thread;
 };
 
-} // namespace video
+} // namespace bounded
