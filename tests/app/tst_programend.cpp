@@ -8,6 +8,7 @@
 #include "app/SysLogin.h"
 #include "app/kit/AppLife.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestFolder.h"
@@ -77,6 +78,7 @@ private slots:
     QFETCH(int, minMs);
     QFETCH(int, maxMs);
     QTemporaryDir profile;
+    const OfficeLeftovers leftovers({profile.path()});  // of the office the test ends itself
     // The office the program runs, in a profile of the test's own.
     OfficeSettings settings = ProgramOfficeSettings(m_tf->path());
     settings.profileDir = profile.path();

@@ -54,6 +54,23 @@ int officesWithProfile(const QString &profile) { return int(ProcessesWithProfile
 
 QList<qint64> officeBinaries(const QString &profile) { return ProcessesWithProfile(profile, true); }
 
+// What a running office keeps outside its profile: the sockets of its pipes
+// and its temporary files ("lu<pid>…" in the folder its TMPDIR names).
+QStringList officeLeavings(const QList<qint64> &offices) {
+  QStringList out = OfficeSocketFiles(offices);
+  for (qint64 pid : offices) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly)) continue;
+    QString temp = QStringLiteral("/tmp");
+    for (const QByteArray &entry : environ.readAll().split('\0'))
+      if (entry.startsWith("TMPDIR=")) temp = QFile::decodeName(entry.mid(7));
+    const QDir dir(temp);
+    for (const QString &name : dir.entryList({QStringLiteral("lu%1*").arg(pid)}, QDir::AllEntries | QDir::Hidden))
+      out << dir.filePath(name);
+  }
+  return out;
+}
+
 // Run as a child of the test (argument "--as-program"), the test binary
 // stands in for one run of the program, with the program's own office: it
 // asks whether the target is open, writes the document over it (dropping
@@ -620,6 +637,8 @@ void TestWordProc::officeKilledMidway() {
   else
     office->start();
   QVERIFY(!officeBinaries(s.profileDir).isEmpty());
+  const QStringList leavings = officeLeavings(officeBinaries(s.profileDir));
+  QVERIFY2(leavings.size() >= 2, qPrintable(leavings.join(' ')));  // a socket and a temporary folder at least
 
   // Killed once it holds the template open.
   const QString templateLock = path(".~lock.kill.fodt#");
@@ -650,6 +669,8 @@ void TestWordProc::officeKilledMidway() {
   QVERIFY(!QFile::exists(templateLock));
   QVERIFY(!QFile::exists(path(".~lock.被结束.doc#")));
   QVERIFY(!QFile::exists(target + ".tarvelon-old"));
+  // Nothing of the killed office stays in the temporary folders.
+  for (const QString &left : leavings) QVERIFY2(!QFileInfo::exists(left), qPrintable(left));
   if (earlier)
     QCOMPARE(textsOf(m_office->readParagraphs(target)), QStringList{"甲"});
   else

@@ -374,7 +374,9 @@ private slots:
 
     QVERIFY2(office.size() >= 2, qPrintable(QString::number(office.size())));
     QVERIFY(cancelShown);
-    for (int pid : office) QVERIFY2(!alive(pid), qPrintable(QString::number(pid)));
+    // Killed processes are gone once the kernel has run them to their end,
+    // a moment after the kill on a busy machine.
+    for (int pid : office) QTRY_VERIFY2_WITH_TIMEOUT(!alive(pid), qPrintable(QString::number(pid)), 3000);
     if (cancel) {
       QVERIFY2(endedAt - canceledAt < 2000, qPrintable(QString::number(endedAt - canceledAt)));
       QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));

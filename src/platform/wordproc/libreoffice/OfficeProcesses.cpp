@@ -8,9 +8,13 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace wordproc {
@@ -40,7 +44,62 @@ void signalIfOurs(qint64 pid, const QByteArray &argument, int signal) {
   ::close(handle);
 }
 
+// The office's own pipe is named by its profile's address: the MD5 of the
+// address's UTF-16 text, each byte in hex without a leading zero. The
+// address may reach it encoded or not, so both are taken.
+QStringList officePipeNames(const QString &profileDir) {
+  QStringList names;
+  const QUrl url = QUrl::fromLocalFile(cleanProfile(profileDir));
+  for (const QString &address : {url.toString(QUrl::FullyEncoded), url.toString()}) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray(reinterpret_cast<const char *>(address.utf16()), address.size() * 2), QCryptographicHash::Md5);
+    QString hash;
+    for (const char byte : digest) hash += QString::number(quint8(byte), 16);
+    names << QStringLiteral("SingleOfficeIPC_") + hash;
+  }
+  names.removeDuplicates();
+  return names;
+}
+
+// Whether anything accepts on the socket: only a refused connection says
+// that nothing does.
+bool listenedOn(const QByteArray &socketPath) {
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return true;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+  const bool answered = ::connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+  const bool refused = !answered && errno == ECONNREFUSED;
+  ::close(s);
+  return !refused;
+}
+
 } // namespace
+
+QString OfficeTempDirFor(const QString &profileDir) {
+  return cleanProfile(profileDir) + QStringLiteral("/tmp");
+}
+
+void ClearLeftoversOfProfile(const QString &profileDir) {
+  if (!ProcessesOfProfile(profileDir).isEmpty()) return;
+  QDir temp(OfficeTempDirFor(profileDir));
+  for (const QFileInfo &entry : temp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (entry.isDir() && !entry.isSymLink())
+      QDir(entry.filePath()).removeRecursively();
+    else
+      QFile::remove(entry.filePath());
+  }
+  // The office's pipes are sockets in /tmp, whatever its temporary folder.
+  const QStringList pipes = officePipeNames(profileDir) << PipeNameFor(profileDir);
+  for (const QString &name : pipes) {
+    const QByteArray socket = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(name));
+    struct stat st {};
+    if (::lstat(socket.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() &&
+        !listenedOn(socket))
+      ::unlink(socket.constData());
+  }
+}
 
 QString ProfileArgument(const QString &profileDir) {
   // Encoded: the office takes a blank in the address for its end.
@@ -73,7 +132,7 @@ void EndProcessesOfProfile(const QString &profileDir, bool hard) {
   const QList<int> ways = hard ? QList<int>{SIGKILL} : QList<int>{SIGTERM, SIGKILL};
   for (int signal : ways) {
     QList<qint64> left = ProcessesOfProfile(profileDir);
-    if (left.isEmpty()) return;
+    if (left.isEmpty()) break;
     for (qint64 pid : left) signalIfOurs(pid, argument, signal);
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +141,7 @@ void EndProcessesOfProfile(const QString &profileDir, bool hard) {
       left = ProcessesOfProfile(profileDir);
     }
   }
+  ClearLeftoversOfProfile(profileDir);
 }
 
 void RemoveLocksOfProfile(const QStringList &files, const QString &profileDir) {

@@ -375,9 +375,18 @@ void UnoWriter::start() {
                    QStringLiteral("--nolockcheck")};
   if (m_settings.headless) args << QStringLiteral("--headless") << QStringLiteral("--invisible");
 
+  // What an earlier office of the profile could not clear goes before the
+  // next one starts; the new one keeps its temporary files where the next
+  // end finds them.
+  ClearLeftoversOfProfile(profile);
+  const QString temp = OfficeTempDirFor(profile);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (QDir().mkpath(temp)) environment.insert(QStringLiteral("TMPDIR"), temp);
+
   m_process = std::make_unique<QProcess>();
   m_process->setProgram(soffice);
   m_process->setArguments(args);
+  m_process->setProcessEnvironment(environment);
   // Nothing of ours stays open in it: an office that outlives the program
   // would hold the program's output open for whoever waits for its end.
   m_process->setStandardInputFile(QProcess::nullDevice());
