@@ -5,6 +5,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/NotSanitized.cmake)
 # slower code) do not take the processor from the recording they measure.
 set(tarvelon_real_time tst_video tst_camera tst_speech)
 
+# Test programs that start an office of the user's whose profile cannot be
+# told: while it runs, every lock of this user counts as held, in the other
+# tests' documents too. They run alone.
+set(tarvelon_untold_office tst_sharedroutines tst_wordexport)
+
 # Where the session names no runtime folder (XDG_RUNTIME_DIR), Qt makes one
 # in the temporary folder and leaves it there: the tests have theirs in the
 # build folder, private to the owner as Qt wants it.
@@ -26,7 +31,7 @@ function(tarvelon_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_RUNTIME_DIR=${tarvelon_test_runtime};${tarvelon_test_java}"
     TIMEOUT 300)
-  if(name IN_LIST tarvelon_real_time)
+  if(name IN_LIST tarvelon_real_time OR name IN_LIST tarvelon_untold_office)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
   if(TARVELON_SANITIZE AND name IN_LIST tarvelon_not_sanitized)
