@@ -468,9 +468,15 @@ private slots:
 
     PrivateDisplay display;
     QVERIFY(display.ok());
+    // A runtime folder of the copies' own: without one Qt makes one in the
+    // temporary folder and leaves it there.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), Nobody, Nobody) == 0);
     QProcessEnvironment env = programEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("HOME", folder);
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("DISPLAY", QString::fromLatin1(qgetenv("DISPLAY")));
     WatchedProcess copies[2];
     const auto end = qScopeGuard([&copies] {

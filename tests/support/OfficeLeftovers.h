@@ -9,10 +9,12 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <cerrno>
@@ -33,10 +35,20 @@ public:
       qputenv("TMPDIR", m_oldTemp);
     else
       qunsetenv("TMPDIR");
+    // A killed office is gone from the process list a moment before its
+    // sockets are closed: each is given a second to stop answering.
+    QElapsedTimer clock;
+    clock.start();
     for (const QString &profile : m_profiles)
       for (const QString &name : pipeNames(profile)) {
         const QByteArray socket = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(name));
-        if (QFileInfo(QFile::decodeName(socket)).exists() && !listening(socket)) ::unlink(socket.constData());
+        if (!QFileInfo(QFile::decodeName(socket)).exists()) continue;
+        bool listened = listening(socket);
+        while (listened && clock.elapsed() < 1000) {
+          QThread::msleep(20);
+          listened = listening(socket);
+        }
+        if (!listened) ::unlink(socket.constData());
       }
   }
   OfficeLeftovers(const OfficeLeftovers &) = delete;

@@ -91,13 +91,21 @@ void ClearLeftoversOfProfile(const QString &profileDir) {
       QFile::remove(entry.filePath());
   }
   // The office's pipes are sockets in /tmp, whatever its temporary folder.
+  // A killed process is gone from the process list a moment before its
+  // sockets are closed, so each is given a second to stop answering.
   const QStringList pipes = officePipeNames(profileDir) << PipeNameFor(profileDir);
+  QElapsedTimer clock;
+  clock.start();
   for (const QString &name : pipes) {
     const QByteArray socket = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(name));
     struct stat st {};
-    if (::lstat(socket.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() &&
-        !listenedOn(socket))
-      ::unlink(socket.constData());
+    if (::lstat(socket.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) continue;
+    bool listened = listenedOn(socket);
+    while (listened && clock.elapsed() < 1000) {
+      QThread::msleep(20);
+      listened = listenedOn(socket);
+    }
+    if (!listened) ::unlink(socket.constData());
   }
 }
 
