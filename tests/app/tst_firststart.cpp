@@ -66,6 +66,19 @@ class TestFirstStart : public QObject {
     if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(126);
   }
 
+  // The folder and everything in it become the account's own; the program
+  // file stays as built.
+  static bool giveToNobody(const QString &folder) {
+    if (::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) != 0) return false;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path != folder + "/tarvelon" && ::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) != 0)
+        return false;
+    }
+    return true;
+  }
+
   // What only a write or a first start stopped half-way leaves in a program
   // folder: the new files of a settings write never put in place, write
   // checks, and a database under one of its temporary names.
@@ -211,13 +224,7 @@ private slots:
     QTemporaryDir dir;
     const QString folder = dir.path();
     QVERIFY(layFolder(folder));
-    // The folder becomes the account's own; the program file stays as built.
-    QVERIFY(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      if (path != folder + "/tarvelon") QVERIFY(::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
-    }
+    QVERIFY(giveToNobody(folder));
     QVERIFY(fileMode(folder + "/tarvelon") & 0005);
 
     WatchedProcess program;
@@ -458,12 +465,7 @@ private slots:
     QVERIFY(layFolder(folder));
     for (const char *file : {"/tarvelon.ini", "/data/local.db"})
       QVERIFY(QFile::copy(prepared.path() + file, folder + file));
-    QVERIFY(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      if (path != folder + "/tarvelon") QVERIFY(::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
-    }
+    QVERIFY(giveToNobody(folder));
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
 
     PrivateDisplay display;
