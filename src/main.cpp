@@ -43,7 +43,7 @@ int main(int argc, char **argv) {
   const InstanceLock lock(InstanceLockPath());
   if (!AllowThisCopy(lock)) return 1;
   // With the folder this copy's alone: what a stopped write left goes.
-  ClearInterruptedWrites();
+  ClearInterruptedWrites(lock);
 
   if (!LoadProgramSettings()) return 1;
   KeepFoldersPrivate();

@@ -10,6 +10,7 @@
 #include "platform/core/Database.h"
 #include "support/FileMode.h"
 #include "support/PrivateDisplay.h"
+#include "support/StoppedWrite.h"
 #include "support/WatchedProcess.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -83,22 +85,46 @@ class TestFirstStart : public QObject {
   // folder: the new files of a settings write never put in place, write
   // checks, and a database under one of its temporary names.
   static QStringList halfDone(const QString &folder) {
-    static const QRegularExpression left(
-        QStringLiteral("(\\.ini\\.[A-Za-z0-9]{6}|/\\.write-check-[A-Za-z0-9]{6}|/local\\.db\\.(new|making).*|-journal)$"));
+    static const QRegularExpression left(QStringLiteral("(tarvelon-unfinished-[A-Za-z0-9]{6}|/\\.tarvelon-write-check-[A-Za-z0-9]{6}|"
+                                                        "/local\\.db\\.tarvelon-(new|making).*|-journal)$"));
     QStringList found;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       if (left.match(path).hasMatch()) found << path.mid(folder.size() + 1);
     }
+    found.sort();
     return found;
+  }
+
+  // Every file under folder, relative to it, in order.
+  static QStringList filesUnder(const QString &folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next().mid(folder.size() + 1);
+    found.sort();
+    return found;
+  }
+
+  static QByteArray bytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // Answers the message box titled "提示" with Enter, as the user would.
+  static bool answerMessage() {
+    const QStringList boxes = windowsNamed(QStringLiteral("提示"));
+    if (boxes.size() != 1) return false;
+    QProcess answer;
+    answer.start("xdotool", {"windowfocus", "--sync", boxes.first(), "key", "Return"});
+    return answer.waitForFinished(10000) && answer.exitCode() == 0;
   }
 
   // The program's first start is over: its database has its name and no
   // temporary one is left (also true at once for a start that finds them).
   static bool databaseInPlace(const QString &folder) {
     const QString db = folder + "/data/local.db";
-    return QFile::exists(db) && !QFile::exists(db + ".new") && !QFile::exists(db + ".making");
+    return QFile::exists(db) && !QFile::exists(db + ".tarvelon-new") && !QFile::exists(db + ".tarvelon-making");
   }
 
   // One field of /proc/PID/status ("Umask"), as the system shows it.
@@ -177,7 +203,7 @@ private slots:
     QVERIFY(killed.waitForFinished(30000));
     QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
     QVERIFY(!QFile::exists(dbPath));
-    QVERIFY(QFile::exists(dbPath + ".new"));
+    QVERIFY(QFile::exists(dbPath + ".tarvelon-new"));
     const QString keyBefore = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(!keyBefore.isEmpty(), keyStored);
 
@@ -207,8 +233,8 @@ private slots:
     const QString key = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(key.size(), 64);
     if (keyStored) QCOMPARE(key, keyBefore);  // a stored key is never replaced
-    QVERIFY(!QFile::exists(dbPath + ".new"));
-    QVERIFY(!QFile::exists(dbPath + ".new-journal"));
+    QVERIFY(!QFile::exists(dbPath + ".tarvelon-new"));
+    QVERIFY(!QFile::exists(dbPath + ".tarvelon-new-journal"));
     db::Connection c;
     c.open({dbPath, key});
     QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
@@ -370,6 +396,7 @@ private slots:
     QVERIFY(databaseInPlace(folder));
     QCOMPARE(halfDone(folder), QStringList());
     QCOMPARE(keySeen.size(), 64);
+    QCOMPARE(stored(ini, "Login", "UserNo"), QStringLiteral("admin"));
     db::Connection c;
     c.open({dbPath, keySeen});
     const QString hash = c.query("select YHMM from sysuser where YHBH = 'admin'").text("YHMM");
@@ -382,8 +409,8 @@ private slots:
   // What the program and the programs it starts make is its own account's
   // only: it runs with a file creation mask that gives others nothing. At a
   // later start an older version's folders (0755), backups and key copies
-  // (0644) are narrowed, and what stopped writes left is gone, while files
-  // that only look alike stay.
+  // (0644) are narrowed, and files the user named stay, also where they look
+  // like something a program might leave.
   void whatItKeepsIsOwnerOnly() {
     QTemporaryDir dir;
     const QString folder = dir.path();
@@ -415,7 +442,7 @@ private slots:
       QCOMPARE(fileMode(folder + "/data/local.db"), 0600);
       if (start == 1) break;
 
-      // As an older version left the folder, with writes stopped half-way.
+      // As an older version left the folder, with the user's own files.
       for (const QString &f : folders) QVERIFY(::chmod(QFile::encodeName(folder + "/" + f).constData(), 0755) == 0);
       const QStringList planted{"backup/20200101local.db", "backup/20200101tarvelon.ini",
                                 "tarvelon.ini.Ab12Cd", "sys/dwsz.ini.x9Y8z7", ".write-check-Qw56Er",
@@ -433,12 +460,182 @@ private slots:
     }
     QCOMPARE(fileMode(folder + "/backup/20200101local.db"), 0600);
     QCOMPARE(fileMode(folder + "/backup/20200101tarvelon.ini"), 0600);
-    for (const char *gone : {"tarvelon.ini.Ab12Cd", "sys/dwsz.ini.x9Y8z7", ".write-check-Qw56Er",
-                             "data/.write-check-As90Df", "backup/20200101tarvelon.ini.Zx78Cv"})
-      QVERIFY2(!QFile::exists(folder + "/" + gone), gone);
-    for (const char *kept : {"tarvelon.ini.bak", "notes.txt.Ab12Cd", "sys/dwsz.ini.Ab12C", ".write-check-Ab12Cd7",
-                             "sys/readme.Ab12Cd", "sys/dwsz.ini.Ab12Cd/x"})
+    for (const char *kept : {"tarvelon.ini.Ab12Cd", "sys/dwsz.ini.x9Y8z7", ".write-check-Qw56Er",
+                             "data/.write-check-As90Df", "backup/20200101tarvelon.ini.Zx78Cv", "tarvelon.ini.bak",
+                             "notes.txt.Ab12Cd", "sys/dwsz.ini.Ab12C", ".write-check-Ab12Cd7", "sys/readme.Ab12Cd",
+                             "sys/dwsz.ini.Ab12Cd/x"})
       QVERIFY2(QFile::exists(folder + "/" + kept), kept);
+  }
+
+  // The program started over a folder holding the user's copies of its key
+  // and settings files, under names users give them, and what the
+  // program's own writes left when they were stopped half-way: its first
+  // start, killed while it puts its new key in place, and, each killed at
+  // its step, a settings write in sys/, a backup's key copy in backup/ and a
+  // write check in data/. The next start clears those leftovers, keeps every
+  // copy byte for byte, and ends the first start.
+  void usersCopiesStayStoppedWritesGo() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    const QString ini = folder + "/tarvelon.ini";
+    const QStringList copies{"tarvelon.ini.backup",        "tarvelon.ini.250101",  "sys/dwsz.ini.orig01",
+                             "sys/dwsz.ini.backup",        "backup/tarvelon.INI.Backup", "tarvelon.ini.bak",
+                             "data/tarvelon.ini.Ab12Cd",   "data/local.db.new",    "data/local.db.making",
+                             "backup/.write-check-Qw56Er", "sys/dwsz.ini.20250101"};
+    for (const QString &name : copies) {
+      QFile f(folder + "/" + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[LocalParams]\r\nDBPassword=A5AEB29CA2F1E0\r\n; " + name.toUtf8() + "\r\n");
+    }
+    const QStringList laid = filesUnder(folder);
+
+    WatchedProcess killed;
+    killed.setProcessEnvironment(programEnvironment("file-written"));
+    killed.start(folder + "/tarvelon", {});
+    QVERIFY(killed.waitForFinished(30000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(leaveStoppedWrite(folder + "/sys/dwsz.ini", "file-written"));
+    QVERIFY(leaveStoppedWrite(folder + "/backup/20260101tarvelon.ini", "file-written"));
+    QVERIFY(leaveStoppedWrite(folder + "/data/local.db", "write-checking"));
+    QStringList left = filesUnder(folder);
+    for (const QString &name : laid) left.removeOne(name);
+    // The new key never put in place, the database under its temporary
+    // name, and the three stopped writes.
+    QCOMPARE(left.size(), 5);
+    QCOMPARE(halfDone(folder), left);
+    for (const QString &name : copies)
+      QVERIFY2(bytes(folder + "/" + name).endsWith("; " + name.toUtf8() + "\r\n"), qPrintable(name));
+
+    WatchedProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    program.start(folder + "/tarvelon", {});
+    QVERIFY(program.waitForStarted());
+    // The program then waits on its first-start message.
+    QTRY_VERIFY_WITH_TIMEOUT(!stored(ini, "Login", "UserNo").isEmpty(), 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+
+    QCOMPARE(halfDone(folder), QStringList());
+    for (const QString &name : copies)
+      QCOMPARE(bytes(folder + "/" + name),
+               "[LocalParams]\r\nDBPassword=A5AEB29CA2F1E0\r\n; " + name.toUtf8() + "\r\n");
+    QStringList now = filesUnder(folder);
+    for (const QString &name : laid) QVERIFY2(now.removeOne(name), qPrintable(name));
+    QCOMPARE(now, (QStringList{"data/local.db", "tarvelon.ini"}));
+    db::Connection c;
+    c.open({folder + "/data/local.db", stored(ini, "LocalParams", "DBPassword")});
+    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+  }
+
+  // A copy of the program stalled while it puts its key file in place (the
+  // new file written beside it, not yet renamed), and a second copy started
+  // meanwhile on the same folder: the second is refused and ends, and what
+  // the first has written stays as it is; let go, the first ends its start
+  // with that key.
+  void secondCopyClearsNothingOfTheFirst() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    const QString ini = folder + "/tarvelon.ini";
+    PrivateDisplay display;
+    QVERIFY(display.ok());
+    QProcessEnvironment env = programEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    WatchedProcess first, second;
+    const auto end = qScopeGuard([&] {
+      for (QProcess *p : {&first, &second}) {
+        p->kill();
+        p->waitForFinished();
+      }
+    });
+    QProcessEnvironment stalled = env;
+    stalled.insert("TARVELON_PAUSE_AT", "file-written");
+    first.setProcessEnvironment(stalled);
+    first.start(folder + "/tarvelon", {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(processStatus(first.processId(), "State").startsWith('T'), 30000);
+    const QStringList writing = halfDone(folder);
+    const QStringList keyWrite = writing.filter("tarvelon.ini.tarvelon-unfinished-");
+    QCOMPARE(keyWrite.size(), 1);
+    const QByteArray written = bytes(folder + "/" + keyWrite.first());
+    QVERIFY(written.contains("DBPassword="));
+
+    second.setProcessEnvironment(env);
+    second.start(folder + "/tarvelon", {});
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("提示")).size() == 1, 30000);
+    QVERIFY(answerMessage());
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(halfDone(folder), writing);
+    QCOMPARE(bytes(folder + "/" + keyWrite.first()), written);
+    QVERIFY(!QFile::exists(ini));
+
+    // Let go, at this write and at each one after it.
+    const auto letGo = [&first, &ini] {
+      if (processStatus(first.processId(), "State").startsWith('T')) ::kill(pid_t(first.processId()), SIGCONT);
+      return !stored(ini, "Login", "UserNo").isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(letGo(), 30000);
+    QCOMPARE(first.state(), QProcess::Running);
+    // The key file is the one the first copy had written.
+    QVERIFY(bytes(ini).startsWith(written));
+    const QString key = stored(ini, "LocalParams", "DBPassword");
+    QCOMPARE(key.size(), 64);
+    QTRY_VERIFY_WITH_TIMEOUT(databaseInPlace(folder), 30000);
+    db::Connection c;
+    c.open({folder + "/data/local.db", key});
+    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+  }
+
+  // A first start killed once its database and its key are in place, before
+  // it stored the built-in user: the next start ends it, with the first
+  // start's message and the built-in user offered, and keeps the database it
+  // made; the start after that is a usual one.
+  void firstStartStoppedBeforeItsUserIsEnded() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(layFolder(folder));
+    const QString ini = folder + "/tarvelon.ini";
+    WatchedProcess killed;
+    killed.setProcessEnvironment(programEnvironment("database-placed"));
+    killed.start(folder + "/tarvelon", {});
+    QVERIFY(killed.waitForFinished(30000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(databaseInPlace(folder));
+    const QString key = stored(ini, "LocalParams", "DBPassword");
+    QCOMPARE(key.size(), 64);
+    QCOMPARE(stored(ini, "Login", "UserNo"), QString());
+    const QByteArray made = bytes(folder + "/data/local.db");
+
+    PrivateDisplay display;
+    QVERIFY(display.ok());
+    QProcessEnvironment env = programEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    for (int run = 0; run < 2; ++run) {
+      WatchedProcess program;
+      program.setProcessEnvironment(env);
+      program.start(folder + "/tarvelon", {});
+      QVERIFY(program.waitForStarted());
+      const auto end = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(
+          windowsNamed(QStringLiteral("系统登录")).size() + windowsNamed(QStringLiteral("提示")).size() == 1, 30000);
+      QCOMPARE(windowsNamed(QStringLiteral("提示")).size(), run == 0 ? 1 : 0);
+      QCOMPARE(stored(ini, "Login", "UserNo"), QStringLiteral("admin"));
+      if (run == 0) {
+        // Answered, the message gives way to the login.
+        QVERIFY(answerMessage());
+        QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("系统登录")).size() == 1, 30000);
+      }
+    }
+    QCOMPARE(stored(ini, "LocalParams", "DBPassword"), key);
+    QCOMPARE(bytes(folder + "/data/local.db"), made);
   }
 
   // A second copy started on a program folder its account may not write in

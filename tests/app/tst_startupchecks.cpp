@@ -123,6 +123,52 @@ private slots:
     }
   }
 
+  // A first start on a disk with no room left for the database, or room for
+  // its first page only: the message says, in Chinese, that the disk is
+  // full, the system's own text only as a detail; nothing is left behind,
+  // and once there is room the next start makes the database.
+  void firstStartOnFullDisk_data() {
+    QTest::addColumn<int>("free");        // bytes left free on the data folder's disk
+    QTest::addColumn<QString>("message"); // {d} stands for the data folder
+    QTest::newRow("no room at all")
+        << 0
+        << QStringLiteral("无法为本程序建立数据库：无法创建数据库文件“{d}/local.db.tarvelon-making”："
+                          "磁盘空间不足（详细信息：database or disk is full）");
+    QTest::newRow("room for the first page")
+        << 8192
+        << QStringLiteral("无法为本程序建立数据库：无法创建数据库：无法写入数据库文件“{d}/local.db.tarvelon-making”："
+                          "磁盘空间不足（详细信息：database or disk is full）");
+  }
+  void firstStartOnFullDisk() {
+    QFETCH(int, free);
+    QFETCH(QString, message);
+    TestFolder tf(false);
+    const QString data = tf.path("data");
+    message.replace("{d}", data);
+    SmallDisk disk(data, 256 * 1024);
+    if (!disk.mounted()) QSKIP(qPrintable("no right to mount a small disk here: " + disk.whyNot()));
+    QVERIFY(QFile::copy(TARVELON_KIT_DIR "/data/schema.sql", data + "/schema.sql"));
+    QVERIFY(disk.leaveFree(free));
+    LoadSystemInfo();
+
+    QVERIFY(!PrepareThisInstallation());
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, message);
+    QCOMPARE(gate::last().icon, QMessageBox::Critical);
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "schema.sql"}));
+    QVERIFY(!QFile::exists(SystemInfo.IniFile));
+
+    QVERIFY(QFile::remove(data + "/.filler"));
+    gate::clear();
+    LoadSystemInfo();
+    QVERIFY(PrepareThisInstallation());
+    QCOMPARE(gate::shown().size(), 1);
+    QVERIFY(gate::last().text.startsWith(QStringLiteral("本程序第一次在此文件夹中启动")));
+    db::Connection c;
+    c.open({tf.dbPath(), SystemInfo.DBPassword});
+    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+  }
+
   // A damaged value in the program's ini file, as the user meets it at start:
   // one message that names the file and says it holds the database key, and
   // never one that tells the user to delete anything. The key line and the

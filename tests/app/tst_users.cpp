@@ -640,7 +640,7 @@ private slots:
       const ReadOnlyPath readOnly(tf.path("data"));
       win.click("TbtnEdit");
     }
-    const QString head = QStringLiteral("用户保存失败，错误原因：无法写入数据库文件“%1”：文件夹“%2”是只读的（没有写入权限）。")
+    const QString head = QStringLiteral("用户保存失败，错误原因：无法写入数据库文件“%1”：文件夹“%2”是只读的（没有写入权限）（详细信息：")
                              .arg(tf.dbPath(), tf.path("data"));
     QVERIFY2(gate::last().text.startsWith(head), qPrintable(gate::last().text));
     QVERIFY(gate::last().text.size() > head.size());

@@ -95,12 +95,42 @@ void narrowModes(const QString &dbPath) {
 
 } // namespace
 
-QString NewDatabasePath() { return LocalDatabasePath() + QStringLiteral(".new"); }
+QString NewDatabasePath() { return LocalDatabasePath() + QStringLiteral(".tarvelon-new"); }
 
 namespace {
 
 // Where a first start builds its database before it becomes the new one.
-QString BuildingDatabasePath() { return LocalDatabasePath() + QStringLiteral(".making"); }
+QString BuildingDatabasePath() { return LocalDatabasePath() + QStringLiteral(".tarvelon-making"); }
+
+const QString LoginSection = QStringLiteral("Login");
+const QString UserNoName = QStringLiteral("UserNo");
+
+// A first start stopped once its database and key were in place, before it
+// offered the built-in user: nobody has logged in to that database (each
+// login logs a row and stores its user number), and no user number is stored.
+bool firstStartUnfinished(const QString &dbPath) {
+  if (!ReadIniString(SystemInfo.IniFile, LoginSection, UserNoName).isEmpty()) return false;
+  try {
+    db::Connection c;
+    c.open({dbPath, SystemInfo.DBPassword});
+    return c.query(QStringLiteral("select count(*) from sysLog")).value(0, 0).toLongLong() == 0;
+  } catch (const db::Error &) {
+    return false;  // a database the key does not open is the login's to report
+  }
+}
+
+// The last step of a first start: the login then offers the one account a
+// new installation has.
+InstallState offerBuiltInUser() {
+  const QString builtInUser = QStringLiteral("admin");
+  try {
+    writeEnciphered(LoginSection, UserNoName, builtInUser);
+  } catch (const FolderNotWritable &) {
+    // The key is stored; the user number only saves typing.
+  }
+  SystemInfo.UserNo = builtInUser;
+  return InstallState::Created;
+}
 
 void renameOrThrow(const QString &from, const QString &to) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
@@ -125,6 +155,7 @@ InstallState PrepareInstallation() {
   narrowModes(dbPath);
   if (QFileInfo::exists(dbPath)) {
     removeDatabaseFiles(newDb);
+    if (hasKey && firstStartUnfinished(dbPath)) return offerBuiltInUser();
     if (hasKey || opensWithoutStoredKey(dbPath)) return InstallState::Ready;
     return QFileInfo::exists(SystemInfo.IniFile) ? InstallState::KeyMissing : InstallState::KeyFileMissing;
   }
@@ -170,13 +201,5 @@ InstallState PrepareInstallation() {
   fsys::syncFolder(QFileInfo(dbPath).absolutePath());
   fsys::stopHereIfAsked("database-placed");
   SystemInfo.DBPassword = key;
-  // The login then offers the one account a new installation has.
-  const QString builtInUser = QStringLiteral("admin");
-  try {
-    writeEnciphered(QStringLiteral("Login"), QStringLiteral("UserNo"), builtInUser);
-  } catch (const FolderNotWritable &) {
-    // The key is stored; the user number only saves typing.
-  }
-  SystemInfo.UserNo = builtInUser;
-  return InstallState::Created;
+  return offerBuiltInUser();
 }

@@ -37,7 +37,10 @@ QString NewDatabasePath();
 // both. A first start stopped half-way is made again (with the key it
 // stored, if it got that far); what it left under the temporary name is
 // replaced only by a whole new database, so however often a first start is
-// stopped, the next one still knows it for one. A key
+// stopped, the next one still knows it for one. One stopped after its
+// database took its name, before the built-in user was recorded (no user
+// number stored, nobody ever logged in), is finished with the database it
+// made, and told like a first start. A key
 // without a database is left for the login to report; a database without a
 // key is told by the result. The database and the ini file are made, and
 // narrowed when older, owner-only. Throws FolderNotWritable, or db::Error

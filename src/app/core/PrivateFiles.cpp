@@ -1,5 +1,6 @@
 #include "app/core/PrivateFiles.h"
 
+#include "app/core/InstanceLock.h"
 #include "app/core/ProgramFolder.h"
 #include "platform/core/WholeFile.h"
 
@@ -22,7 +23,8 @@ QStringList NarrowPrivateFolders() {
   return open;
 }
 
-void ClearInterruptedWrites() {
+void ClearInterruptedWrites(const InstanceLock &lock) {
+  if (!lock.held()) return;
   for (const QString &folder : {ProgramFolder(), ProgramPath(QStringLiteral("sys")), ProgramPath(QStringLiteral("data")),
                                 ProgramPath(QStringLiteral("backup"))})
     fsys::removeInterruptedWrites(folder);

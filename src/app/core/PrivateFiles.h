@@ -5,6 +5,8 @@
 // account only.
 #include <QStringList>
 
+class InstanceLock;
+
 // Files and folders this process and the programs it starts (the office, the
 // recorder) make give group and others no rights (a file creation mask of
 // 077). Called first thing at start, before any file or program is made.
@@ -18,6 +20,6 @@ QStringList NarrowPrivateFolders();
 
 // Removes what writes stopped half-way left in the program's folder and in
 // its sys/, data/ and backup/ folders: the new settings files never put in
-// place (one may hold the database key) and write checks. Only while this
-// copy holds the folder's lock, so no running copy's write is taken away.
-void ClearInterruptedWrites();
+// place (one may hold the database key) and write checks. Nothing while the
+// folder's lock is not this copy's: a running copy's write is never taken away.
+void ClearInterruptedWrites(const InstanceLock &lock);

@@ -32,8 +32,8 @@ QString sqliteMessage(sqlite3 *h) {
 
 int primaryCode(sqlite3 *h) { return h ? (sqlite3_extended_errcode(h) & 0xff) : SQLITE_NOMEM; }
 
-// A write the database file or its folder refused, said in Chinese before
-// SQLite's own text: which file, and what stands in the way.
+// A write the database file or its folder refused, said in Chinese: which
+// file, and what stands in the way; SQLite's own text only as a detail.
 QString writeFailureText(sqlite3 *h, int code, const QString &sqliteText) {
   const char *file = sqlite3_db_filename(h, "main");
   if (!file || !*file) return sqliteText;
@@ -41,7 +41,18 @@ QString writeFailureText(sqlite3 *h, int code, const QString &sqliteText) {
   QString why = code == SQLITE_FULL ? QStringLiteral("磁盘空间不足") : fsys::writeRefusal(path);
   QString text = QStringLiteral("无法写入数据库文件“%1”").arg(path);
   if (!why.isEmpty()) text += QStringLiteral("：") + why;
-  return text + QStringLiteral("。") + sqliteText;
+  return text + QStringLiteral("（详细信息：%1）").arg(sqliteText);
+}
+
+// Why a new database file could not be laid down: the full disk or the
+// refused write in Chinese, SQLite's own text only as a detail.
+QString createFailureText(const QString &path, int code, int sysErr, const QString &sqliteText) {
+  const QString why = (code & 0xff) == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT
+                          ? QStringLiteral("磁盘空间不足")
+                          : fsys::writeRefusal(path);
+  const QString text = QStringLiteral("无法创建数据库文件“%1”：").arg(path);
+  if (why.isEmpty()) return text + sqliteText;
+  return text + why + QStringLiteral("（详细信息：%1）").arg(sqliteText);
 }
 
 // The handle's last failure as an Error that keeps SQLite's code.
@@ -428,11 +439,13 @@ void Connection::create(const ConnectionSettings &settings) {
                               nullptr, nullptr, &err);
   const QString msg = rc == SQLITE_OK ? QString()
                                       : (err ? QString::fromUtf8(err) : sqliteMessage(h));
+  const int sysErr = sqlite3_system_errno(h);
   sqlite3_free(err);
   sqlite3_close_v2(h);
   if (rc != SQLITE_OK) {
+    const QString text = createFailureText(settings.path, rc, sysErr, msg);
     QFile::remove(settings.path);
-    throw Error(QStringLiteral("无法创建数据库文件“%1”：%2").arg(settings.path, msg));
+    throw Error(text, rc & 0xff);
   }
 }
 

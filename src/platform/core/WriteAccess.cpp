@@ -1,5 +1,7 @@
 #include "platform/core/WriteAccess.h"
 
+#include "platform/core/StopPoint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ int firstRefusal(const QString &filePath, QString *what) {
   const int made = ::mkstemp(probe.data());
   if (made < 0) return errno;
   ::close(made);
+  stopHereIfAsked("write-checking");
   ::unlink(probe.constData());
 
   if (file.exists()) {

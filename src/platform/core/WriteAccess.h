@@ -15,8 +15,9 @@ QString writeRefusal(const QString &filePath);
 // read-only disk (not when the disk is only full). Leaves nothing behind.
 bool refusedAsReadOnly(const QString &filePath);
 
-// The name a write check's probe file starts with; six random characters follow.
-inline constexpr char WriteCheckPrefix[] = ".write-check-";
+// The name a write check's probe file starts with; six random characters
+// follow. No name a user would give: a stopped check's probe is cleared by it.
+inline constexpr char WriteCheckPrefix[] = ".tarvelon-write-check-";
 
 // What a write refused with the system's error number err means, for the
 // folder or file named in what ("文件夹“/opt/x”"): read-only, full, or the

@@ -222,8 +222,9 @@ private slots:
   // What the first look at a program folder finds and does. Only a folder
   // with neither database nor key gets new ones; nothing else is written.
   void firstLookAtTheFolder_data() {
-    QTest::addColumn<QString>("db");   // "": none, else the key it was made with
+    QTest::addColumn<QString>("db");   // "": none, else the key it was made with; "+log": a login logged in it
     QTest::addColumn<QString>("ini");  // "none": no file, "nokey": a file without the key, else the key stored
+                                       // with a user number ("only": without one)
     QTest::addColumn<bool>("leftover");  // a database under the first start's temporary name
     QTest::addColumn<int>("state");
     QTest::newRow("new installation") << "" << "none" << false << int(InstallState::Created);
@@ -238,6 +239,10 @@ private slots:
     QTest::newRow("stopped before its key") << "" << "none" << true << int(InstallState::Created);
     QTest::newRow("stopped after its key") << "" << "k1" << true << int(InstallState::Created);
     QTest::newRow("leftover beside a database") << "k1" << "k1" << true << int(InstallState::Ready);
+    // Stopped once its database and key were in place, before its user:
+    // ended with that database. Once somebody logged in, no first start.
+    QTest::newRow("stopped before its user") << "k1" << "k1 only" << false << int(InstallState::Created);
+    QTest::newRow("logged in, user number gone") << "k1+log" << "k1 only" << false << int(InstallState::Ready);
   }
 
   void firstLookAtTheFolder() {
@@ -247,11 +252,24 @@ private slots:
     QFETCH(int, state);
     TestFolder kit(false);
     const QString cipherKey = QString::fromLatin1(CipherKey);
-    if (ini == "nokey") WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr("060820", cipherKey));
-    else if (ini != "none") WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword", EncryptStr(ini, cipherKey));
-    if (!db.isEmpty()) QVERIFY(CreateDatabaseIfMissing(kit.dbPath(), db, schema()));
+    const QString iniKey = ini.section(' ', 0, 0);
+    if (ini == "nokey") {
+      WriteIniString(SystemInfo.IniFile, "Data", "version", EncryptStr("060820", cipherKey));
+    } else if (ini != "none") {
+      WriteIniString(SystemInfo.IniFile, "LocalParams", "DBPassword", EncryptStr(iniKey, cipherKey));
+      if (!ini.endsWith(" only")) WriteIniString(SystemInfo.IniFile, "Login", "UserNo", EncryptStr("u1", cipherKey));
+    }
+    if (!db.isEmpty()) {
+      const QString dbKey = db.section('+', 0, 0);
+      QVERIFY(CreateDatabaseIfMissing(kit.dbPath(), dbKey, schema()));
+      if (db.endsWith("+log")) {
+        db::Connection c;
+        c.open({kit.dbPath(), dbKey});
+        c.exec("insert into sysLog(YHBH,YHMC,DLIP) values('admin','系统管理员','127.0.0.1')");
+      }
+    }
     if (leftover) {
-      QVERIFY(CreateDatabaseIfMissing(NewDatabasePath(), ini == "none" ? "lost" : ini, schema()));
+      QVERIFY(CreateDatabaseIfMissing(NewDatabasePath(), ini == "none" ? "lost" : iniKey, schema()));
       writeGbkFile(NewDatabasePath() + "-journal", "half a journal");
     }
     const QByteArray dbBefore = fileBytes(kit.dbPath());
@@ -270,13 +288,14 @@ private slots:
     }
     // A key of 256 random bits, stored enciphered; the built-in user offered.
     const QString key = DecryptStr(ReadIniString(SystemInfo.IniFile, "LocalParams", "DBPassword"), cipherKey);
-    if (ini == "k1") QCOMPARE(key, QStringLiteral("k1"));  // a stored key is never replaced
+    if (iniKey == "k1") QCOMPARE(key, QStringLiteral("k1"));  // a stored key is never replaced
     else QVERIFY2(QRegularExpression("^[0-9a-f]{64}$").match(key).hasMatch(), qPrintable(key));
     QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Login", "UserNo"), cipherKey), QStringLiteral("admin"));
     if (ini == "nokey")
       QCOMPARE(DecryptStr(ReadIniString(SystemInfo.IniFile, "Data", "version"), cipherKey), QStringLiteral("060820"));
     QCOMPARE(SystemInfo.DBPassword, key);
     QCOMPARE(SystemInfo.UserNo, QStringLiteral("admin"));
+    if (!db.isEmpty()) QCOMPARE(fileBytes(kit.dbPath()), dbBefore);  // the database it made is kept
     db::Connection c;
     c.open({kit.dbPath(), key});
     QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));

@@ -348,9 +348,10 @@ private slots:
         message = e.message();
       }
     }
-    const QString head = QStringLiteral("无法写入数据库文件“%1”：%2。").arg(s.path, reason);
+    const QString head = QStringLiteral("无法写入数据库文件“%1”：%2（详细信息：").arg(s.path, reason);
     QVERIFY2(message.startsWith(head), qPrintable(message));
-    QVERIFY2(message.size() > head.size() + 10, qPrintable(message));  // SQLite's text follows
+    QVERIFY2(message.size() > head.size() + 10 && message.endsWith(QStringLiteral("）")),
+             qPrintable(message));  // SQLite's text follows as a detail
     Connection c;
     c.open(s);
     QCOMPARE(count(c), qlonglong(0));
