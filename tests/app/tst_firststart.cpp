@@ -97,6 +97,38 @@ class TestFirstStart : public QObject {
     return found;
   }
 
+  // The program started on folder and killed at the step of its start; true
+  // when it died there.
+  static bool killedAt(const QString &folder, const QString &step) {
+    WatchedProcess killed;
+    killed.setProcessEnvironment(programEnvironment(step));
+    killed.start(folder + "/tarvelon", {});
+    return killed.waitForFinished(30000) && killed.exitStatus() == QProcess::CrashExit;
+  }
+
+  // The program started as usual on a new folder, run until its first start
+  // is done (it then waits on its message) and killed there; true when it
+  // got that far.
+  static bool firstStartDone(const QString &folder) {
+    WatchedProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    program.start(folder + "/tarvelon", {});
+    const QString ini = folder + "/tarvelon.ini";
+    const bool done = program.waitForStarted() &&
+                      QTest::qWaitFor([&ini] { return !stored(ini, "Login", "UserNo").isEmpty(); }, 30000) &&
+                      program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    return done;
+  }
+
+  // The user the folder's database holds, opened with key.
+  static QString databaseUser(const QString &folder, const QString &key) {
+    db::Connection c;
+    c.open({folder + "/data/local.db", key});
+    return c.query("select YHBH from sysuser").text("YHBH");
+  }
+
   // Every file under folder, relative to it, in order.
   static QStringList filesUnder(const QString &folder) {
     QStringList found;
@@ -154,16 +186,7 @@ private slots:
       const QString ini = folder + "/tarvelon.ini";
       QVERIFY(!QFile::exists(ini));
       QVERIFY(!QFile::exists(folder + "/data/local.db"));
-
-      WatchedProcess program;
-      program.setProcessEnvironment(programEnvironment());
-      program.start(folder + "/tarvelon", {});
-      QVERIFY(program.waitForStarted());
-      // The program then waits on its first-start message.
-      QTRY_VERIFY_WITH_TIMEOUT(!stored(ini, "Login", "UserNo").isEmpty(), 30000);
-      QCOMPARE(program.state(), QProcess::Running);
-      program.kill();
-      program.waitForFinished();
+      QVERIFY(firstStartDone(folder));
 
       keys[i] = stored(ini, "LocalParams", "DBPassword");
       QCOMPARE(keys[i].size(), 64);
@@ -490,11 +513,7 @@ private slots:
     }
     const QStringList laid = filesUnder(folder);
 
-    WatchedProcess killed;
-    killed.setProcessEnvironment(programEnvironment("file-written"));
-    killed.start(folder + "/tarvelon", {});
-    QVERIFY(killed.waitForFinished(30000));
-    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(killedAt(folder, "file-written"));
     QVERIFY(leaveStoppedWrite(folder + "/sys/dwsz.ini", "file-written"));
     QVERIFY(leaveStoppedWrite(folder + "/backup/20260101tarvelon.ini", "file-written"));
     QVERIFY(leaveStoppedWrite(folder + "/data/local.db", "write-checking"));
@@ -507,16 +526,7 @@ private slots:
     for (const QString &name : copies)
       QVERIFY2(bytes(folder + "/" + name).endsWith("; " + name.toUtf8() + "\r\n"), qPrintable(name));
 
-    WatchedProcess program;
-    program.setProcessEnvironment(programEnvironment());
-    program.start(folder + "/tarvelon", {});
-    QVERIFY(program.waitForStarted());
-    // The program then waits on its first-start message.
-    QTRY_VERIFY_WITH_TIMEOUT(!stored(ini, "Login", "UserNo").isEmpty(), 30000);
-    QCOMPARE(program.state(), QProcess::Running);
-    program.kill();
-    program.waitForFinished();
-
+    QVERIFY(firstStartDone(folder));
     QCOMPARE(halfDone(folder), QStringList());
     for (const QString &name : copies)
       QCOMPARE(bytes(folder + "/" + name),
@@ -524,9 +534,7 @@ private slots:
     QStringList now = filesUnder(folder);
     for (const QString &name : laid) QVERIFY2(now.removeOne(name), qPrintable(name));
     QCOMPARE(now, (QStringList{"data/local.db", "tarvelon.ini"}));
-    db::Connection c;
-    c.open({folder + "/data/local.db", stored(ini, "LocalParams", "DBPassword")});
-    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+    QCOMPARE(databaseUser(folder, stored(ini, "LocalParams", "DBPassword")), QStringLiteral("admin"));
   }
 
   // A copy of the program stalled while it puts its key file in place (the
@@ -586,9 +594,7 @@ private slots:
     const QString key = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(key.size(), 64);
     QTRY_VERIFY_WITH_TIMEOUT(databaseInPlace(folder), 30000);
-    db::Connection c;
-    c.open({folder + "/data/local.db", key});
-    QCOMPARE(c.query("select YHBH from sysuser").text("YHBH"), QStringLiteral("admin"));
+    QCOMPARE(databaseUser(folder, key), QStringLiteral("admin"));
   }
 
   // A first start killed once its database and its key are in place, before
@@ -600,11 +606,7 @@ private slots:
     const QString folder = dir.path();
     QVERIFY(layFolder(folder));
     const QString ini = folder + "/tarvelon.ini";
-    WatchedProcess killed;
-    killed.setProcessEnvironment(programEnvironment("database-placed"));
-    killed.start(folder + "/tarvelon", {});
-    QVERIFY(killed.waitForFinished(30000));
-    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(killedAt(folder, "database-placed"));
     QVERIFY(databaseInPlace(folder));
     const QString key = stored(ini, "LocalParams", "DBPassword");
     QCOMPARE(key.size(), 64);
@@ -647,17 +649,7 @@ private slots:
     // key) and put in place read-only: the kit, the database and the key.
     QTemporaryDir prepared, dir;
     QVERIFY(layFolder(prepared.path()));
-    {
-      WatchedProcess first;
-      first.setProcessEnvironment(programEnvironment());
-      first.start(prepared.path() + "/tarvelon", {});
-      QVERIFY(first.waitForStarted());
-      const auto end = qScopeGuard([&first] {
-        first.kill();
-        first.waitForFinished();
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(!stored(prepared.path() + "/tarvelon.ini", "Login", "UserNo").isEmpty(), 30000);
-    }
+    QVERIFY(firstStartDone(prepared.path()));
     const QString folder = dir.path();
     QVERIFY(layFolder(folder));
     for (const char *file : {"/tarvelon.ini", "/data/local.db"})

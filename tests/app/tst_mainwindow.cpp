@@ -317,7 +317,7 @@ void TestMain::backupFailures() {
   }
   w.A_SJBFExecute();
   QCOMPARE(gate::last().text, QStringLiteral("数据文件备份失败：“%1”不是文件夹。").arg(folder));
-  QVERIFY(!gate::last().text.contains(".part"));
+  QVERIFY(!gate::last().text.contains("tarvelon-part"));
   QFile::remove(folder);
   QVERIFY(QDir().mkpath(folder));
   // Too little room on the disk is told with the sizes.

@@ -386,7 +386,9 @@ void Connection::backupTo(const QString &path) {
   sqlite3 *src = requireOpen(m_db);
   // The copy goes to a file of its own first, so a failure never spoils an
   // earlier backup of the same name; it then replaces that backup in one step.
-  const QString part = path + QStringLiteral(".part");
+  // Its name is none a user gives: what a stopped backup left under it is
+  // taken away by the next backup.
+  const QString part = path + QStringLiteral(".tarvelon-part");
   removeBackupParts(part);
   makePrivateFile(part);
   QString failure;
