@@ -5,12 +5,14 @@
 #include "app/core/Cipher.h"
 #include "app/core/InstallDb.h"
 #include "app/core/InstanceLock.h"
+#include "app/core/PrivateFiles.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/SettingsFiles.h"
 #include "app/core/SystemInfo.h"
 #include "support/FileMode.h"
 #include "support/ReadOnlyPath.h"
 #include "support/SmallDisk.h"
+#include "support/StoppedWrite.h"
 #include "support/WithoutCapability.h"
 #include "platform/gui/MessageGate.h"
 #include "support/TestFolder.h"
@@ -44,6 +46,35 @@ private slots:
     QVERIFY(gate::last().text.contains(QStringLiteral("本程序已在运行中")));
     QVERIFY(gate::last().text.contains(tf.path()));
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
+  }
+
+  // What writes stopped half-way left goes only while this copy holds the
+  // folder's lock: a copy refused because another holds it, or one that
+  // could not take it at all, takes nothing away.
+  void leftoversClearedOnlyUnderTheLock_data() {
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("held by this copy") << "this copy's" << true;
+    QTest::newRow("held by another copy") << "another copy's" << false;
+    QTest::newRow("not to be taken") << "none" << false;
+  }
+  void leftoversClearedOnlyUnderTheLock() {
+    QFETCH(QString, lock);
+    QFETCH(bool, cleared);
+    TestFolder tf;
+    QVERIFY(leaveStoppedWrite(tf.path("sys/dwsz.ini"), "file-written"));
+    QVERIFY(leaveStoppedWrite(tf.path("data/local.db"), "write-checking"));
+    const auto left = [&tf] {
+      return QDir(tf.path("sys")).entryList({"dwsz.ini.tarvelon-unfinished-*"}, QDir::Files).size() +
+             QDir(tf.path("data")).entryList({".tarvelon-write-check-*"}, QDir::Files | QDir::Hidden).size();
+    };
+    QCOMPARE(left(), 2);
+    std::optional<InstanceLock> other;
+    if (lock == "another copy's") other.emplace(InstanceLockPath());
+    const InstanceLock mine(lock == "none" ? tf.path("no such folder") : InstanceLockPath());
+    QCOMPARE(mine.held(), cleared);
+    ClearInterruptedWrites(mine);
+    QCOMPARE(left(), cleared ? 0 : 2);
   }
 
   void installationTold_data() {
