@@ -273,6 +273,8 @@ private slots:
     QTest::newRow("all narrowed") << "" << "";
     QTest::newRow("another account's folder") << "another owner" << "Exports";
     QTest::newRow("folder on a read-only disk") << "read-only disk" << "视频照片";
+    // Open to everyone's writes, but not readable even by its owner.
+    QTest::newRow("folder its owner may not read") << "unreadable" << "";
   }
   void privateFoldersNarrowed() {
     QFETCH(QString, obstacle);
@@ -300,8 +302,16 @@ private slots:
       QVERIFY(::chown(QFile::encodeName(tf.path(named)).constData(), 65534, 65534) == 0);
       notOwner.emplace(CAP_FOWNER);  // as the program runs: an ordinary account
     }
+    std::optional<WithoutCapability> noOverride, noReading;
+    if (obstacle == "unreadable") {
+      QVERIFY(::chmod(QFile::encodeName(tf.path("temp")).constData(), 0333) == 0);
+      noOverride.emplace(CAP_DAC_OVERRIDE);  // as the program runs: an ordinary account
+      noReading.emplace(CAP_DAC_READ_SEARCH);
+    }
     KeepFoldersPrivate();
     notOwner.reset();
+    noReading.reset();
+    noOverride.reset();
 
     for (const QString &f : folders) QCOMPARE(fileMode(tf.path(f)), f == named ? 0755 : 0700);
     for (const QString &b : backups) QCOMPARE(fileMode(tf.path(b)), 0600);
