@@ -1,0 +1,51 @@
+#pragma once
+// Descriptors this process holds open across exec, as a library's may be
+// (a recording being written, a device server's socket, a pipe): a program
+// this process starts must hold none of them.
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+class HeldDescriptors {
+public:
+  // Opens the file (made when missing), a socket pair and a pipe.
+  explicit HeldDescriptors(const QString &file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT, 0600);
+    int pair[2] = {-1, -1}, pipe[2] = {-1, -1};
+    if (fd >= 0) m_fds << fd;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0) m_fds << pair[0] << pair[1];
+    if (::pipe(pipe) == 0) m_fds << pipe[0] << pipe[1];
+  }
+  ~HeldDescriptors() {
+    for (int fd : m_fds) ::close(fd);
+  }
+  HeldDescriptors(const HeldDescriptors &) = delete;
+  HeldDescriptors &operator=(const HeldDescriptors &) = delete;
+
+  bool ok() const { return m_fds.size() == 5; }
+  // What they refer to, as /proc shows it ("/path", "socket:[n]", "pipe:[n]").
+  QStringList targets() const {
+    QStringList out;
+    for (int fd : m_fds) out << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    return out;
+  }
+  // Those of them a process holds.
+  QStringList heldBy(qint64 pid) const {
+    const QStringList ours = targets();
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      const QString target = QFile::symLinkTarget(fds.filePath(fd));
+      if (ours.contains(target)) out << target;
+    }
+    return out;
+  }
+
+private:
+  QList<int> m_fds;
+};
