@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,13 +88,23 @@ QString ConversionFolder::profile() const {
 }
 QString ConversionFolder::temp() const { return ready() ? m_root + QStringLiteral("/tmp") : QString(); }
 
-bool ConversionFolder::officeRuns() const { return ready() && anyListened(OfficePipeSockets(profile())); }
+bool ConversionFolder::officeRuns(int graceMs) const {
+  if (!ready()) return false;
+  QElapsedTimer clock;
+  clock.start();
+  bool runs = anyListened(OfficePipeSockets(profile()));
+  while (runs && clock.elapsed() < graceMs) {
+    QThread::msleep(20);
+    runs = anyListened(OfficePipeSockets(profile()));
+  }
+  return runs;
+}
 
-void ConversionFolder::clearAfterOffice(bool freshProfile) {
+void ConversionFolder::clearAfterOffice(bool freshProfile, bool ended) {
   if (!ready()) return;
   const QString current = QFileInfo(profile()).fileName();
   // The next office would hand its work to one still running there.
-  if (officeRuns()) freshProfile = true;
+  if (officeRuns(ended ? 1000 : 0)) freshProfile = true;
   bool anyRuns = false;
   for (const QString &name : QDir(m_root).entryList({QStringLiteral("profile-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString path = m_root + QLatin1Char('/') + name;

@@ -23,14 +23,16 @@ public:
   QString root() const { return m_root; }
 
   // Whether an office of the profile still runs (it answers on its pipe,
-  // also while it is stopped).
-  bool officeRuns() const;
+  // also while it is stopped). One that was just killed is given graceMs to
+  // stop answering.
+  bool officeRuns(int graceMs = 0) const;
   // What ended offices left goes: their temporary files, their pipes'
   // sockets and their earlier profiles; with freshProfile the current
   // profile too (it may be half written), so that the next office starts on
   // a new one. While an office works in the current profile, the next one
-  // is given a new profile; nothing an office still uses goes.
-  void clearAfterOffice(bool freshProfile);
+  // is given a new profile; nothing an office still uses goes. Right after
+  // an office ended, ended is true: its pipe is given a moment to close.
+  void clearAfterOffice(bool freshProfile, bool ended = false);
 
   // Removes the folders of ended runs of this user on which no office works.
   static void clearEndedRuns();

@@ -158,7 +158,7 @@ QString rtfToHtml(const QString &path, QString *problem, const std::function<voi
   if (unfinished) endOffice(soffice);
   // An office that did not end by itself leaves its profile locked and
   // perhaps half written: the next conversion starts on a new one.
-  folder.clearAfterOffice(unfinished || soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0);
+  folder.clearAfterOffice(unfinished || soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0, true);
   if (unfinished) {
     if (stopped) {
       if (canceled) *canceled = true;
