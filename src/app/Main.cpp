@@ -33,7 +33,7 @@ static std::function<bool(const QUrl &)> &documentOpener() {
 }
 
 void TfrmMain::setDocumentOpener(std::function<bool(const QUrl &)> opener) {
-  documentOpener() = std::move(opener);
+  documentOpener() = opener ? std::move(opener) : OpenWithDesktop;
 }
 
 TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)

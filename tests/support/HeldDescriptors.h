@@ -34,6 +34,29 @@ public:
     for (int fd : m_fds) out << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
     return out;
   }
+  // Writes a program that, started, writes what its own descriptors refer to
+  // and then its arguments ("arg:…", one a line) to the file that the
+  // variable RECORD names.
+  static bool writeRecorder(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write("#!/bin/sh\n"
+            "for d in /proc/$$/fd/*; do readlink \"$d\"; done > \"$RECORD.part\"\n"
+            "for a in \"$@\"; do echo \"arg:$a\"; done >> \"$RECORD.part\"\n"
+            "mv \"$RECORD.part\" \"$RECORD\"\n");
+    f.close();
+    return f.setPermissions(f.permissions() | QFile::ExeOwner);
+  }
+  // Those of them a recorder's record names.
+  QStringList heldIn(const QString &record) const {
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("no record")};
+    const QStringList seen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QStringList out;
+    for (const QString &target : targets())
+      if (seen.contains(target)) out << target;
+    return out;
+  }
   // Those of them a process holds.
   QStringList heldBy(qint64 pid) const {
     const QStringList ours = targets();

@@ -24,17 +24,17 @@ bool desktopHasFileManager() {
   return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+bool openWithFileManager(const QUrl &url) { return desktopHasFileManager() && OpenWithDesktop(url); }
+
 std::function<bool(const QUrl &)> &folderOpener() {
-  static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
-    return desktopHasFileManager() && OpenWithDesktop(url);
-  };
+  static std::function<bool(const QUrl &)> opener = openWithFileManager;
   return opener;
 }
 
 } // namespace
 
 void TfrmMBSZ::setFolderOpener(std::function<bool(const QUrl &)> opener) {
-  folderOpener() = std::move(opener);
+  folderOpener() = opener ? std::move(opener) : openWithFileManager;
 }
 
 TfrmMBSZ::TfrmMBSZ(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmMBSZ) {

@@ -29,26 +29,13 @@ class TestStartedPrograms : public QObject {
   std::unique_ptr<HeldDescriptors> m_held;
   QByteArray m_oldPath;
 
-  // A program that writes what its own descriptors refer to, and its first
-  // argument, to the file named by RECORD.
-  void writeRecorder(const QString &path) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n"
-            "for d in /proc/$$/fd/*; do readlink \"$d\"; done > \"$RECORD.part\"\n"
-            "echo \"arg:$1\" >> \"$RECORD.part\"\n"
-            "mv \"$RECORD.part\" \"$RECORD\"\n");
-    f.close();
-    QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
-  }
-
 private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    writeRecorder(m_dir.filePath("recorder"));
+    QVERIFY(HeldDescriptors::writeRecorder(m_dir.filePath("recorder")));
     // The desktop's opener, found on the path as the desktop's own is.
     QVERIFY(QDir().mkpath(m_dir.filePath("bin")));
-    writeRecorder(m_dir.filePath("bin/xdg-open"));
+    QVERIFY(HeldDescriptors::writeRecorder(m_dir.filePath("bin/xdg-open")));
     m_oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(m_dir.filePath("bin")) + ":" + m_oldPath);
     m_held = std::make_unique<HeldDescriptors>(m_dir.filePath("录像.asf"));
@@ -84,10 +71,8 @@ private slots:
       QVERIFY(OpenWithDesktop(QUrl::fromLocalFile(argument)));
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    const QStringList seen = readAll(record).split('\n', Qt::SkipEmptyParts);
-    QVERIFY(seen.contains("arg:" + argument));
-    const QStringList ours = m_held->targets();
-    for (const QString &target : ours) QVERIFY2(!seen.contains(target), qPrintable(target + " in " + seen.join(' ')));
+    QVERIFY(readAll(record).split('\n').contains("arg:" + argument));
+    QCOMPARE(m_held->heldIn(record), QStringList());
   }
 
   // A program that cannot be started is reported, held descriptors or not.
