@@ -424,16 +424,9 @@ void TestMain::startedProgramsHoldNoneOfOurs_data() {
 void TestMain::startedProgramsHoldNoneOfOurs() {
   QFETCH(QString, program);
   QFETCH(QString, argument);
-  QTemporaryDir bin;
-  QVERIFY(HeldDescriptors::writeRecorder(bin.filePath(program)));
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
-  qputenv("RECORD", QFile::encodeName(bin.filePath("record")));
-  const auto restore = qScopeGuard([&path] {
-    qputenv("PATH", path);
-    qunsetenv("RECORD");
-    TfrmMain::setDocumentOpener({});
-  });
+  const RecordingPrograms programs({program});
+  QVERIFY(programs.ok());
+  const auto restore = qScopeGuard([] { TfrmMain::setDocumentOpener({}); });
   const HeldDescriptors held(tf->path("temp/录像.asf"));
   QVERIFY(held.ok());
   TfrmMain::setDocumentOpener({});  // the desktop's
@@ -442,12 +435,10 @@ void TestMain::startedProgramsHoldNoneOfOurs() {
     w.tbJSQClick();
   else
     w.N30Click();
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.filePath("record")), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
   QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-  QCOMPARE(held.heldIn(bin.filePath("record")), QStringList());
-  QFile record(bin.filePath("record"));
-  QVERIFY(record.open(QIODevice::ReadOnly));
-  const QStringList seen = QString::fromUtf8(record.readAll()).split('\n');
+  QCOMPARE(held.heldIn(programs.record()), QStringList());
+  const QStringList seen = programs.recorded();
   QVERIFY(!seen.contains(tf->path("data/local.db")));
   if (!argument.isEmpty()) QVERIFY(seen.contains("arg:" + tf->path(argument)));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -71,4 +72,38 @@ public:
 
 private:
   QList<int> m_fds;
+};
+
+// Programs of the test's own, found first on the path while the guard
+// lives, each a recorder (above) writing to record().
+class RecordingPrograms {
+public:
+  explicit RecordingPrograms(const QStringList &names) : m_path(qgetenv("PATH")) {
+    m_ok = m_bin.isValid();
+    for (const QString &name : names) m_ok = m_ok && HeldDescriptors::writeRecorder(m_bin.filePath(name));
+    qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+    qputenv("RECORD", QFile::encodeName(record()));
+  }
+  ~RecordingPrograms() {
+    qputenv("PATH", m_path);
+    qunsetenv("RECORD");
+  }
+  RecordingPrograms(const RecordingPrograms &) = delete;
+  RecordingPrograms &operator=(const RecordingPrograms &) = delete;
+
+  bool ok() const { return m_ok; }
+  QString filePath(const QString &name) const { return m_bin.filePath(name); }
+  // Written once a recorder has run.
+  QString record() const { return m_bin.filePath(QStringLiteral("record")); }
+  // What the record holds, line by line.
+  QStringList recorded() const {
+    QFile f(record());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  }
+
+private:
+  QTemporaryDir m_bin;
+  QByteArray m_path;
+  bool m_ok = false;
 };

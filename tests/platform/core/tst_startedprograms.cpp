@@ -14,37 +14,18 @@
 
 #include <memory>
 
-namespace {
-
-QString readAll(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-} // namespace
-
 class TestStartedPrograms : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
   std::unique_ptr<HeldDescriptors> m_held;
-  QByteArray m_oldPath;
 
 private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    QVERIFY(HeldDescriptors::writeRecorder(m_dir.filePath("recorder")));
-    // The desktop's opener, found on the path as the desktop's own is.
-    QVERIFY(QDir().mkpath(m_dir.filePath("bin")));
-    QVERIFY(HeldDescriptors::writeRecorder(m_dir.filePath("bin/xdg-open")));
-    m_oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(m_dir.filePath("bin")) + ":" + m_oldPath);
     m_held = std::make_unique<HeldDescriptors>(m_dir.filePath("录像.asf"));
     QVERIFY(m_held->ok());
   }
-  void cleanupTestCase() {
-    m_held.reset();
-    qputenv("PATH", m_oldPath);
-  }
+  void cleanupTestCase() { m_held.reset(); }
 
   void startedProgramsHoldNoneOfOurs_data() {
     QTest::addColumn<QString>("way");
@@ -55,9 +36,10 @@ private slots:
   }
   void startedProgramsHoldNoneOfOurs() {
     QFETCH(QString, way);
-    const QString record = m_dir.filePath("record-" + way);
-    qputenv("RECORD", QFile::encodeName(record));
-    const QString recorder = m_dir.filePath("recorder");
+    // The desktop's opener is found on the path, as the desktop's own is.
+    const RecordingPrograms programs({"recorder", "xdg-open"});
+    QVERIFY(programs.ok());
+    const QString recorder = programs.filePath("recorder");
     const QString argument = m_dir.filePath("询问笔录.doc");
     if (way == "process" || way == "session") {
       QProcess p;
@@ -70,9 +52,9 @@ private slots:
     } else {
       QVERIFY(OpenWithDesktop(QUrl::fromLocalFile(argument)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    QVERIFY(readAll(record).split('\n').contains("arg:" + argument));
-    QCOMPARE(m_held->heldIn(record), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
+    QVERIFY(programs.recorded().contains("arg:" + argument));
+    QCOMPARE(m_held->heldIn(programs.record()), QStringList());
   }
 
   // A program that cannot be started is reported, held descriptors or not.

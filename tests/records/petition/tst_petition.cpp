@@ -90,6 +90,14 @@ class TestCQBG : public GuiTestCase {
   }
   void chooseKind(int index) { child<records::RadioGroup>(w, "RadioGroup1")->setItemIndex(index); }
   void clickOk() { child<QPushButton>(w, "btnok")->click(); }
+  // The first kind of petition for 甲 (the last row), made by the office.
+  void petitionForLastRow(wordproc::WordProcessor *office) {
+    UseOffice(office);
+    search();
+    chooseRow(3);
+    chooseKind(0);
+    clickOk();
+  }
   QStringList listed() const {
     QStringList out;
     for (int i = 0; i < w->result().count(); ++i) out << w->result().value(i, "AJBH").toString();
@@ -252,11 +260,7 @@ private slots:
     QTemporaryDir profile;
     std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(officeSettings(profile.path()));
     const auto end = qScopeGuard([&office] { office->shutdown(false); });
-    UseOffice(office.get());
-    search();
-    chooseRow(3);  // 甲
-    chooseKind(0);
-    clickOk();
+    petitionForLastRow(office.get());
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     QStringList texts;
     for (const auto &p : office->readParagraphs(w->lastPetition())) texts << p.text;
@@ -281,11 +285,7 @@ private slots:
       KillProcessesWithProfile(profile.path());
       office->shutdown(false);
     });
-    UseOffice(office.get());
-    search();
-    chooseRow(3);
-    chooseKind(0);
-    clickOk();
+    petitionForLastRow(office.get());
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     const QString shown = w->lastPetition();
     const QDir temp(m_tf->path("temp"));

@@ -188,15 +188,8 @@ private slots:
   // none of the program's descriptors: not the recording, nor the sockets
   // and pipes of the capture.
   void programStartedDuringRecordingHoldsNoneOfOurs() {
-    QTemporaryDir bin;
-    QVERIFY(HeldDescriptors::writeRecorder(bin.filePath("xdg-open")));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
-    qputenv("RECORD", QFile::encodeName(bin.filePath("record")));
-    const auto restore = qScopeGuard([&path] {
-      qputenv("PATH", path);
-      qunsetenv("RECORD");
-    });
+    const RecordingPrograms programs({"xdg-open"});
+    QVERIFY(programs.ok());
     open();
     clickButton(m_window.get(), "btnStart");
     QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
@@ -211,11 +204,9 @@ private slots:
     for (const QString &target : standard + QStringList{"/dev/null"}) ours.removeAll(target);
     QVERIFY(ours.contains(recording));
     clickButton(m_window.get(), "btins");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.filePath("record")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
     clickButton(m_window.get(), "btnStart");
-    QFile record(bin.filePath("record"));
-    QVERIFY(record.open(QIODevice::ReadOnly));
-    const QStringList seen = QString::fromUtf8(record.readAll()).split('\n');
+    const QStringList seen = programs.recorded();
     QVERIFY(seen.contains("arg:" + folder()));
     QStringList held;
     for (const QString &target : ours)

@@ -94,37 +94,28 @@ private slots:
   // query for a file manager and the opener, started while the program
   // holds a recording, a socket pair and a pipe open, hold none of them.
   void desktopProgramsHoldNoneOfOurs() {
-    QTemporaryDir bin;
-    QVERIFY(HeldDescriptors::writeRecorder(bin.filePath("recorder")));
-    QVERIFY(HeldDescriptors::writeRecorder(bin.filePath("xdg-open")));
+    const RecordingPrograms programs({"recorder", "xdg-open"});
+    QVERIFY(programs.ok());
     {
-      QFile query(bin.filePath("xdg-mime"));
+      // Asked whether a file manager is there: it answers one, and records.
+      QFile query(programs.filePath("xdg-mime"));
       QVERIFY(query.open(QIODevice::WriteOnly));
-      query.write("#!/bin/sh\nRECORD=\"$RECORD-query\" \"" + QFile::encodeName(bin.filePath("recorder")) +
+      query.write("#!/bin/sh\nRECORD=\"$RECORD-query\" \"" + QFile::encodeName(programs.filePath("recorder")) +
                   "\" \"$@\"\necho pcmanfm.desktop\n");
       query.close();
       QVERIFY(query.setPermissions(query.permissions() | QFile::ExeOwner));
     }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
-    qputenv("RECORD", QFile::encodeName(bin.filePath("record")));
-    const auto restore = qScopeGuard([this, &path] {
-      qputenv("PATH", path);
-      qunsetenv("RECORD");
-      recordOpens();
-    });
+    const auto restore = qScopeGuard([this] { recordOpens(); });
     const HeldDescriptors held(m_folder->path("temp/录像.asf"));
     QVERIFY(held.ok());
     TfrmMBSZ::setFolderOpener({});
     TfrmMBSZ w;
     clickButton(&w, "btntwmb");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.filePath("record")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
-    QCOMPARE(held.heldIn(bin.filePath("record-query")), QStringList());
-    QCOMPARE(held.heldIn(bin.filePath("record")), QStringList());
-    QFile record(bin.filePath("record"));
-    QVERIFY(record.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(record.readAll()).split('\n').contains("arg:" + m_folder->path("提问模板")));
+    QCOMPARE(held.heldIn(programs.record() + "-query"), QStringList());
+    QCOMPARE(held.heldIn(programs.record()), QStringList());
+    QVERIFY(programs.recorded().contains("arg:" + m_folder->path("提问模板")));
   }
 };
 
