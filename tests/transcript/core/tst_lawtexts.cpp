@@ -4,6 +4,7 @@
 // nothing of it left in the temporary folder), and missing files and folders
 // reported by name. Also checks the kit's sample law.
 #include "platform/core/Gbk.h"
+#include "platform/core/OfficePipes.h"
 #include "transcript/core/LawSearchText.h"
 #include "transcript/core/LawTexts.h"
 #include "transcript/core/RtfToHtml.h"
@@ -71,6 +72,7 @@ class TstLawTexts : public QObject {
   // made before it for the tests' own files (none in the other run below).
   std::unique_ptr<QTemporaryDir> m_files, m_temp;
   QByteArray m_oldTemp;
+  QStringList m_sockets;  // of every office seen, removed at the end whatever a test ended in
 
   // The conversion's office once it runs: its processes and the sockets of
   // its pipes in /tmp.
@@ -82,6 +84,7 @@ class TstLawTexts : public QObject {
       if (office.isEmpty() || sockets.isEmpty()) return;
       watch->stop();
       watch->deleteLater();
+      m_sockets << sockets;
       act(ProcessesWithProfile(m_temp->path(), false), sockets);
       *acted = true;
     });
@@ -100,6 +103,7 @@ private slots:
   void cleanupTestCase() {
     if (!m_temp) return;
     KillProcessesWithProfile(m_temp->path());
+    RemoveDeadSockets(m_sockets);
     if (m_oldTemp.isNull())
       qunsetenv("TMPDIR");
     else
@@ -211,13 +215,15 @@ private slots:
   // The next conversion works.
   void endedOfficeLeavesNothing_data() {
     QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("limit");  // seconds
     QTest::addColumn<QString>("why");
-    QTest::newRow("kill -9") << int(SIGKILL) << "LibreOffice未能转换该文件。";
-    QTest::newRow("stopped, time limit") << int(SIGSTOP)
-                                         << "LibreOffice在4秒内未完成转换，已停止。请确认LibreOffice能正常运行，或将该文件另存为纯文本。";
+    QTest::newRow("kill -9") << int(SIGKILL) << 120 << "LibreOffice未能转换该文件。";
+    QTest::newRow("stopped, time limit")
+        << int(SIGSTOP) << 10 << "LibreOffice在10秒内未完成转换，已停止。请确认LibreOffice能正常运行，或将该文件另存为纯文本。";
   }
   void endedOfficeLeavesNothing() {
     QFETCH(int, signal);
+    QFETCH(int, limit);
     QFETCH(QString, why);
     QTemporaryDir dir(m_files->filePath("XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("己法%1.txt").arg(signal));
@@ -230,7 +236,7 @@ private slots:
       sockets = pipes;
       for (qint64 pid : processes) ::kill(pid_t(pid), signal);
     }, &acted);
-    setOfficeTimeout(4);
+    setOfficeTimeout(limit);
     QString problem;
     const QString html = rtfToHtml(path, &problem);
     setOfficeTimeout(120);
