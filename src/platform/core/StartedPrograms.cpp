@@ -63,14 +63,13 @@ bool StartProgramOnItsOwn(const QString &program, const QStringList &arguments) 
   launcher.setChildProcessModifier([] {
     ::setsid();
     const pid_t child = ::fork();
-    if (child > 0) ::_exit(0);
-    // fork failed: the program runs in this child all the same.
+    if (child != 0) ::_exit(child > 0 ? 0 : 127);
     closeOursAtExec();
   });
   launcher.start();
+  // The grandchild's failure to run the program is reported as the child's.
   if (!launcher.waitForStarted(10000)) return false;
-  launcher.waitForFinished(10000);
-  return true;
+  return launcher.waitForFinished(10000) && launcher.exitStatus() == QProcess::NormalExit && launcher.exitCode() == 0;
 }
 
 bool OpenWithDesktop(const QUrl &url) {
