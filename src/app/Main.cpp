@@ -11,10 +11,10 @@
 #include "app/core/BackupKey.h"
 #include "app/core/SystemInfo.h"
 #include "app/core/SysShare.h"
+#include "platform/core/StartedPrograms.h"
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -23,20 +23,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QProcess>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 static std::function<bool(const QUrl &)> &documentOpener() {
-  static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
-    return QDesktopServices::openUrl(url);
-  };
+  static std::function<bool(const QUrl &)> opener = OpenWithDesktop;
   return opener;
 }
 
 void TfrmMain::setDocumentOpener(std::function<bool(const QUrl &)> opener) {
-  documentOpener() = std::move(opener);
+  documentOpener() = opener ? std::move(opener) : OpenWithDesktop;
 }
 
 TfrmMain::TfrmMain(TfrmLogin *login, QWidget *parent)
@@ -254,7 +251,7 @@ void TfrmMain::tbJSQClick() {
     if (sub->windowTitle() == QStringLiteral("计算器")) return;
   // The calculator is a program of its own; its window is looked for at once
   // without waiting, and so, as a rule, stays a window of its own.
-  if (!QProcess::startDetached(QStringLiteral("galculator"), {}))
+  if (!StartProgramOnItsOwn(QStringLiteral("galculator"), {}))
     ShowHint(QStringLiteral("无法启动计算器！"), QMessageBox::Critical);
 }
 

@@ -29,7 +29,8 @@ public:
   QWidget *openFeature(features::Window window);
   QString statusPanel(int index) const;  // 1..4, as shown
 
-  // How documents are opened with the desktop's default handler (tests replace it).
+  // How documents are opened with the desktop's default handler (tests
+  // replace it; an empty one puts the desktop's back).
   static void setDocumentOpener(std::function<bool(const QUrl &)> opener);
 
 public slots:

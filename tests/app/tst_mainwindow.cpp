@@ -1,11 +1,13 @@
 // The main window: feature windows one of a kind, logout, backup, exit,
-// status panels and help.
+// status panels, help, and the programs it starts (the calculator, the
+// desktop's viewer of the help) holding none of its descriptors.
 #include "app/kit/AppLife.h"
 #include "app/kit/FeatureWindows.h"
 #include "app/Main.h"
 #include "app/core/BackupCheck.h"
 #include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldDescriptors.h"
 #include "support/SmallDisk.h"
 #include "app/kit/PubTool.h"
 #include "app/StartupChecks.h"
@@ -60,6 +62,8 @@ private slots:
   void backupRefusedWhileCopying();
   void backupOntoFullDiskLeavesNothing();
   void helpPrefersChm();
+  void startedProgramsHoldNoneOfOurs_data();
+  void startedProgramsHoldNoneOfOurs();
 
 private:
   std::unique_ptr<TestFolder> tf;
@@ -405,6 +409,38 @@ void TestMain::helpPrefersChm() {
   writeGbkFile(tf->path("help.chm"), "x");
   w.N30Click();
   QCOMPARE(opened, (QStringList{tf->path("help.txt"), tf->path("help.chm")}));
+}
+
+// The calculator and the help's viewer are started while the program holds
+// its database, a recording, a device server's socket and a pipe open: they
+// hold none of them. Programs of the test's own on the path record what
+// they were given.
+void TestMain::startedProgramsHoldNoneOfOurs_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QString>("argument");  // "": none
+  QTest::newRow("计算器") << "galculator" << "";
+  QTest::newRow("帮助") << "xdg-open" << "help.txt";
+}
+void TestMain::startedProgramsHoldNoneOfOurs() {
+  QFETCH(QString, program);
+  QFETCH(QString, argument);
+  const RecordingPrograms programs({program});
+  QVERIFY(programs.ok());
+  const auto restore = qScopeGuard([] { TfrmMain::setDocumentOpener({}); });
+  const HeldDescriptors held(tf->path("temp/录像.asf"));
+  QVERIFY(held.ok());
+  TfrmMain::setDocumentOpener({});  // the desktop's
+  TfrmMain w(login.get());
+  if (program == "galculator")
+    w.tbJSQClick();
+  else
+    w.N30Click();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
+  QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+  QCOMPARE(held.heldIn(programs.record()), QStringList());
+  const QStringList seen = programs.recorded();
+  QVERIFY(!seen.contains(tf->path("data/local.db")));
+  if (!argument.isEmpty()) QVERIFY(seen.contains("arg:" + tf->path(argument)));
 }
 
 QTEST_MAIN(TestMain)

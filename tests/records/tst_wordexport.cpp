@@ -17,6 +17,7 @@
 #include "app/core/PrivateFiles.h"
 #include "support/FileMode.h"
 #include "support/TestFolder.h"
+#include "support/UserLocale.h"
 #include "support/UsersOffice.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
@@ -161,6 +162,32 @@ private slots:
     QVERIFY(doc.at(12).firstBold && !doc.at(12).secondBold);
     QVERIFY(!doc.at(13).firstBold);
     QVERIFY(child<QLabel>(w, "lblts")->isHidden());
+    wordproc::SetOffice(&m_fake);
+  }
+
+  // Whatever locale the user's session names, the office the program starts
+  // opens the template and writes the document under their Chinese names;
+  // the document is read back.
+  void exportsInEveryLocale_data() {
+    QTest::addColumn<QStringList>("variables");
+    for (const auto &row : UserLocale::nonUtf8()) QTest::newRow(row.first) << row.second;
+  }
+  void exportsInEveryLocale() {
+    QFETCH(QStringList, variables);
+    const UserLocale locale(variables);
+    QTemporaryDir profile;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(officeSettings(profile.path()));
+    const auto end = qScopeGuard([&office] { office->shutdown(false); });
+    UseOffice(office.get());
+    m_answer = m_tf->path("导出文件/某公司事故案.doc");
+    QFile::remove(m_answer);
+    searchAndChooseFirst();
+    clickExport();
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QStringList texts;
+    for (const auto &p : office->readParagraphs(m_answer)) texts << p.text;
+    QCOMPARE(texts.mid(11), QStringList({"问：有何事？", "答：没有。", "    以上属实。"}));
+    QVERIFY2(texts.at(4).startsWith(QStringLiteral("被询问人：张三    性别：男")), qPrintable(texts.at(4)));
     wordproc::SetOffice(&m_fake);
   }
 

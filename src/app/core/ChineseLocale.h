@@ -11,7 +11,8 @@ void PrepareChineseLocale();
 
 // Once the application object exists: Chinese becomes the default locale,
 // Qt's Chinese texts are installed, and the environment is put back as it
-// was, so the programs we start get the user's own settings; the C library's
+// was, so the programs we start get the user's own settings (the offices
+// with a UTF-8 character type, as the program has it); the C library's
 // locale (character set of window titles and of what the C library reads
 // and writes) is set from those settings too, with a UTF-8 character type
 // whatever they name.

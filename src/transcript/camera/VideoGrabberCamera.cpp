@@ -6,11 +6,11 @@
 #include "platform/video/Capture.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/CameraSettings.h"
+#include "platform/core/StartedPrograms.h"
 #include "platform/core/WholeFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMainWindow>
 #include <QScreen>
@@ -165,7 +165,7 @@ void TfVideoGrabber::btnSetClick() {
 
 void TfVideoGrabber::btinsClick() {
   const QString folder = captureFolder();
-  if (QFileInfo(folder).isDir()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  if (QFileInfo(folder).isDir()) OpenWithDesktop(QUrl::fromLocalFile(folder));
 }
 
 void TfVideoGrabber::btncloseClick() {

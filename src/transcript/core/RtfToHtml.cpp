@@ -1,5 +1,8 @@
 #include "transcript/core/RtfToHtml.h"
 
+#include "platform/core/StartedPrograms.h"
+#include "transcript/core/ConversionFolder.h"
+
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
@@ -46,15 +49,10 @@ QHash<QString, Converted> &converted() {
 // conversion neither waits for nor hands its work to another office: one the
 // user has open, or one that another copy of the program is converting with
 // (an office started on a profile in use passes its work on and exits).
-std::unique_ptr<QTemporaryDir> &profile() {
-  static std::unique_ptr<QTemporaryDir> dir;
-  return dir;
-}
-
-QString profileUrl() {
-  if (!profile())
-    profile() = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvelon-rtf-office-XXXXXX")));
-  return QUrl::fromLocalFile(profile()->path()).toString();
+// Encoded: the office takes a blank in the address for its end.
+QString profileArgument(const ConversionFolder &folder) {
+  return QStringLiteral("-env:UserInstallation=") +
+         QUrl::fromLocalFile(folder.profile()).toString(QUrl::FullyEncoded);
 }
 
 // The wait of the conversion running now (null when none runs), so that a
@@ -78,9 +76,6 @@ void endOffice(QProcess &office) {
   if (session > 0) ::kill(-session, SIGKILL);
   office.kill();
   office.waitForFinished(5000);
-  // An office killed midway leaves its profile locked and perhaps half
-  // written: the next conversion starts on a new one.
-  profile().reset();
 }
 
 } // namespace
@@ -116,17 +111,31 @@ QString rtfToHtml(const QString &path, QString *problem, const std::function<voi
   if (office.isEmpty())
     return fail(QStringLiteral("未找到LibreOffice（%1），请安装libreoffice-writer。").arg(officeProgram()));
 
+  // What earlier runs left goes; this run's office and the files of the
+  // conversion live in a folder of this run's own.
+  ConversionFolder::clearEndedRuns();
+  ConversionFolder &folder = ConversionFolder::ofThisRun();
+  // An office still at work in the profile (left by a conversion whose
+  // launcher was killed) would be handed this one: a new profile is used.
+  folder.clearAfterOffice(false);
+  if (!folder.ready() || !QDir().mkpath(folder.temp()))
+    return fail(QStringLiteral("无法在临时文件夹%1中建立文件夹。").arg(QDir::toNativeSeparators(QDir::tempPath())));
   // The law file is named ".txt"; the office is given a copy named ".rtf" so
   // it reads it as rich text.
-  QTemporaryDir work;
+  QTemporaryDir work(folder.root() + QStringLiteral("/work-XXXXXX"));
   const QString input = work.filePath(QStringLiteral("law.rtf"));
   if (!work.isValid() || !QFile::copy(path, input))
     return fail(QStringLiteral("无法在临时文件夹中复制该文件。"));
 
   if (converting) converting();
   QProcess soffice;
-  soffice.setChildProcessModifier([] { ::setsid(); });
-  soffice.start(office, {QStringLiteral("-env:UserInstallation=") + profileUrl(),
+  KeepDescriptorsFrom(soffice, true);
+  // Its temporary files go to the folder cleared once it has ended; file
+  // names are UTF-8 to it in any locale of the user.
+  QProcessEnvironment environment = WithUtf8CharacterType(QProcessEnvironment::systemEnvironment());
+  environment.insert(QStringLiteral("TMPDIR"), folder.temp());
+  soffice.setProcessEnvironment(environment);
+  soffice.start(office, {profileArgument(folder),
                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
                          QStringLiteral("--convert-to"), QStringLiteral("html"),
                          QStringLiteral("--outdir"), work.path(), input});
@@ -145,8 +154,12 @@ QString rtfToHtml(const QString &path, QString *problem, const std::function<voi
   waiting.exec();
   const bool stopped = running().canceled;
   running() = {};
-  if (soffice.state() != QProcess::NotRunning) {
-    endOffice(soffice);
+  const bool unfinished = soffice.state() != QProcess::NotRunning;
+  if (unfinished) endOffice(soffice);
+  // An office that did not end by itself leaves its profile locked and
+  // perhaps half written: the next conversion starts on a new one.
+  folder.clearAfterOffice(unfinished || soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0, true);
+  if (unfinished) {
     if (stopped) {
       if (canceled) *canceled = true;
       return fail(QStringLiteral("转换已取消。"));

@@ -3,8 +3,8 @@
 
 #include "app/kit/ChildPlacement.h"
 #include "app/kit/PubTool.h"
+#include "platform/core/StartedPrograms.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
 
@@ -15,6 +15,7 @@ namespace {
 // is registered for folders.
 bool desktopHasFileManager() {
   QProcess query;
+  KeepDescriptorsFrom(query);
   query.start(QStringLiteral("xdg-mime"),
               {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
   if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
@@ -23,17 +24,17 @@ bool desktopHasFileManager() {
   return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+bool openWithFileManager(const QUrl &url) { return desktopHasFileManager() && OpenWithDesktop(url); }
+
 std::function<bool(const QUrl &)> &folderOpener() {
-  static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
-    return desktopHasFileManager() && QDesktopServices::openUrl(url);
-  };
+  static std::function<bool(const QUrl &)> opener = openWithFileManager;
   return opener;
 }
 
 } // namespace
 
 void TfrmMBSZ::setFolderOpener(std::function<bool(const QUrl &)> opener) {
-  folderOpener() = std::move(opener);
+  folderOpener() = opener ? std::move(opener) : openWithFileManager;
 }
 
 TfrmMBSZ::TfrmMBSZ(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmMBSZ) {

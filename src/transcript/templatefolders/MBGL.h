@@ -16,7 +16,8 @@ public:
   explicit TfrmMBSZ(QWidget *parent = nullptr);
   ~TfrmMBSZ() override;
 
-  // How a folder is handed to the desktop (tests record the request instead).
+  // How a folder is handed to the desktop (tests record the request instead;
+  // an empty one puts the desktop's back).
   static void setFolderOpener(std::function<bool(const QUrl &)> opener);
 
 public slots:

@@ -1,6 +1,7 @@
 // The word processor against a real headless LibreOffice (one office for the
 // whole program): a small template is filled and the document read back.
 #include "platform/wordproc/LibreOfficeWriter.h"
+#include "support/HeldDescriptors.h"
 #include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
@@ -115,6 +116,7 @@ private slots:
   void missingTemplate();
   void missingOffice();
   void restartsAfterOfficeWentAway();
+  void officeHoldsNoneOfOurDescriptors();
   void brokenPipeIsAnError();
   void controlCharacters_data();
   void controlCharacters();
@@ -309,6 +311,20 @@ void TestWordProc::restartsAfterOfficeWentAway() {
   writeTemplate(path("again.fodt"), {"#XM"});
   m_office->produce({path("again.fodt"), path("again.doc"), QString(), {{{"#XM", "再次"}}, {}}});
   QCOMPARE(textsOf(m_office->readParagraphs(path("again.doc"))), QStringList{"再次"});
+}
+
+// The office started while this process holds a recording, a socket pair
+// and a pipe open holds none of them, nor does its launcher.
+void TestWordProc::officeHoldsNoneOfOurDescriptors() {
+  const HeldDescriptors held(path("录像.asf"));
+  QVERIFY(held.ok());
+  m_office->shutdown(false);
+  writeTemplate(path("held.fodt"), {"#XM"});
+  m_office->produce({path("held.fodt"), path("held.doc"), QString(), {{{"#XM", "持有"}}, {}}});
+  QCOMPARE(textsOf(m_office->readParagraphs(path("held.doc"))), QStringList{"持有"});
+  const QList<qint64> office = ProcessesWithProfile(path("profile"), false);
+  QVERIFY(!office.isEmpty());
+  for (qint64 pid : office) QCOMPARE(held.heldBy(pid), QStringList());
 }
 
 void TestWordProc::controlCharacters_data() {

@@ -1,7 +1,8 @@
 // The petition window driven offscreen: its controls, its search with its own
 // date rules, the refusals of "确定", and petitions generated end to end
-// through a real headless LibreOffice (one office for the program) and, for
-// the failures, a recording word processor.
+// through a real headless LibreOffice (one office for the program, and one
+// of each row started in a locale of the user's) and, for the failures, a
+// recording word processor and an office stopped while it shows a petition.
 #include "records/petition/CQBG.h"
 #include "records/petition/RadioGroup.h"
 #include "records/petition/Register.h"
@@ -19,6 +20,10 @@
 #include "records/NRCK.h"
 #include "app/core/PrivateFiles.h"
 #include "support/FileMode.h"
+#include "support/OfficeLeftovers.h"
+#include "support/OfficeProcesses.h"
+#include "support/PrivateDisplay.h"
+#include "support/UserLocale.h"
 #include "support/TestFolder.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
@@ -32,6 +37,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 using records::CheckDateEdit;
@@ -70,6 +76,13 @@ class TestCQBG : public GuiTestCase {
   QTemporaryDir m_profile;
   std::unique_ptr<wordproc::LibreOfficeWriter> m_office;
 
+  wordproc::OfficeSettings officeSettings(const QString &profile) const {
+    wordproc::OfficeSettings s;
+    s.headless = true;
+    s.profileDir = profile;
+    s.pluginDir = TARVELON_PLUGIN_DIR;
+    return s;
+  }
   void search() { child<QPushButton>(w, "btnSearch")->click(); }
   void chooseRow(int row) {
     auto *grid = child<records::ListGrid>(w, "DBGrid");
@@ -77,6 +90,14 @@ class TestCQBG : public GuiTestCase {
   }
   void chooseKind(int index) { child<records::RadioGroup>(w, "RadioGroup1")->setItemIndex(index); }
   void clickOk() { child<QPushButton>(w, "btnok")->click(); }
+  // The first kind of petition for 甲 (the last row), made by the office.
+  void petitionForLastRow(wordproc::WordProcessor *office) {
+    UseOffice(office);
+    search();
+    chooseRow(3);
+    chooseKind(0);
+    clickOk();
+  }
   QStringList listed() const {
     QStringList out;
     for (int i = 0; i < w->result().count(); ++i) out << w->result().value(i, "AJBH").toString();
@@ -107,11 +128,7 @@ private slots:
     m_tf = new TestFolder;
     QVERIFY(m_tf->ok());
     m_tf->loginAdmin();
-    wordproc::OfficeSettings s;
-    s.headless = true;
-    s.profileDir = m_profile.path();
-    s.pluginDir = TARVELON_PLUGIN_DIR;
-    m_office = wordproc::LoadLibreOfficeWriter(s);
+    m_office = wordproc::LoadLibreOfficeWriter(officeSettings(m_profile.path()));
   }
   void cleanupTestCase() {
     wordproc::SetOffice(nullptr);
@@ -229,6 +246,66 @@ private slots:
     QVERIFY(all.contains(SystemInfo.UnitName));
     QVERIFY(all.contains(QStringLiteral("于2026年3月9日 至 2026年3月9日对甲进行了询问")));
     QVERIFY(all.contains(docplan_today()));
+  }
+
+  // Whatever locale the user's session names, the office the program starts
+  // opens the template under its Chinese name and writes the petition.
+  void generatesInEveryLocale_data() {
+    QTest::addColumn<QStringList>("variables");
+    for (const auto &row : UserLocale::nonUtf8().mid(0, 4)) QTest::newRow(row.first) << row.second;
+  }
+  void generatesInEveryLocale() {
+    QFETCH(QStringList, variables);
+    const UserLocale locale(variables);
+    QTemporaryDir profile;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(officeSettings(profile.path()));
+    const auto end = qScopeGuard([&office] { office->shutdown(false); });
+    petitionForLastRow(office.get());
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QStringList texts;
+    for (const auto &p : office->readParagraphs(w->lastPetition())) texts << p.text;
+    QVERIFY2(texts.contains(QStringLiteral("姓名：甲  性别：男  出生日期：1980年3月7日  年龄：46岁")),
+             qPrintable(texts.join('\n')));
+  }
+
+  // The office shows a petition, then stops answering (SIGSTOP) while the
+  // next one is made: after the limit the petition says so, the office is
+  // ended, and none of its locks stays beside the petitions, the one it
+  // showed included; the shown petition itself stays.
+  void stoppedOfficeLeavesNoLock() {
+    PrivateDisplay display;  // the office shows the petition there
+    QVERIFY(display.ok());
+    QTemporaryDir profile;
+    const OfficeLeftovers leftovers({profile.path()});  // of the office ended here
+    wordproc::OfficeSettings s = officeSettings(profile.path());
+    s.headless = false;
+    s.answerTimeoutMs = 3000;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&] {
+      KillProcessesWithProfile(profile.path());
+      office->shutdown(false);
+    });
+    petitionForLastRow(office.get());
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    const QString shown = w->lastPetition();
+    const QDir temp(m_tf->path("temp"));
+    QCOMPARE(temp.entryList({".~lock.*"}, QDir::Files | QDir::Hidden),
+             QStringList{".~lock." + QFileInfo(shown).fileName() + "#"});
+    const QList<qint64> bins = ProcessesWithProfile(profile.path(), true);
+    QCOMPARE(bins.size(), 1);
+    QCOMPARE(::kill(pid_t(bins.first()), SIGSTOP), 0);
+
+    QTest::qWait(1100);  // the next petition's name is of a later second
+    QElapsedTimer clock;
+    clock.start();
+    clickOk();
+    QVERIFY2(clock.elapsed() >= 2900 && clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(gate::last().text.startsWith(QStringLiteral("连接服务器失败，错误原因：处理文件")) &&
+                 gate::last().text.endsWith(QStringLiteral("时LibreOffice在3秒内没有响应，已将其结束！")),
+             qPrintable(gate::last().text));
+    QCOMPARE(ProcessesWithProfile(profile.path(), false), QList<qint64>());
+    QCOMPARE(temp.entryList({".~lock.*"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(QFile::exists(shown));
   }
 
   // A value typed on several lines fills its gap as one line, as the print

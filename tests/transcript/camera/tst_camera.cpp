@@ -9,6 +9,7 @@
 #include "support/DecodedMedia.h"
 #include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldDescriptors.h"
 #include "support/OpenFiles.h"
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
@@ -180,6 +181,37 @@ private slots:
     fault = faultOf(QDir(folder()).filePath(files[0]), recorded);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(gate::shown().size(), 0);
+  }
+
+  // A program started during a recording (the desktop's viewer of the
+  // recordings' folder, a program of the test's own on the path) holds
+  // none of the program's descriptors: not the recording, nor the sockets
+  // and pipes of the capture.
+  void programStartedDuringRecordingHoldsNoneOfOurs() {
+    const RecordingPrograms programs({"xdg-open"});
+    QVERIFY(programs.ok());
+    open();
+    clickButton(m_window.get(), "btnStart");
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("停止录像"));
+    QTest::qWait(500);
+    const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
+    QCOMPARE(files.size(), 1);
+    const QString recording = QDir(folder()).filePath(files.first());
+    // What this process holds beyond what it hands on (0, 1 and 2).
+    QStringList ours = openFiles();
+    QStringList standard;
+    for (int fd = 0; fd <= 2; ++fd) standard << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    for (const QString &target : standard + QStringList{"/dev/null"}) ours.removeAll(target);
+    QVERIFY(ours.contains(recording));
+    clickButton(m_window.get(), "btins");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
+    clickButton(m_window.get(), "btnStart");
+    const QStringList seen = programs.recorded();
+    QVERIFY(seen.contains("arg:" + folder()));
+    QStringList held;
+    for (const QString &target : ours)
+      if (seen.contains(target)) held << target;
+    QCOMPARE(held, QStringList());
   }
 
   // The close button and freeing the window (the editor's exit button) while

@@ -1,9 +1,11 @@
 // Template management: the fixed notes, read-only but selectable, and the
 // three buttons handing their folders to the desktop, a missing folder made
-// first and a desktop that cannot open it reported.
+// first and a desktop that cannot open it reported; the desktop's programs
+// it starts hold none of the program's descriptors.
 #include "app/kit/PubTool.h"
 #include "platform/gui/MessageGate.h"
 #include "support/gui/GuiDriver.h"
+#include "support/HeldDescriptors.h"
 #include "support/TestFolder.h"
 #include "transcript/templatefolders/MBGL.h"
 
@@ -19,13 +21,17 @@ class TstMBGL : public QObject {
   QList<QUrl> m_opened;
   bool m_openerWorks = true;
 
-private slots:
-  void initTestCase() {
-    gate::setTestMode(true);
+  void recordOpens() {
     TfrmMBSZ::setFolderOpener([this](const QUrl &url) {
       m_opened << url;
       return m_openerWorks;
     });
+  }
+
+private slots:
+  void initTestCase() {
+    gate::setTestMode(true);
+    recordOpens();
   }
   void init() {
     gate::clear();
@@ -82,6 +88,34 @@ private slots:
     clickButton(&w, "btntwmb");
     QCOMPARE(gate::last().icon, QMessageBox::Critical);
     QVERIFY(gate::last().text.contains("提问模板"));
+  }
+
+  // The desktop's own way, with programs of the test's own on the path: the
+  // query for a file manager and the opener, started while the program
+  // holds a recording, a socket pair and a pipe open, hold none of them.
+  void desktopProgramsHoldNoneOfOurs() {
+    const RecordingPrograms programs({"recorder", "xdg-open"});
+    QVERIFY(programs.ok());
+    {
+      // Asked whether a file manager is there: it answers one, and records.
+      QFile query(programs.filePath("xdg-mime"));
+      QVERIFY(query.open(QIODevice::WriteOnly));
+      query.write("#!/bin/sh\nRECORD=\"$RECORD-query\" \"" + QFile::encodeName(programs.filePath("recorder")) +
+                  "\" \"$@\"\necho pcmanfm.desktop\n");
+      query.close();
+      QVERIFY(query.setPermissions(query.permissions() | QFile::ExeOwner));
+    }
+    const auto restore = qScopeGuard([this] { recordOpens(); });
+    const HeldDescriptors held(m_folder->path("temp/录像.asf"));
+    QVERIFY(held.ok());
+    TfrmMBSZ::setFolderOpener({});
+    TfrmMBSZ w;
+    clickButton(&w, "btntwmb");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.record()), 10000);
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(held.heldIn(programs.record() + "-query"), QStringList());
+    QCOMPARE(held.heldIn(programs.record()), QStringList());
+    QVERIFY(programs.recorded().contains("arg:" + m_folder->path("提问模板")));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/wordproc/libreoffice/OfficeProcesses.h"
 
+#include "platform/core/OfficePipes.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,13 +10,9 @@
 #include <QThread>
 #include <QUrl>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace wordproc {
@@ -44,37 +42,6 @@ void signalIfOurs(qint64 pid, const QByteArray &argument, int signal) {
   ::close(handle);
 }
 
-// The office's own pipe is named by its profile's address: the MD5 of the
-// address's UTF-16 text, each byte in hex without a leading zero. The
-// address may reach it encoded or not, so both are taken.
-QStringList officePipeNames(const QString &profileDir) {
-  QStringList names;
-  const QUrl url = QUrl::fromLocalFile(cleanProfile(profileDir));
-  for (const QString &address : {url.toString(QUrl::FullyEncoded), url.toString()}) {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArray(reinterpret_cast<const char *>(address.utf16()), address.size() * 2), QCryptographicHash::Md5);
-    QString hash;
-    for (const char byte : digest) hash += QString::number(quint8(byte), 16);
-    names << QStringLiteral("SingleOfficeIPC_") + hash;
-  }
-  names.removeDuplicates();
-  return names;
-}
-
-// Whether anything accepts on the socket: only a refused connection says
-// that nothing does.
-bool listenedOn(const QByteArray &socketPath) {
-  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) return true;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
-  const bool answered = ::connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-  const bool refused = !answered && errno == ECONNREFUSED;
-  ::close(s);
-  return !refused;
-}
-
 } // namespace
 
 QString OfficeTempDirFor(const QString &profileDir) {
@@ -90,23 +57,7 @@ void ClearLeftoversOfProfile(const QString &profileDir) {
     else
       QFile::remove(entry.filePath());
   }
-  // The office's pipes are sockets in /tmp, whatever its temporary folder.
-  // A killed process is gone from the process list a moment before its
-  // sockets are closed, so each is given a second to stop answering.
-  const QStringList pipes = officePipeNames(profileDir) << PipeNameFor(profileDir);
-  QElapsedTimer clock;
-  clock.start();
-  for (const QString &name : pipes) {
-    const QByteArray socket = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(name));
-    struct stat st {};
-    if (::lstat(socket.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) continue;
-    bool listened = listenedOn(socket);
-    while (listened && clock.elapsed() < 1000) {
-      QThread::msleep(20);
-      listened = listenedOn(socket);
-    }
-    if (!listened) ::unlink(socket.constData());
-  }
+  RemoveDeadSockets(OfficePipeSockets(profileDir, {PipeNameFor(profileDir)}));
 }
 
 QString ProfileArgument(const QString &profileDir) {

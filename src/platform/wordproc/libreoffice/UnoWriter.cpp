@@ -3,6 +3,7 @@
 #include "platform/wordproc/LibreOfficeWriter.h"
 
 #include "platform/core/BoundedCall.h"
+#include "platform/core/StartedPrograms.h"
 #include "platform/wordproc/libreoffice/OfficeProcesses.h"
 #include "platform/wordproc/libreoffice/OfficeText.h"
 
@@ -204,6 +205,9 @@ private:
   bool launcherEnded();
   void endProcesses(bool hard);
   void forget();
+  // Notes the files of the work that begins.
+  void work(const QStringList &files);
+  void removeOurLocks();
 
   OfficeSettings m_settings;
   // The launcher this run started, if any: only its exit code is of use, to
@@ -214,8 +218,9 @@ private:
   Reference<css::frame::XDesktop2> m_desktop;
   // The file being made or read, named when the office does not answer.
   QString m_subject;
-  // The files the office may hold open for the current work.
-  QStringList m_openFiles;
+  // Every file the office was given in this run: it may still show any of
+  // them, and holds a lock beside each it shows.
+  QStringList m_givenFiles;
 };
 
 // The office ended under a call (killed, crashed): the file is not at fault.
@@ -260,9 +265,8 @@ void UnoWriter::bounded(std::function<void()> work) {
     officeEnded();
   }
   if (answered) return;
+  // Its locks go with it: they would bar the next try.
   endProcesses(true);
-  // The ended office no longer holds them; its locks would bar the next try.
-  RemoveLocksOfProfile(m_openFiles, profile);
   const QString seconds = QString::number(qMax(1, m_settings.answerTimeoutMs / 1000));
   if (m_subject.isEmpty())
     throw Error(QStringLiteral("LibreOffice在%1秒内没有响应，已将其结束！").arg(seconds));
@@ -274,7 +278,7 @@ void UnoWriter::bounded(std::function<void()> work) {
 void UnoWriter::officeEnded() {
   forget();
   EndProcessesOfProfile(profileDir(), true);
-  RemoveLocksOfProfile(m_openFiles, profileDir());
+  removeOurLocks();
   if (m_subject.isEmpty()) throw OfficeEnded(QStringLiteral("LibreOffice意外结束！"));
   throw OfficeEnded(QStringLiteral("处理文件%1时LibreOffice意外结束！").arg(native(m_subject)));
 }
@@ -340,11 +344,25 @@ void UnoWriter::forget() {
   m_context.clear();
 }
 
+void UnoWriter::work(const QStringList &files) {
+  for (const QString &file : files)
+    if (!m_givenFiles.contains(file)) m_givenFiles << file;
+}
+
+// An office that ended without closing its documents (killed, or ended for
+// not answering) leaves its locks beside every document it showed, those of
+// earlier work too; nothing is removed while a process of it runs.
+void UnoWriter::removeOurLocks() {
+  if (!ProcessesOfProfile(profileDir()).isEmpty()) return;
+  RemoveLocksOfProfile(m_givenFiles, profileDir());
+}
+
 // Ends every process of the office: the launcher alone would leave the
 // office itself (and any error window it shows) behind.
 void UnoWriter::endProcesses(bool hard) {
   forget();
   EndProcessesOfProfile(profileDir(), hard);
+  removeOurLocks();
   if (m_process) m_process->waitForFinished(1000);
   m_process.reset();
 }
@@ -379,8 +397,11 @@ void UnoWriter::start() {
   // next one starts; the new one keeps its temporary files where the next
   // end finds them.
   ClearLeftoversOfProfile(profile);
+  // One that ended since the last work (killed, crashed) left its locks.
+  removeOurLocks();
   const QString temp = OfficeTempDirFor(profile);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // Its file names are UTF-8, as the program's are, in any locale of the user.
+  QProcessEnvironment environment = WithUtf8CharacterType(QProcessEnvironment::systemEnvironment());
   if (QDir().mkpath(temp)) environment.insert(QStringLiteral("TMPDIR"), temp);
 
   m_process = std::make_unique<QProcess>();
@@ -394,7 +415,7 @@ void UnoWriter::start() {
   m_process->setStandardErrorFile(QProcess::nullDevice());
   // A session of its own: the office outlives the program when it shows
   // documents, and no signal meant for the program reaches it.
-  m_process->setChildProcessModifier([] { ::setsid(); });
+  KeepDescriptorsFrom(*m_process, true);
   m_process->start();
   if (!m_process->waitForStarted(10000)) {
     const QString why = m_process->errorString();
@@ -760,7 +781,7 @@ QVector<ParagraphLook> paragraphsOf(const Reference<css::lang::XComponent> &doc)
 
 OpenCopy UnoWriter::openCopy(const QString &path) {
   const Subject subject(m_subject, path);
-  m_openFiles = {absolute(path)};
+  work({absolute(path)});
   // The office may have been left running by an earlier run of the program,
   // still showing the document; it is asked, but none is started.
   try {
@@ -776,7 +797,7 @@ void UnoWriter::produce(const DocumentJob &job) {
     throw Error(QStringLiteral("模板文件不存在：%1").arg(native(job.templatePath)));
   const QString target = absolute(job.targetPath);
   const Subject subject(m_subject, target);
-  m_openFiles = {absolute(job.templatePath), target};
+  work({absolute(job.templatePath), target});
   start();
 
   try {
@@ -853,7 +874,7 @@ void UnoWriter::produce(const DocumentJob &job) {
 
 QVector<ParagraphLook> UnoWriter::readParagraphs(const QString &path) {
   const Subject subject(m_subject, absolute(path));
-  m_openFiles = {absolute(path)};
+  work({absolute(path)});
   start();
   const Reference<css::lang::XComponent> doc = ask<Reference<css::lang::XComponent>>(
       [desktop = m_desktop, file = path] { return openDocument(desktop, file, true); });
