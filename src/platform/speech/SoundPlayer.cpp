@@ -21,22 +21,39 @@ constexpr int FeedMs = 20;
 // for the output to close.
 constexpr auto CloseLimit = std::chrono::milliseconds(500);
 
-// Waits for a call on the player's thread at most limitMs; a call that has
-// not come back is let go, and the thread that waited for it ends with it.
+// The one thread of the program on which the sound service is spoken to.
+// Qt's connection to the service is made there at its first use and stays
+// with that thread (its reconnection after a failure runs on it), so the
+// thread stays as long as the program: started at the first use, never
+// waited for.
+QObject *soundThread() {
+  static QObject *const context = [] {
+    auto started = std::make_shared<std::promise<QObject *>>();
+    std::future<QObject *> taking = started->get_future();
+    std::thread([started] {
+      QEventLoop loop;
+      QObject context;
+      started->set_value(&context);
+      loop.exec();
+    }).detach();
+    return taking.get();
+  }();
+  return context;
+}
+
+// Waits for a call on the sound thread at most limitMs; a call that has not
+// come back is let go, and the thread that waited for it ends with it.
 bool answeredWithin(int limitMs, std::shared_future<void> ran) {
   return bounded::CallWithin(limitMs, [ran] { ran.wait(); }, [] {}, 0);
 }
 
 } // namespace
 
-// Held by the player's thread as long as it runs, and by the player.
-struct SoundPlayer::Thread {
+// Used on the sound thread only, once made; held by every call not yet run.
+struct SoundPlayer::State {
   std::unique_ptr<AudioOutput> output;
   std::shared_ptr<PcmQueue> pcm;
-  // Set before the thread takes calls; used on it only.
-  QObject *context = nullptr;
-  QTimer *feeder = nullptr;
-  QEventLoop *loop = nullptr;
+  std::unique_ptr<QTimer> feeder;
   bool opened = false;
   bool paused = false;
 
@@ -46,54 +63,40 @@ struct SoundPlayer::Thread {
     const QByteArray bytes = pcm->take(room);
     if (!bytes.isEmpty()) output->write(bytes);
   }
-
-  // Queues the call behind those made before; the future is ready once it ran.
-  std::shared_future<void> post(std::function<void(Thread &)> call) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::shared_future<void> ran = done->get_future().share();
-    QMetaObject::invokeMethod(
-        context,
-        [this, call = std::move(call), done] {
-          call(*this);
-          done->set_value();
-        },
-        Qt::QueuedConnection);
-    return ran;
-  }
 };
 
 SoundPlayer::SoundPlayer(std::unique_ptr<AudioOutput> output, std::shared_ptr<PcmQueue> pcm)
-    : m_thread(std::make_shared<Thread>()) {
-  m_thread->output = std::move(output);
-  m_thread->pcm = std::move(pcm);
-  auto started = std::make_shared<std::promise<void>>();
-  std::future<void> taking = started->get_future();
-  // Detached: its last call may come back long after the player has gone.
-  std::thread([t = m_thread, started] {
-    QEventLoop loop;
-    QObject context;
-    QTimer feeder;
-    feeder.setInterval(FeedMs);
-    QObject::connect(&feeder, &QTimer::timeout, &context, [raw = t.get()] { raw->feed(); });
-    t->context = &context;
-    t->feeder = &feeder;
-    t->loop = &loop;
-    started->set_value();
-    loop.exec();
-  }).detach();
-  taking.wait();
+    : m_state(std::make_shared<State>()) {
+  m_state->output = std::move(output);
+  m_state->pcm = std::move(pcm);
+  post([](State &s) {
+    s.feeder = std::make_unique<QTimer>();
+    s.feeder->setInterval(FeedMs);
+    QObject::connect(s.feeder.get(), &QTimer::timeout, [&s] { s.feed(); });
+  });
 }
 
 SoundPlayer::~SoundPlayer() {
-  // The last call: nothing is posted to the thread after it. Waited for
-  // without handling events, since the owner is being destroyed.
-  m_thread
-      ->post([](Thread &t) {
-        t.feeder->stop();
-        t.output.reset();
-        t.loop->quit();
+  // The last call of this player. Waited for without handling events: the
+  // owner is being destroyed.
+  post([](State &s) {
+        s.feeder.reset();
+        s.output.reset();
       })
       .wait_for(CloseLimit);
+}
+
+std::shared_future<void> SoundPlayer::post(std::function<void(State &)> call) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::shared_future<void> ran = done->get_future().share();
+  QMetaObject::invokeMethod(
+      soundThread(),
+      [state = m_state, call = std::move(call), done] {
+        call(*state);
+        done->set_value();
+      },
+      Qt::QueuedConnection);
+  return ran;
 }
 
 bool SoundPlayer::open(int sampleRate, int limitMs, bool *opened, QString *error) {
@@ -102,10 +105,10 @@ bool SoundPlayer::open(int sampleRate, int limitMs, bool *opened, QString *error
     QString error;
   };
   auto result = std::make_shared<Result>();
-  const bool answered = answeredWithin(limitMs, m_thread->post([sampleRate, result](Thread &t) {
-    if (!t.opened) t.opened = t.output->open(sampleRate, &result->error);
-    result->opened = t.opened;
-    if (t.opened && !t.paused) t.feeder->start();
+  const bool answered = answeredWithin(limitMs, post([sampleRate, result](State &s) {
+    if (!s.opened) s.opened = s.output->open(sampleRate, &result->error);
+    result->opened = s.opened;
+    if (s.opened && !s.paused) s.feeder->start();
   }));
   if (answered) {
     *opened = result->opened;
@@ -115,18 +118,18 @@ bool SoundPlayer::open(int sampleRate, int limitMs, bool *opened, QString *error
 }
 
 bool SoundPlayer::suspend(int limitMs) {
-  return answeredWithin(limitMs, m_thread->post([](Thread &t) {
-    t.paused = true;
-    t.feeder->stop();
-    t.output->suspend();
+  return answeredWithin(limitMs, post([](State &s) {
+    s.paused = true;
+    s.feeder->stop();
+    s.output->suspend();
   }));
 }
 
 bool SoundPlayer::resume(int limitMs) {
-  return answeredWithin(limitMs, m_thread->post([](Thread &t) {
-    t.paused = false;
-    t.output->resume();
-    if (t.opened) t.feeder->start();
+  return answeredWithin(limitMs, post([](State &s) {
+    s.paused = false;
+    s.output->resume();
+    if (s.opened) s.feeder->start();
   }));
 }
 

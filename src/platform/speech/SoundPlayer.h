@@ -1,14 +1,15 @@
 #pragma once
 // Plays what the synthesis puts in a PcmQueue through an AudioOutput that
-// lives on a thread of the player's own: every call that talks to the sound
+// lives on the program's sound thread: every call that talks to the sound
 // service (opening the device, pausing, resuming, closing it) runs there,
 // so a service that stopped answering holds that thread and never the
 // caller's. The caller waits for each call at most a limit; a call that has
 // not come back by then is done when the service answers again, in the
-// order the calls were made. The thread ends once the player is gone and
-// the service has answered.
+// order the calls were made, and what it held goes with it.
 #include "platform/speech/AudioOutput.h"
 
+#include <functional>
+#include <future>
 #include <memory>
 
 namespace speech {
@@ -19,7 +20,7 @@ class SoundPlayer {
 public:
   SoundPlayer(std::unique_ptr<AudioOutput> output, std::shared_ptr<PcmQueue> pcm);
   // Closes the output, waiting for it at most a short while without
-  // handling events; the rest is done on the player's thread meanwhile.
+  // handling events; the rest is done on the sound thread meanwhile.
   ~SoundPlayer();
   SoundPlayer(const SoundPlayer &) = delete;
   SoundPlayer &operator=(const SoundPlayer &) = delete;
@@ -35,8 +36,10 @@ public:
   bool resume(int limitMs);
 
 private:
-  struct Thread;
-  std::shared_ptr<Thread> m_thread;
+  struct State;
+  // Queues the call behind those made before; the future is ready once it ran.
+  std::shared_future<void> post(std::function<void(State &)> call);
+  std::shared_ptr<State> m_state;
 };
 
 } // namespace speech
