@@ -7,6 +7,7 @@
 #include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
 #include "support/TestFolder.h"
+#include "support/WatchedProcess.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiTestCase.h"
@@ -21,6 +22,12 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -49,6 +56,32 @@ QStringList soundStreams() {
   pactl.waitForFinished(5000);
   return QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// Resumes the stopped service after a while from a thread of its own, so
+// that a click that waits for the service comes back at last and the test
+// fails on its time rather than waiting for ever.
+class ResumeLater {
+public:
+  ResumeLater(PrivatePulse *pulse, std::chrono::milliseconds after)
+      : m_thread([this, pulse, after] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (!m_done.wait_for(lock, after, [this] { return m_cancelled; })) pulse->resume();
+        }) {}
+  ~ResumeLater() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_cancelled = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_cancelled = false;
+  std::thread m_thread;
+};
 
 } // namespace
 
@@ -98,6 +131,27 @@ class TstReadAloud : public GuiTestCase {
     QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(a).center());
     QTRY_VERIFY(!menu()->isVisible());
   }
+  // In the program run once more by programEndsWhileTheServiceIsStopped.
+  static bool endingProgram() { return qEnvironmentVariableIsSet("TARVELON_ENDING_PROGRAM"); }
+  void endWhileTheServiceIsStopped(const QString &clicked) {
+    CloseEditors();
+    speech::setVoiceFactory({});
+    m_editor = OpenEditor(OpenMode::New);
+    m_editor->textEditor()->setText(QStringLiteral("问：案发当天你在哪里？\r\n答：我在家里看电视。\r\n").repeated(20));
+    if (clicked == QLatin1String("btn_stop")) {
+      clickThroughTheWindow(button("btn_play"));
+      clickMenuItem("N5");
+      QTest::qWait(500);
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[16] = {};
+    QVERIFY(std::fgets(line, sizeof line, stdin));  // the service is stopped now
+    clickThroughTheWindow(button(clicked.toLatin1().constData()));
+    QCOMPARE(gate::shown().size(), 1);  // it does not answer
+    std::printf("ending\n");
+    std::fflush(stdout);
+  }
   void expectButtons(bool play, bool stop, bool resume) {
     QCOMPARE(button("btn_play")->isEnabled(), play);
     QCOMPARE(button("btn_stop")->isEnabled(), stop);
@@ -117,7 +171,10 @@ protected:
   }
 
 private slots:
-  void initTestCase() { m_pulse = std::make_unique<PrivatePulse>(); }
+  void initTestCase() {
+    // The program run once more uses the service of the test that runs it.
+    if (!endingProgram()) m_pulse = std::make_unique<PrivatePulse>();
+  }
   void cleanupTestCase() { m_pulse.reset(); }
 
   // The real voice while the test's own sound service is stopped (SIGSTOP):
@@ -182,6 +239,7 @@ private slots:
 
     EventLoopWatch watch;
     m_pulse->freeze();
+    std::optional<ResumeLater> failSafe(std::in_place, m_pulse.get(), std::chrono::seconds(6));
     QElapsedTimer took;
     took.start();
     clickThroughTheWindow(button(clicked.toLatin1().constData()));
@@ -205,6 +263,7 @@ private slots:
     QTest::qWait(1000);
     QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
 
+    failSafe.reset();
     m_pulse->resume();
     CloseEditors();
     QTRY_COMPARE_WITH_TIMEOUT(soundStreams(), QStringList(), 10000);
@@ -221,6 +280,44 @@ private slots:
     QTRY_VERIFY2_WITH_TIMEOUT(threads() <= threadsBefore + keptThreads && descriptors() <= filesBefore + keptFiles,
                               qPrintable(left()), 10000);
     qInfo("%s, after %lld ms", qPrintable(left()), back.elapsed());
+  }
+
+  // The program's end while the service is stopped and a click still waits
+  // for it: the test program runs once more as the program, clicks after
+  // the service stopped, and ends (its editor, its application and what the
+  // libraries keep to the end). It is gone within 2 s, normally.
+  void programEndsWhileTheServiceIsStopped_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("after 暂停朗读") << "btn_stop";
+    QTest::newRow("after 朗读》, the voice's first start") << "btn_play";
+  }
+  void programEndsWhileTheServiceIsStopped() {
+    QFETCH(QString, clicked);
+    if (endingProgram()) {
+      endWhileTheServiceIsStopped(clicked);
+      return;
+    }
+    if (!m_pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + m_pulse->whyNot()));
+    const auto resumed = qScopeGuard([this] { m_pulse->resume(); });
+    WatchedProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();  // PULSE_SERVER included
+    env.insert(QStringLiteral("TARVELON_ENDING_PROGRAM"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+    QTRY_VERIFY_WITH_TIMEOUT(program.standardOutput().contains("ready\n"), 30000);
+    m_pulse->freeze();
+    std::optional<ResumeLater> failSafe(std::in_place, m_pulse.get(), std::chrono::seconds(10));
+    program.write("stopped\n");
+    QTRY_VERIFY_WITH_TIMEOUT(program.standardOutput().contains("ending\n"), 5000);
+    QElapsedTimer took;
+    took.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 8000);
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.standardOutput().contains(
+        QStringLiteral("PASS   : TstReadAloud::programEndsWhileTheServiceIsStopped(%1)").arg(QTest::currentDataTag()).toUtf8()));
   }
 
   void menuItemsInOrder() {

@@ -47,8 +47,6 @@ Reply EspeakVoice::connect(QString *error) {
   if (m_connected) return Reply::Done;
   QElapsedTimer clock;
   clock.start();
-  // espeak's start-up opens a connection to the sound service to try it,
-  // although its sound only goes into memory here.
   auto why = std::make_shared<QString>();
   auto ready = std::make_shared<bool>(false);
   if (!bounded::CallWithin(AnswerLimitMs, [why, ready] { *ready = espeak::ready(why.get()); }, [] {}, 0))

@@ -3,11 +3,14 @@
 #include "platform/core/BoundedCall.h"
 #include "platform/speech/PcmQueue.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <thread>
@@ -24,21 +27,47 @@ constexpr auto CloseLimit = std::chrono::milliseconds(500);
 // The one thread of the program on which the sound service is spoken to.
 // Qt's connection to the service is made there at its first use and stays
 // with that thread (its reconnection after a failure runs on it), so the
-// thread stays as long as the program: started at the first use, never
-// waited for.
-QObject *soundThread() {
-  static QObject *const context = [] {
-    auto started = std::make_shared<std::promise<QObject *>>();
-    std::future<QObject *> taking = started->get_future();
-    std::thread([started] {
-      QEventLoop loop;
-      QObject context;
-      started->set_value(&context);
-      loop.exec();
+// thread stays as long as the application: started at the first use, ended
+// with the application.
+struct SoundThread {
+  QObject *context;
+  QEventLoop *loop;
+  std::shared_future<void> ended;
+};
+
+void endSoundThread();
+
+SoundThread &soundThread() {
+  static SoundThread *const running = [] {
+    auto started = std::make_shared<std::promise<SoundThread>>();
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<SoundThread> taking = started->get_future();
+    std::thread([started, ended] {
+      {
+        QEventLoop loop;
+        QObject context;
+        started->set_value({&context, &loop, ended->get_future().share()});
+        loop.exec();
+      }
+      ended->set_value();
     }).detach();
-    return taking.get();
+    auto *thread = new SoundThread(taking.get());
+    qAddPostRoutine(endSoundThread);
+    return thread;
   }();
-  return context;
+  return *running;
+}
+
+// As the application goes. A thread still waiting for the sound service
+// then would wait on in the libraries' own clean-up at the process's end,
+// or find what it uses freed under it (PulseAudio aborts the process): the
+// program's work is done by then, so the process ends at once instead.
+void endSoundThread() {
+  SoundThread &thread = soundThread();
+  QMetaObject::invokeMethod(thread.context, [loop = thread.loop] { loop->quit(); }, Qt::QueuedConnection);
+  if (thread.ended.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready) return;
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 // Waits for a call on the sound thread at most limitMs; a call that has not
@@ -90,7 +119,7 @@ std::shared_future<void> SoundPlayer::post(std::function<void(State &)> call) {
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> ran = done->get_future().share();
   QMetaObject::invokeMethod(
-      soundThread(),
+      soundThread().context,
       [state = m_state, call = std::move(call), done] {
         call(*state);
         done->set_value();
