@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 namespace speech {
 namespace {
@@ -28,17 +29,29 @@ constexpr auto CloseLimit = std::chrono::milliseconds(500);
 // Qt's connection to the service is made there at its first use and stays
 // with that thread (its reconnection after a failure runs on it), so the
 // thread stays as long as the application: started at the first use, ended
-// with the application.
+// with the application. Started and ended on the application's thread.
 struct SoundThread {
   QObject *context;
   QEventLoop *loop;
   std::shared_future<void> ended;
 };
+SoundThread *g_running = nullptr;
 
-void endSoundThread();
+// As the application goes. A thread still waiting for the sound service
+// then would wait on in the libraries' own clean-up at the process's end,
+// or find what it uses freed under it (PulseAudio aborts the process): the
+// program's work is done by then, so the process ends at once instead.
+void endSoundThread() {
+  std::unique_ptr<SoundThread> thread(std::exchange(g_running, nullptr));
+  if (!thread) return;
+  QMetaObject::invokeMethod(thread->context, [loop = thread->loop] { loop->quit(); }, Qt::QueuedConnection);
+  if (thread->ended.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready) return;
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
 
-SoundThread &soundThread() {
-  static SoundThread *const running = [] {
+QObject *soundThread() {
+  if (!g_running) {
     auto started = std::make_shared<std::promise<SoundThread>>();
     auto ended = std::make_shared<std::promise<void>>();
     std::future<SoundThread> taking = started->get_future();
@@ -51,23 +64,10 @@ SoundThread &soundThread() {
       }
       ended->set_value();
     }).detach();
-    auto *thread = new SoundThread(taking.get());
+    g_running = new SoundThread(taking.get());
     qAddPostRoutine(endSoundThread);
-    return thread;
-  }();
-  return *running;
-}
-
-// As the application goes. A thread still waiting for the sound service
-// then would wait on in the libraries' own clean-up at the process's end,
-// or find what it uses freed under it (PulseAudio aborts the process): the
-// program's work is done by then, so the process ends at once instead.
-void endSoundThread() {
-  SoundThread &thread = soundThread();
-  QMetaObject::invokeMethod(thread.context, [loop = thread.loop] { loop->quit(); }, Qt::QueuedConnection);
-  if (thread.ended.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready) return;
-  std::fflush(nullptr);
-  std::_Exit(0);
+  }
+  return g_running->context;
 }
 
 // Waits for a call on the sound thread at most limitMs; a call that has not
@@ -119,7 +119,7 @@ std::shared_future<void> SoundPlayer::post(std::function<void(State &)> call) {
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> ran = done->get_future().share();
   QMetaObject::invokeMethod(
-      soundThread().context,
+      soundThread(),
       [state = m_state, call = std::move(call), done] {
         call(*state);
         done->set_value();

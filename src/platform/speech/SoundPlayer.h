@@ -5,7 +5,8 @@
 // so a service that stopped answering holds that thread and never the
 // caller's. The caller waits for each call at most a limit; a call that has
 // not come back by then is done when the service answers again, in the
-// order the calls were made, and what it held goes with it.
+// order the calls were made, and what it held goes with it. A player is
+// made, used and destroyed on the application's thread.
 #include "platform/speech/AudioOutput.h"
 
 #include <functional>
