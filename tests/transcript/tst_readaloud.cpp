@@ -188,7 +188,7 @@ private slots:
   void stoppedSoundServiceNeverHoldsTheEditor_data() {
     QTest::addColumn<QString>("before");  // done while the service answers
     QTest::addColumn<QString>("clicked");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message");  // the one box shown
     QTest::addColumn<int>("keptThreads");  // -1: not counted
     QTest::addColumn<int>("keptFiles");
     const QString notAnswering = QStringLiteral("声音设备没有响应（PulseAudio 声音服务没有应答）");
@@ -209,7 +209,8 @@ private slots:
                                      .arg(notAnswering)
                               << 0 << 0;
     // The editor goes after its question; nothing more is said.
-    QTest::newRow("退出") << "read" << "btnEXIT" << QString() << 0 << 0;
+    QTest::newRow("退出") << "read" << "btnEXIT" << QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！") << 0
+                          << 0;
   }
   void stoppedSoundServiceNeverHoldsTheEditor() {
     QFETCH(QString, before);
@@ -247,14 +248,9 @@ private slots:
     const qint64 tookMs = took.elapsed();
     QVERIFY2(tookMs < 2000, qPrintable(QString::number(tookMs)));
     QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
-    if (clicked == QLatin1String("btnEXIT")) {
-      QCOMPARE(gate::shown().size(), 1);
-      QCOMPARE(gate::last().text, QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！"));
-    } else {
-      QCOMPARE(gate::shown().size(), 1);
-      QCOMPARE(gate::last().text, message);
-      QVERIFY(!menu()->isVisible());
-    }
+    QCOMPARE(gate::shown().size(), 1);
+    QCOMPARE(gate::last().text, message);
+    if (editor) QVERIFY(!menu()->isVisible());
     if (clicked == QLatin1String("btn_play")) expectButtons(true, false, false);
     if (clicked == QLatin1String("btn_stop")) expectButtons(false, false, true);
     if (clicked == QLatin1String("btn_resume")) expectButtons(false, true, false);
