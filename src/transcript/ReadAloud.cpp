@@ -65,11 +65,13 @@ bool ReadAloud::eventFilter(QObject *watched, QEvent *event) {
 void ReadAloud::btn_playMouseDown(bool leftButton, const QPoint &globalPos) {
   m_closePopup();
   QString error;
-  m_pressFailed = !m_voice->connect(&error);
-  if (m_pressFailed) {
+  const speech::Reply reply = m_voice->connect(&error);
+  m_pressFailed = reply != speech::Reply::Done;
+  if (reply == speech::Reply::Failed)
     ShowMsg(26, QStringLiteral("电脑语音组件异常：%1。安装完成后，重新运行程序！").arg(error));
-    return;
-  }
+  else if (reply == speech::Reply::NoAnswer)
+    ShowMsg(26, QStringLiteral("电脑语音组件异常：%1，请稍后再试。").arg(error));
+  if (m_pressFailed) return;
   m_baseSpeechRate = m_voice->rate();
   if (leftButton) m_menu->popup(globalPos);
 }
@@ -94,6 +96,13 @@ void ReadAloud::read(Mode mode) {
   m_play->setEnabled(false);
   m_resume->setEnabled(false);
   m_stop->setEnabled(true);
+  // Normally connected by the press that opened the menu; a voice that
+  // cannot be had reads nothing, without a word unless it does not answer.
+  QString error;
+  if (m_voice->connect(&error) == speech::Reply::NoAnswer) {
+    ShowMsg(26, QStringLiteral("电脑语音组件异常：%1，请稍后再试。").arg(error));
+    return;
+  }
   int caretLine = 0, caretIndex = 0;
   m_text->getCursorPosition(&caretLine, &caretIndex);
   for (const QString &piece : piecesToRead(mode, m_text->text(), caretLine, m_text->selectedText()))
@@ -115,16 +124,24 @@ void ReadAloud::N11Click() { setRate(m_baseSpeechRate - 5); }
 
 void ReadAloud::btn_stopClick() {
   m_closePopup();
-  m_voice->pause();
+  QString why;
+  const speech::Reply reply = m_voice->pause(&why);
   m_stop->setEnabled(false);
   m_resume->setEnabled(true);
   m_play->setEnabled(false);
+  // Other failures pass silently; a device that does not answer pauses
+  // when it answers again.
+  if (reply == speech::Reply::NoAnswer)
+    ShowMsg(26, QStringLiteral("暂停朗读：%1，声音设备恢复响应后朗读即暂停。").arg(why));
 }
 
 void ReadAloud::btn_resumeClick() {
   m_closePopup();
-  m_voice->resume();
+  QString why;
+  const speech::Reply reply = m_voice->resume(&why);
   m_resume->setEnabled(false);
   m_stop->setEnabled(true);
   m_play->setEnabled(false);
+  if (reply == speech::Reply::NoAnswer)
+    ShowMsg(26, QStringLiteral("继续朗读：%1，声音设备恢复响应后朗读即继续。").arg(why));
 }

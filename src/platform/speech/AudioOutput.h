@@ -1,6 +1,8 @@
 #pragma once
 // Where synthesised speech is played: mono signed 16-bit samples pushed in as
-// the output has room. The sound card's output, or a test's stand-in.
+// the output has room. The sound card's output, or a test's stand-in. Every
+// call, its destruction included, comes from the thread that opened it; any
+// of them may wait for as long as the sound service does not answer.
 #include <QByteArray>
 #include <QString>
 

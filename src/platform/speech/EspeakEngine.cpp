@@ -13,9 +13,11 @@
 namespace speech::espeak {
 namespace {
 
-// Held for the whole of a synthesis, which may wait for the player: what
-// needs no synthesis reads the atomics below without it.
-QMutex g_mutex;
+// Held for the whole of a synthesis, which may wait for the player, and of
+// the start-up, which may wait for the sound service: what needs neither
+// reads the atomics below without it. Never destroyed: a start-up still
+// waiting for the service at the process's end holds it.
+QMutex &g_mutex = *new QMutex;
 std::atomic<int> g_sampleRate{0};   // > 0 once espeak is initialised
 std::atomic<bool> g_voiceOk{false};
 

@@ -11,7 +11,9 @@ class PcmQueue;
 namespace espeak {
 
 // Initialises espeak once and selects the Mandarin voice; false with a
-// Chinese reason naming the package to install.
+// Chinese reason naming the package to install. The first call waits for as
+// long as the sound service does not answer: espeak's start-up tries a
+// connection to it, although its sound only goes into memory here.
 bool ready(QString *error);
 int sampleRate();  // of the synthesised sound, once ready
 // Synthesises the text at the given words per minute and appends the mono

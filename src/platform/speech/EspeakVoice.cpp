@@ -1,19 +1,35 @@
 #include "platform/speech/EspeakVoice.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/speech/EspeakEngine.h"
+#include "platform/speech/PcmQueue.h"
+#include "platform/speech/SoundPlayer.h"
 #include "platform/speech/SpeechRate.h"
+
+#include <QElapsedTimer>
 
 namespace speech {
 namespace {
 // Synthesis runs this far ahead of what was played, so that a long text
 // never lies in memory as a whole and stopping never waits for a long line.
 constexpr int AheadSeconds = 3;
+// How long a call waits for the sound service: well within the two seconds
+// a user waits for a button, and short of a pause of the window he notices.
+constexpr int AnswerLimitMs = 1200;
+// Opening the output is given at least this much of the limit.
+constexpr int OpenAtLeastMs = 200;
+
+QString notAnswering() { return QStringLiteral("声音设备没有响应（PulseAudio 声音服务没有应答）"); }
+
+Reply noAnswer(QString *why) {
+  if (why) *why = notAnswering();
+  return Reply::NoAnswer;
+}
+
 } // namespace
 
-EspeakVoice::EspeakVoice(std::unique_ptr<AudioOutput> output) : m_output(std::move(output)) {
-  m_feedTimer.setInterval(20);
-  QObject::connect(&m_feedTimer, &QTimer::timeout, [this] { feed(); });
-}
+EspeakVoice::EspeakVoice(std::unique_ptr<AudioOutput> output)
+    : m_output(std::move(output)), m_pcm(std::make_shared<PcmQueue>()) {}
 
 EspeakVoice::~EspeakVoice() {
   {
@@ -21,17 +37,32 @@ EspeakVoice::~EspeakVoice() {
     m_stopping = true;
     m_jobs.clear();
   }
-  m_pcm.cancel();  // ends the line being synthesised at espeak's next slice
+  m_pcm->cancel();  // ends the line being synthesised at espeak's next slice
   m_jobReady.notify_all();
   if (m_thread.joinable()) m_thread.join();
+  m_player.reset();
 }
 
-bool EspeakVoice::connect(QString *error) {
-  if (m_connected) return true;
-  if (!espeak::ready(error) || !m_output->open(espeak::sampleRate(), error)) return false;
+Reply EspeakVoice::connect(QString *error) {
+  if (m_connected) return Reply::Done;
+  QElapsedTimer clock;
+  clock.start();
+  auto why = std::make_shared<QString>();
+  auto ready = std::make_shared<bool>(false);
+  if (!bounded::CallWithin(AnswerLimitMs, [why, ready] { *ready = espeak::ready(why.get()); }, [] {}, 0))
+    return noAnswer(error);
+  if (!*ready) {
+    if (error) *error = *why;
+    return Reply::Failed;
+  }
+  if (!m_player) m_player = std::make_unique<SoundPlayer>(std::move(m_output), m_pcm);
+  bool opened = false;
+  const int left = std::max(OpenAtLeastMs, AnswerLimitMs - int(clock.elapsed()));
+  if (!m_player->open(espeak::sampleRate(), left, &opened, error)) return noAnswer(error);
+  if (!opened) return Reply::Failed;
   m_connected = true;
   m_thread = std::thread([this] { synthesisLoop(); });
-  return true;
+  return Reply::Done;
 }
 
 bool EspeakVoice::setRate(int rate) {
@@ -41,31 +72,30 @@ bool EspeakVoice::setRate(int rate) {
 }
 
 void EspeakVoice::speak(const QString &text) {
-  if (!connect(nullptr)) return;
+  if (!m_connected) return;
   {
     std::lock_guard<std::mutex> lock(m_jobMutex);
     m_jobs.push_back({text, wordsPerMinute(m_rate)});
   }
   m_jobReady.notify_one();
-  if (!m_paused) m_feedTimer.start();
 }
 
-void EspeakVoice::pause() {
-  m_paused = true;
-  m_feedTimer.stop();
-  m_output->suspend();
+Reply EspeakVoice::pause(QString *why) {
+  if (m_player && !m_player->suspend(AnswerLimitMs)) return noAnswer(why);
+  return Reply::Done;
 }
 
-void EspeakVoice::resume() {
-  m_paused = false;
-  m_output->resume();
-  m_feedTimer.start();
+Reply EspeakVoice::resume(QString *why) {
+  if (m_player && !m_player->resume(AnswerLimitMs)) return noAnswer(why);
+  return Reply::Done;
 }
 
 bool EspeakVoice::finished() {
   std::lock_guard<std::mutex> lock(m_jobMutex);
-  return m_jobs.empty() && !m_synthesising && m_pcm.size() == 0;
+  return m_jobs.empty() && !m_synthesising && m_pcm->size() == 0;
 }
+
+qint64 EspeakVoice::bytesSynthesised() const { return m_pcm->appendedBytes(); }
 
 void EspeakVoice::synthesisLoop() {
   for (;;) {
@@ -78,20 +108,10 @@ void EspeakVoice::synthesisLoop() {
       m_jobs.pop_front();
       m_synthesising = true;
     }
-    espeak::synthesize(job.text, job.wordsPerMinute, m_pcm, qsizetype(espeak::sampleRate()) * 2 * AheadSeconds);
+    espeak::synthesize(job.text, job.wordsPerMinute, *m_pcm, qsizetype(espeak::sampleRate()) * 2 * AheadSeconds);
     std::lock_guard<std::mutex> lock(m_jobMutex);
     m_synthesising = false;
   }
-}
-
-void EspeakVoice::feed() {
-  if (m_paused) return;
-  const qint64 room = m_output->bytesFree();
-  if (room > 0) {
-    const QByteArray pcm = m_pcm.take(room);
-    if (!pcm.isEmpty()) m_output->write(pcm);
-  }
-  if (finished()) m_feedTimer.stop();
 }
 
 } // namespace speech

@@ -2,11 +2,11 @@
 
 namespace speech {
 
-bool RecordingVoice::connect(QString *error) {
+Reply RecordingVoice::connect(QString *error) {
   m_log->calls << QStringLiteral("connect");
-  if (m_log->connectError.isEmpty()) return true;
+  if (m_log->connectError.isEmpty()) return Reply::Done;
   if (error) *error = m_log->connectError;
-  return false;
+  return Reply::Failed;
 }
 
 bool RecordingVoice::setRate(int rate) {

@@ -17,12 +17,18 @@ public:
   // The log outlives the voice (the window that owns the voice may be gone).
   explicit RecordingVoice(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
 
-  bool connect(QString *error) override;
+  Reply connect(QString *error) override;
   int rate() const override { return m_log->rate; }
   bool setRate(int rate) override;
   void speak(const QString &text) override;
-  void pause() override { m_log->calls << QStringLiteral("pause"); }
-  void resume() override { m_log->calls << QStringLiteral("resume"); }
+  Reply pause(QString *) override {
+    m_log->calls << QStringLiteral("pause");
+    return Reply::Done;
+  }
+  Reply resume(QString *) override {
+    m_log->calls << QStringLiteral("resume");
+    return Reply::Done;
+  }
 
 private:
   std::shared_ptr<Log> m_log;

@@ -6,13 +6,56 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
+#include <vector>
+
 namespace speech {
 namespace {
+
+// Qt's PulseAudio sink in push mode asks the service to drain the stream at
+// each underrun and is called back when that is done, also after the sink
+// was stopped; a sink destroyed meanwhile takes the program down. So a sink,
+// once made, stays for the program's life: each output takes one that no
+// other output uses, starts it, and stops it when done. Used on the sound
+// thread only.
+class SinkShelf {
+public:
+  QAudioSink *take(const QAudioDevice &device, const QAudioFormat &format) {
+    for (Kept &k : m_kept)
+      if (!k.inUse && k.device == device.id() && k.format == format) {
+        k.inUse = true;
+        return k.sink;
+      }
+    m_kept.push_back({device.id(), format, new QAudioSink(device, format), true});
+    return m_kept.back().sink;
+  }
+  void giveBack(QAudioSink *sink) {
+    sink->stop();
+    for (Kept &k : m_kept)
+      if (k.sink == sink) k.inUse = false;
+  }
+
+private:
+  struct Kept {
+    QByteArray device;
+    QAudioFormat format;
+    QAudioSink *sink;
+    bool inUse;
+  };
+  std::vector<Kept> m_kept;
+};
+
+SinkShelf &shelf() {
+  static SinkShelf *const kept = new SinkShelf;  // never destroyed, as its sinks
+  return *kept;
+}
 
 // QAudioSink in push mode: suspend() and resume() stop and continue the
 // sound at the sample where it was.
 class SoundCardOutput : public AudioOutput {
 public:
+  ~SoundCardOutput() override {
+    if (m_sink) shelf().giveBack(m_sink);
+  }
   bool open(int sampleRate, QString *error) override {
     if (m_sink) return true;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -33,11 +76,11 @@ public:
                      .arg(sampleRate);
       return false;
     }
-    m_sink = std::make_unique<QAudioSink>(device, format);
+    m_sink = shelf().take(device, format);
     m_io = m_sink->start();
     if (!m_io) {
       if (error) *error = QStringLiteral("声音输出设备“%1”无法打开").arg(device.description());
-      m_sink.reset();
+      shelf().giveBack(std::exchange(m_sink, nullptr));
       return false;
     }
     return true;
@@ -54,7 +97,7 @@ public:
   }
 
 private:
-  std::unique_ptr<QAudioSink> m_sink;
+  QAudioSink *m_sink = nullptr;
   QIODevice *m_io = nullptr;
 };
 

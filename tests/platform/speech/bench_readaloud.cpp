@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace speech;
 
@@ -34,7 +35,7 @@ double rssMb() {
 // The sound card output, noting when the first audible sample is handed to it.
 class TimedOutput : public AudioOutput {
 public:
-  explicit TimedOutput(QElapsedTimer *since, qint64 *firstSoundMs)
+  explicit TimedOutput(QElapsedTimer *since, std::atomic<qint64> *firstSoundMs)
       : m_real(createSoundCardOutput()), m_since(since), m_first(firstSoundMs) {}
   bool open(int sampleRate, QString *error) override { return m_real->open(sampleRate, error); }
   qint64 bytesFree() override { return m_real->bytesFree(); }
@@ -52,7 +53,7 @@ public:
 private:
   std::unique_ptr<AudioOutput> m_real;
   QElapsedTimer *m_since;
-  qint64 *m_first;
+  std::atomic<qint64> *m_first;  // written on the voice's player thread
 };
 
 QStringList transcript(int lineLength) {
@@ -68,10 +69,10 @@ QStringList transcript(int lineLength) {
 bool run(const char *name, const QStringList &lines, int seconds) {
   std::printf("-- %s (%lld lines)\n", name, qlonglong(lines.size()));
   QElapsedTimer since;
-  qint64 firstSound = -1;
+  std::atomic<qint64> firstSound{-1};
   auto voice = std::make_unique<EspeakVoice>(std::make_unique<TimedOutput>(&since, &firstSound));
   QString error;
-  if (!voice->connect(&error)) {
+  if (voice->connect(&error) != Reply::Done) {
     std::printf("no voice: %s\n", qPrintable(error));
     return false;
   }
@@ -85,12 +86,13 @@ bool run(const char *name, const QStringList &lines, int seconds) {
   }
   QElapsedTimer t;
   t.start();
-  voice->pause();
+  voice->pause(nullptr);
   const double pauseMs = t.nsecsElapsed() / 1e6;
   t.restart();
   voice.reset();
   const double releaseMs = t.nsecsElapsed() / 1e6;
-  benchFigure("time from reading to the first sound", firstSound, "ms", "<= 300", firstSound >= 0 && firstSound <= 300);
+  const qint64 first = firstSound;
+  benchFigure("time from reading to the first sound", first, "ms", "<= 300", first >= 0 && first <= 300);
   benchFigure("extra memory while speaking", peak - before, "MB", "<= 30", peak - before <= 30);
   benchFigure("pause returns after", pauseMs, "ms", "<= 200", pauseMs <= 200);
   benchFigure("letting the voice go (close, end) returns after", releaseMs, "ms", "<= 200", releaseMs <= 200);

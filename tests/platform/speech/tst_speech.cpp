@@ -9,18 +9,26 @@
 
 #include <QtTest>
 
+#include <mutex>
+
 using namespace speech;
 
 namespace {
 
 // Plays nothing: takes a fixed slice per feed, like a sound card draining its
-// buffer, and keeps every byte it was given.
+// buffer, and keeps every byte it was given. Played on the voice's player
+// thread, read by the test.
 class TestOutput : public AudioOutput {
 public:
   struct State {
+    QString openError;
+    qsizetype playedBytes() const {
+      std::lock_guard<std::mutex> lock(mutex);
+      return played.size();
+    }
+    mutable std::mutex mutex;
     QByteArray played;
     bool suspended = false;
-    QString openError;
   };
   explicit TestOutput(std::shared_ptr<State> s) : m_s(std::move(s)) {}
   bool open(int, QString *error) override {
@@ -28,10 +36,22 @@ public:
     if (error) *error = m_s->openError;
     return false;
   }
-  qint64 bytesFree() override { return m_s->suspended ? 0 : 2205; }
-  void write(const QByteArray &pcm) override { m_s->played += pcm; }
-  void suspend() override { m_s->suspended = true; }
-  void resume() override { m_s->suspended = false; }
+  qint64 bytesFree() override {
+    std::lock_guard<std::mutex> lock(m_s->mutex);
+    return m_s->suspended ? 0 : 2205;
+  }
+  void write(const QByteArray &pcm) override {
+    std::lock_guard<std::mutex> lock(m_s->mutex);
+    m_s->played += pcm;
+  }
+  void suspend() override {
+    std::lock_guard<std::mutex> lock(m_s->mutex);
+    m_s->suspended = true;
+  }
+  void resume() override {
+    std::lock_guard<std::mutex> lock(m_s->mutex);
+    m_s->suspended = false;
+  }
 
 private:
   std::shared_ptr<State> m_s;
@@ -126,7 +146,7 @@ private slots:
     state->openError = QStringLiteral("找不到声音输出设备（请安装 pulseaudio 软件包）");
     EspeakVoice voice(std::make_unique<TestOutput>(state));
     QString error;
-    QVERIFY(!voice.connect(&error));
+    QCOMPARE(voice.connect(&error), Reply::Failed);
     QCOMPARE(error, state->openError);
     voice.speak(QStringLiteral("测试"));  // ignored, no crash
   }
@@ -137,24 +157,24 @@ private slots:
   void pauseAndResumeContinueAtTheSameSample() {
     auto state = std::make_shared<TestOutput::State>();
     EspeakVoice voice(std::make_unique<TestOutput>(state));
-    QVERIFY(voice.connect(nullptr));
+    QCOMPARE(voice.connect(nullptr), Reply::Done);
     voice.setRate(0);
     const QStringList lines{QStringLiteral("问：案发当天你在哪里？"),
                             QStringLiteral("答：我在家里看电视，大约3。5小时。")};
     for (const QString &l : lines) voice.speak(l);
 
-    QTRY_VERIFY_WITH_TIMEOUT(state->played.size() > 8000, 5000);
-    voice.pause();
-    const qsizetype atPause = state->played.size();
+    QTRY_VERIFY_WITH_TIMEOUT(state->playedBytes() > 8000, 5000);
+    QCOMPARE(voice.pause(nullptr), Reply::Done);
+    const qsizetype atPause = state->playedBytes();
     QTest::qWait(300);
-    QCOMPARE(state->played.size(), atPause);  // nothing plays while paused
+    QCOMPARE(state->playedBytes(), atPause);  // nothing plays while paused
     QVERIFY(!voice.finished());
 
-    voice.resume();
+    QCOMPARE(voice.resume(nullptr), Reply::Done);
     QTRY_VERIFY_WITH_TIMEOUT(voice.finished(), 20000);
-    QCOMPARE(qint64(state->played.size()), voice.bytesSynthesised());
+    QCOMPARE(qint64(state->playedBytes()), voice.bytesSynthesised());
     const double expected = synthesized(lines, 0).size();
-    QVERIFY(qAbs(state->played.size() - expected) < expected * 0.01);
+    QVERIFY(qAbs(state->playedBytes() - expected) < expected * 0.01);
   }
 
   // What reaches the sound device is the voice's own output, as long and as
@@ -164,7 +184,7 @@ private slots:
     if (!m_pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service: ") + m_pulse->whyNot()));
     EspeakVoice voice(createSoundCardOutput());
     QString error;
-    QVERIFY2(voice.connect(&error), qPrintable(error));
+    QVERIFY2(voice.connect(&error) == Reply::Done, qPrintable(error));
     const QStringList lines{QStringLiteral("问：案发当天你在哪里？"),
                             QStringLiteral("答：我在家里看电视，大约3。5小时。")};
     QVERIFY(m_pulse->listen(espeak::sampleRate()));
@@ -199,18 +219,18 @@ private slots:
     QFETCH(int, charactersPerLine);
     auto state = std::make_shared<TestOutput::State>();
     auto voice = std::make_unique<EspeakVoice>(std::make_unique<TestOutput>(state));
-    QVERIFY(voice->connect(nullptr));
+    QCOMPARE(voice->connect(nullptr), Reply::Done);
     const QString line = repeated(QStringLiteral("问：你于二〇二六年三月五日在什么地方？答：我在家里，和妻子一起看电视。"),
                                   charactersPerLine);
     for (int i = 0; i < lines; ++i) voice->speak(line);
     QTest::qWait(1500);
-    const qint64 ahead = voice->bytesSynthesised() - state->played.size();
-    QVERIFY2(state->played.size() > 0, "nothing played");
+    const qint64 ahead = voice->bytesSynthesised() - state->playedBytes();
+    QVERIFY2(state->playedBytes() > 0, "nothing played");
     QVERIFY2(ahead < 4 * 2 * espeak::sampleRate(), qPrintable(QString::number(ahead)));  // under 4 s of sound
 
     QElapsedTimer t;
     t.start();
-    voice->pause();
+    QCOMPARE(voice->pause(nullptr), Reply::Done);
     QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
     voice.reset();
     QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
@@ -219,7 +239,7 @@ private slots:
   void speakingReturnsAtOnce() {
     auto state = std::make_shared<TestOutput::State>();
     EspeakVoice voice(std::make_unique<TestOutput>(state));
-    QVERIFY(voice.connect(nullptr));
+    QCOMPARE(voice.connect(nullptr), Reply::Done);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 50; ++i) voice.speak(QStringLiteral("这是一段较长的笔录内容，用来检查朗读不会阻塞窗口。"));
