@@ -607,7 +607,7 @@ private slots:
       const QString before = field->property(qobject_cast<QComboBox *>(field) ? "currentText" : "text").toString();
       const int scrolled = bar->value();
       const int notches = scrolled < bar->maximum() ? -1 : 1;
-      turnWheel(field, field->rect().center(), notches);
+      QVERIFY2(turnWheel(field, field->rect().center(), notches), name);
       QVERIFY2(bar->value() != scrolled, name);
       QVERIFY2(!field->hasFocus(), name);
       QCOMPARE(field->property(qobject_cast<QComboBox *>(field) ? "currentText" : "text").toString(), before);
@@ -633,7 +633,7 @@ private slots:
     sex->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(sex->hasFocus());
     const int scrolled = bar->value();
-    turnWheel(sex, sex->rect().center(), -1);
+    QVERIFY(turnWheel(sex, sex->rect().center(), -1));
     QCOMPARE(sex->currentText(), QString("其他"));
     QCOMPARE(bar->value(), scrolled);
     longDatetime.clear();

@@ -25,12 +25,14 @@
 #include "support/gui/GuiTestCase.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -173,6 +175,38 @@ private slots:
     QCOMPARE(listed(), expected);
     QCOMPARE(child<QLabel>(w, "lblResult")->text(),
              expected.isEmpty() ? QStringLiteral(" 0 条匹配记录") : QString());
+  }
+
+  // A date typed into a filter as it is written, after a click on its year,
+  // is the date searched; one that names no day is refused with a hint and
+  // the filter keeps its date.
+  void datesTypedIntoFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("start") << "dtPk_B" << "2026-03-10" << "" << QStringList{"20260311001", "20260310002"};
+    QTest::newRow("start, digits alone") << "dtPk_B" << "20260310" << ""
+                                         << QStringList{"20260311001", "20260310002"};
+    QTest::newRow("end, short month") << "dtPk_E" << "2026-3-11" << ""
+                                      << QStringList{"20260310002", "20260310001", "20260309001"};
+    QTest::newRow("start, no such day") << "dtPk_B" << "2026-02-30" << "“2026-02-30”不是有效的日期，请重新输入"
+                                        << QStringList{};
+  }
+  void datesTypedIntoFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, expected);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *dates = child<CheckDateEdit>(w, filter.toLatin1().constData());
+    dates->setChecked(true);
+    QVERIFY(typeIntoPicker(dates->dateEdit(), 0, typed));
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    search();
+    QCOMPARE(listed(), expected);
   }
 
   void searchFiltersAndLimit() {

@@ -67,11 +67,12 @@ bool typeIntoPicker(QDateTimeEdit *picker, int part, const QString &text) {
   return true;
 }
 
-void turnWheel(QWidget *w, QPoint at, int notches) {
+bool turnWheel(QWidget *w, QPoint at, int notches) {
   QWidget *window = w->window();
   const QPoint inWindow = w->mapTo(window, at);
   QWidget *under = window->childAt(inWindow);
   if (!under) under = window;
+  if (under != w && !w->isAncestorOf(under)) return false;
   const QPoint local = under->mapFrom(window, inWindow);
   QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -79,4 +80,5 @@ void turnWheel(QWidget *w, QPoint at, int notches) {
   // program's own, and Qt passes those on to no other widget.
   QSpontaneKeyEvent::setSpontaneous(&wheel);
   QApplication::instance()->notify(under, &wheel);
+  return true;
 }

@@ -34,5 +34,6 @@ bool typeIntoPicker(QDateTimeEdit *picker, int part, const QString &text);
 // Turns the mouse wheel by notches (negative: towards the user) over the point
 // at of w, as the window system does: the event goes to the widget under the
 // pointer, comes from outside, and goes on to the widgets holding it while none
-// takes it.
-void turnWheel(QWidget *w, QPoint at, int notches);
+// takes it. False when what lies under the pointer is not w or inside it
+// (covered, or scrolled out of sight).
+bool turnWheel(QWidget *w, QPoint at, int notches);
