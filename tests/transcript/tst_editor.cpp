@@ -548,6 +548,9 @@ private slots:
                                              << "2018-01-26 07:30" << "";
     QTest::newRow("end, no such hour") << "dtJSSJ" << true << 3 << false << "25:00" << "thjssj"
                                        << "2018-01-26 10:30" << "“25”不是有效的日期时间，请重新输入";
+    QTest::newRow("start, no such hour, the rest ignored")
+        << "dtKSSJ" << true << 0 << false << "2026-12-10 24:30" << "thkssj" << "2018-01-26 09:05"
+        << "“2026-12-10 24”不是有效的日期时间，请重新输入";
     QTest::newRow("start, date alone") << "dtKSSJ" << false << 0 << false << "2026-12-10" << "thkssj"
                                        << "2026-12-10" << "";
     QTest::newRow("end, date alone, short parts") << "dtJSSJ" << false << 0 << false << "2027-1-2"
@@ -570,11 +573,12 @@ private slots:
     if (selectAll) {
       QVERIFY(typeIntoPicker(dates, part, QString()));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(QApplication::focusWidget(), typed);
+      typeAsOnAKeyboard(QApplication::focusWidget(), typed);
     } else {
       QVERIFY(typeIntoPicker(dates, part, typed));
     }
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    if (!hint.isEmpty()) QCOMPARE(dates->text(), saved);  // back as it was, the rest ignored
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!dates->hasFocus());
     QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);

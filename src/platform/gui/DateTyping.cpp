@@ -44,6 +44,25 @@ bool onCalendarArrow(QDateTimeEdit *picker, const QPoint &at) {
 
 bool isSeparator(QChar c) { return c.isPrint() && !c.isLetterOrNumber(); }
 
+// A key that only holds a modifier down: Shift before ":" is part of typing
+// the separator.
+bool modifierAlone(int key) {
+  switch (key) {
+  case Qt::Key_Shift:
+  case Qt::Key_Control:
+  case Qt::Key_Alt:
+  case Qt::Key_AltGr:
+  case Qt::Key_Meta:
+  case Qt::Key_Super_L:
+  case Qt::Key_Super_R:
+  case Qt::Key_CapsLock:
+  case Qt::Key_NumLock:
+    return true;
+  default:
+    return false;
+  }
+}
+
 bool steps(int key) {
   return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
@@ -133,6 +152,7 @@ private:
   }
 
   bool key(QKeyEvent *key) {
+    if (modifierAlone(key->key())) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
       forget();
       return false;

@@ -45,6 +45,17 @@ void clickButton(QWidget *w, const char *name) {
   if (auto b = w->findChild<QAbstractButton *>(name)) b->click();
 }
 
+void typeAsOnAKeyboard(QWidget *w, const QString &text) {
+  // The characters a US keyboard types with Shift held.
+  static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+  for (const QChar ch : text) {
+    const bool shift = shifted.contains(ch) || ch.isUpper();
+    if (shift) QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(w, ch.toLatin1(), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    if (shift) QTest::keyRelease(w, Qt::Key_Shift);
+  }
+}
+
 bool typeIntoPicker(QDateTimeEdit *picker, int part, const QString &text) {
   auto *field = picker->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
   if (!field) return false;
@@ -63,7 +74,7 @@ bool typeIntoPicker(QDateTimeEdit *picker, int part, const QString &text) {
   QTest::mouseClick(field, Qt::LeftButton, {}, at);
   if (!QTest::qWaitFor([picker] { return picker->hasFocus(); })) return false;
   QTest::qWait(20);  // the click's part selected
-  QTest::keyClicks(QApplication::focusWidget(), text);
+  typeAsOnAKeyboard(QApplication::focusWidget(), text);
   return true;
 }
 

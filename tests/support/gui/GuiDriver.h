@@ -25,9 +25,14 @@ void typeText(QWidget *w, const QString &text);
 // Clicks a button found by object name inside w.
 void clickButton(QWidget *w, const char *name);
 
+// Types text (ASCII) key by key as a keyboard sends it: Shift is pressed on
+// its own before a character typed with it (":" and capitals) and let go
+// after it.
+void typeAsOnAKeyboard(QWidget *w, const QString &text);
+
 // Clicks part `part` (0 for the first: the year of "yyyy-MM-dd") of a date or
 // time picker where the window system sends the click, its text field, then
-// types text with key events to the focused widget, as a user types from
+// types text to the focused widget as on a keyboard, as a user types from
 // paper. False when the click did not give the picker the focus.
 bool typeIntoPicker(QDateTimeEdit *picker, int part, const QString &text);
 
