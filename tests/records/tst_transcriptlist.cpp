@@ -21,6 +21,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
+#include "DateFilterTyping.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 #include "transcript/XWBL.h"
@@ -36,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolTip>
 #include <QtTest>
 
 using records::CheckDateEdit;
@@ -281,13 +281,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, hint);
     QFETCH(QStringList, expected);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto *dates = child<CheckDateEdit>(w, filter.toLatin1().constData());
-    dates->setChecked(true);
-    QVERIFY(typeIntoPicker(dates->dateEdit(), 0, typed));
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(typeIntoDateFilter(w, filter, typed), hint);
     search(w);
     QCOMPARE(listed(w), expected);
   }

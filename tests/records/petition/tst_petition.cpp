@@ -20,19 +20,18 @@
 #include "app/core/PrivateFiles.h"
 #include "support/FileMode.h"
 #include "support/TestFolder.h"
+#include "../DateFilterTyping.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QPlainTextEdit>
-#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -198,13 +197,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, hint);
     QFETCH(QStringList, expected);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto *dates = child<CheckDateEdit>(w, filter.toLatin1().constData());
-    dates->setChecked(true);
-    QVERIFY(typeIntoPicker(dates->dateEdit(), 0, typed));
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(typeIntoDateFilter(w, filter, typed), hint);
     search();
     QCOMPARE(listed(), expected);
   }
