@@ -587,6 +587,21 @@ private slots:
     longDatetime.clear();
   }
 
+  // After a refused typing a click on a part of the field starts a new one.
+  void typingAgainAfterARefusal() {
+    const QString id = storeSample("20180126001");
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    activate(w);
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    QVERIFY(typeIntoPicker(birth, 0, "1968-13-05"));
+    QCOMPARE(birth->text(), QString("1980-05-07"));
+    QVERIFY(typeIntoPicker(birth, 0, "1970-01-02"));
+    QCOMPARE(birth->text(), QString("1970-01-02"));
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(column("20180126001", "thdx_csrq"), QString("1970-01-02"));
+  }
+
   // The wheel over a date, time or list field that has not the focus
   // scrolls the panel and changes nothing, an empty birth date included;
   // the field with the focus takes it.

@@ -72,11 +72,17 @@ public:
   explicit DateTypingFilter(QDateTimeEdit *picker) : QObject(picker), m_picker(picker) {
     setObjectName(QStringLiteral("DateTypingFilter"));
     picker->installEventFilter(this);
+    // A click on the text reaches the text field, not the picker.
+    if (QLineEdit *text = field()) text->installEventFilter(this);
   }
 
 protected:
-  bool eventFilter(QObject *, QEvent *event) override {
+  bool eventFilter(QObject *watched, QEvent *event) override {
     if (m_passing) return false;
+    if (watched != m_picker) {
+      if (event->type() == QEvent::MouseButtonPress) forget();
+      return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
       return key(static_cast<QKeyEvent *>(event));
