@@ -88,7 +88,8 @@ protected:
       return key(static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonPress:
       forget();
-      if (ShowsNoDate(m_picker) && onCalendarArrow(m_picker, static_cast<QMouseEvent *>(event)->position().toPoint())) {
+      if (ShowsNoDate(m_picker) &&
+          onCalendarArrow(m_picker, static_cast<QMouseEvent *>(event)->position().toPoint())) {
         passOn(event);
         openOnToday();
         return true;
@@ -215,10 +216,10 @@ private:
     const int part = m_picker->currentSectionIndex();
     const Run run = parts.value(part);
     if (edit->selectionStart() == run.start && edit->selectedText().size() == run.length) {
-      m_part = part;  // typed over from its start: what it holds is known
+      m_part = part; // typed over from its start: what it holds is known
       m_digits.clear();
     } else if (part != m_part) {
-      m_part = -1;  // the caret stood inside a part: the picker's own editing
+      m_part = -1; // the caret stood inside a part: the picker's own editing
     }
     m_digits += key->text();
 
@@ -259,7 +260,9 @@ private:
   void refuse() {
     const bool time = m_picker->displayedSections() & QDateTimeEdit::TimeSections_Mask;
     const bool date = m_picker->displayedSections() & QDateTimeEdit::DateSections_Mask;
-    const QString what = date && time ? QStringLiteral("日期时间") : time ? QStringLiteral("时间") : QStringLiteral("日期");
+    const QString what = date && time ? QStringLiteral("日期时间")
+                         : time       ? QStringLiteral("时间")
+                                      : QStringLiteral("日期");
     m_picker->setDateTime(m_start);
     if (!ShowsNoDate(m_picker)) select(0);
     m_refused = true;
@@ -271,12 +274,12 @@ private:
 
   QDateTimeEdit *m_picker;
   bool m_passing = false;
-  bool m_typing = false;   // digits and separators typed since the last click or other key
-  bool m_refused = false;  // that typing named no such date
-  QDateTime m_start;       // the value before that typing
-  QString m_written;       // what was typed in it
-  bool m_movedOn = false;  // the last digit filled its part and the picker moved on
-  int m_part = -1;         // the part the digits went into, typed from its start
+  bool m_typing = false;  // digits and separators typed since the last click or other key
+  bool m_refused = false; // that typing named no such date
+  QDateTime m_start;      // the value before that typing
+  QString m_written;      // what was typed in it
+  bool m_movedOn = false; // the last digit filled its part and the picker moved on
+  int m_part = -1;        // the part the digits went into, typed from its start
   QString m_digits;
 };
 

@@ -7,10 +7,11 @@ class QDateTimeEdit;
 // typed right after a part filled up (and the picker moved on by itself) is
 // taken as that same step; one typed after a shorter part moves on to the next
 // part. Typing over a selection of several parts (Ctrl+A) starts at the first
-// of them. A part that would make no such day or time ("1969-02-29") is
-// refused: the part goes back to what it held, stays selected, and a hint
-// under the picker names what was typed, instead of the picker turning it
-// into another date.
+// of them. A typing that names no such day or time ("1969-02-29", "25:00") is
+// refused whole, instead of the picker turning it into another date: the
+// field shows again what it showed before it, the rest of that typing is
+// ignored until a click or another key, and a hint under the field names what
+// was typed.
 //
 // A picker that shows no date (its special value text on its minimum) stays
 // so until the user picks a day: typing or stepping starts from today, a day

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool holdsValue(const QWidget *w) { return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w); }
+bool holdsValue(const QWidget *w) {
+  return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
 
 // The value field the widget is or lies in, within its own window: a list's
 // open drop-down or a picker's calendar is a window of its own and scrolls
