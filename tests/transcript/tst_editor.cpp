@@ -538,6 +538,11 @@ private slots:
     QTest::newRow("birth, no such month, the rest ignored")
         << "dtCSRQ" << false << 0 << false << "1968-13-05" << "thdx_csrq" << "1980-05-07"
         << "“1968-13”不是有效的日期，请重新输入";
+    // A part left short, and Tab or Enter: the field would put back another year.
+    QTest::newRow("birth, a year cut short, Tab") << "dtCSRQ" << false << 0 << false << "196\t" << "thdx_csrq"
+                                                  << "1980-05-07" << "“196”不是有效的日期，请重新输入";
+    QTest::newRow("birth, a year cut short, Enter") << "dtCSRQ" << false << 0 << false << "196\r"
+                                                    << "thdx_csrq" << "1980-05-07" << "“196”不是有效的日期，请重新输入";
     QTest::newRow("start, date and time") << "dtKSSJ" << true << 0 << false << "2026-12-10 09:05"
                                           << "thkssj" << "2026-12-10 09:05" << "";
     QTest::newRow("end, short parts") << "dtJSSJ" << true << 0 << false << "2026-12-1 9:5" << "thjssj"
@@ -577,10 +582,19 @@ private slots:
     } else {
       QVERIFY(typeIntoPicker(dates, part, typed));
     }
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
-    if (!hint.isEmpty()) QCOMPARE(dates->text(), saved);  // back as it was, the rest ignored
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const bool leftInTyping = typed.endsWith('\t');
+    if (!leftInTyping) {
+      if (!hint.isEmpty()) {
+        QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+        QCOMPARE(dates->text(), saved);  // back as it was, the rest ignored
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     QVERIFY(!dates->hasFocus());
+    if (leftInTyping || hint.isEmpty()) {
+      QTest::qWait(20);
+      QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    }
     QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
     QCOMPARE(gate::last().text, QString("保存成功"));
     QCOMPARE(this->column("20180126001", column.toLatin1().constData()), saved);

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -61,6 +62,10 @@ bool modifierAlone(int key) {
   default:
     return false;
   }
+}
+
+bool leaves(int key) {
+  return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool steps(int key) {
@@ -169,6 +174,14 @@ private:
       if (ShowsNoDate(m_picker)) startFromToday();
       return false;
     }
+    if (leaves(key->key())) {
+      // The picker completes a part typed short ("196") as these keys
+      // leave it; what it makes of it is checked like any typed part.
+      passOn(key);
+      check();
+      forget();
+      return true;
+    }
     const QString text = key->text();
     if (text.size() != 1 || !(text.at(0).isDigit() || isSeparator(text.at(0)))) {
       forget();
@@ -268,8 +281,12 @@ private:
     m_refused = true;
     m_part = -1;
     QApplication::beep();
-    QToolTip::showText(m_picker->mapToGlobal(QPoint(0, m_picker->height())),
-                       QStringLiteral("“%1”不是有效的%2，请重新输入").arg(m_written, what), m_picker);
+    // Once the event that refused it is done: a refusal as the focus
+    // leaves would otherwise be hidden at once by the next field's focus.
+    const QString hint = QStringLiteral("“%1”不是有效的%2，请重新输入").arg(m_written, what);
+    QTimer::singleShot(0, m_picker, [picker = m_picker, hint] {
+      QToolTip::showText(picker->mapToGlobal(QPoint(0, picker->height())), hint, picker);
+    });
   }
 
   QDateTimeEdit *m_picker;
