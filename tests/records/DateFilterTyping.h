@@ -17,6 +17,7 @@ inline QString typeIntoDateFilter(QWidget *window, const QString &filter, const 
   auto *dates = child<records::CheckDateEdit>(window, filter.toLatin1().constData());
   dates->setChecked(true);
   if (!typeIntoPicker(dates->dateEdit(), 0, typed)) return QStringLiteral("no focus");
+  QTest::qWait(20);  // a hint shows once the key that made it is done
   const QString hint = QToolTip::isVisible() ? QToolTip::text() : QString();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   return hint;
