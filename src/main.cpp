@@ -14,6 +14,7 @@
 #include "app/core/ProgramFolder.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/ValueFields.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "records/Register.h"
 #include "records/petition/Register.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv) {
   // Calendars, file dialogs and the standard buttons speak Chinese too.
   UseChineseLocale();
   InstallFontSubstitutions();
+  InstallValueFieldRules();
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(12);
   QApplication::setFont(font);

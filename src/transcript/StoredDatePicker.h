@@ -6,9 +6,9 @@
 class QDateTimeEdit;
 
 // The picker stands on its first day and shows the text there; an empty text
-// leaves the field blank. The first key that edits the date, a turn of the
-// wheel or the calendar's arrow starts from today instead, as for a new
-// transcript; moving through the field (Tab, Enter) keeps the text.
+// leaves the field blank. Typing a date or a day clicked in the calendar
+// replaces it; moving through the field, or opening the calendar and leaving
+// it with Esc, keeps it (the rules of every date field, DateTyping.h).
 void ShowStoredText(QDateTimeEdit *picker, const QString &text);
 
 // True while the picker shows a stored text, until the user picks a day.

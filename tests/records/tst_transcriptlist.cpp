@@ -21,6 +21,7 @@
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
 #include "support/TestFolder.h"
+#include "DateFilterTyping.h"
 #include "transcript/EditorAccess.h"
 #include "transcript/Register.h"
 #include "transcript/XWBL.h"
@@ -258,6 +259,31 @@ private slots:
              SharedConnection().query("SELECT ajmc FROM THXX WHERE AJBH = ?", {expected.first()})
                  .value(0, 0).toString());
     QVERIFY(child<QLabel>(w, "lblResult")->text().isEmpty());
+  }
+
+  // A date typed into a filter as it is written, after a click on its year,
+  // is the date searched; one that names no day is refused with a hint and
+  // the filter keeps its date (today, after every stored row).
+  void datesTypedIntoFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("start") << "dtPk_B" << "2024-01-07" << "" << QStringList{"20240108001", "20240107001"};
+    QTest::newRow("end, short parts") << "dtPk_E" << "2024-1-5" << "" << QStringList{"20240105001"};
+    QTest::newRow("end, slashes") << "dtPk_E" << "2024/01/06" << ""
+                                  << QStringList{"20240106001", "20240105001"};
+    QTest::newRow("start, no such day") << "dtPk_B" << "2023-02-29" << "“2023-02-29”不是有效的日期，请重新输入"
+                                        << QStringList{};
+  }
+  void datesTypedIntoFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, expected);
+    QCOMPARE(typeIntoDateFilter(w, filter, typed), hint);
+    search(w);
+    QCOMPARE(listed(w), expected);
   }
 
   void enterMovesOn() {

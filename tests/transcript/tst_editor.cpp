@@ -26,6 +26,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -420,14 +424,16 @@ private slots:
   }
 
   // A stored birth date that names no day shows as stored and is saved back
-  // as stored while the user only passes through the field; the first key
-  // that edits it, or the calendar's arrow, starts from today.
+  // as stored until the user picks a day: passing through the field, or
+  // opening the calendar and leaving it with Esc, keeps it; a key that edits
+  // it starts from today; a day clicked in the calendar is taken.
   void birthDateNamingNoDay_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("shown");  // the field after the action, trimmed
     QTest::addColumn<QString>("saved");
     const QDate today = QDate::currentDate();
+    const QString fifteenth = QDate(today.year(), today.month(), 15).toString("yyyy-MM-dd");
     QTest::newRow("untouched") << "不详" << "" << "不详" << "不详";
     QTest::newRow("Tab and Enter pass through") << "不详" << "tab enter" << "不详" << "不详";
     QTest::newRow("a year typed") << "不详" << "type 1975"
@@ -435,16 +441,19 @@ private slots:
                                   << QString("1975-" + today.toString("MM-dd"));
     QTest::newRow("arrow down") << "不详" << "down" << today.addYears(-1).toString("yyyy-MM-dd")
                                 << today.addYears(-1).toString("yyyy-MM-dd");
-    QTest::newRow("calendar arrow") << "不详" << "calendar" << today.toString("yyyy-MM-dd")
-                                    << today.toString("yyyy-MM-dd");
+    QTest::newRow("calendar left with Esc") << "不详" << "calendar" << "不详" << "不详";
+    QTest::newRow("a day clicked in the calendar") << "不详" << "calendar 15" << fifteenth << fifteenth;
     // Nothing stored: a blank field, kept blank until a day is picked.
     QTest::newRow("empty, untouched") << "" << "" << "" << "";
     QTest::newRow("empty, Tab and Enter pass through") << "" << "tab enter" << "" << "";
     QTest::newRow("empty, a year typed") << "" << "type 1975"
                                          << QString("1975-" + today.toString("MM-dd"))
                                          << QString("1975-" + today.toString("MM-dd"));
-    QTest::newRow("empty, calendar arrow") << "" << "calendar" << today.toString("yyyy-MM-dd")
-                                           << today.toString("yyyy-MM-dd");
+    QTest::newRow("empty, a whole date typed") << "" << "type 1968-02-28" << "1968-02-28" << "1968-02-28";
+    QTest::newRow("empty, no such day typed") << "" << "type 1969-02-29" << "" << "";
+    QTest::newRow("empty, Backspace") << "" << "backspace" << "" << "";
+    QTest::newRow("empty, calendar left with Esc") << "" << "calendar" << "" << "";
+    QTest::newRow("empty, a day clicked in the calendar") << "" << "calendar 15" << fifteenth << fifteenth;
   }
   void birthDateNamingNoDay() {
     QFETCH(QString, stored);
@@ -454,6 +463,7 @@ private slots:
     const QString id = storeSample("20180126001");
     conn().exec("update THXX set thdx_csrq=? where id=?", {stored, id});
     TfrmXWBL *w = open(OpenMode::Modify, id);
+    activate(w);
     QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
     auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
     QCOMPARE(birth->text().trimmed(), stored);
@@ -467,15 +477,199 @@ private slots:
       QTest::keyClicks(birth, action.mid(5));
     } else if (action == "down") {
       QTest::keyClick(birth, Qt::Key_Down);
-    } else if (action == "calendar") {
-      QTest::mouseClick(birth, Qt::LeftButton, {}, QPoint(birth->width() - 6, birth->height() / 2));
-      QTRY_VERIFY(birth->calendarWidget()->isVisible());
-      QCOMPARE(birth->calendarWidget()->selectedDate(), QDate::currentDate());
-      QTest::keyClick(birth->calendarWidget(), Qt::Key_Escape);
+    } else if (action == "backspace") {
+      QTest::keyClick(birth, Qt::Key_Backspace);
+    } else if (action.startsWith("calendar")) {
+      // The arrow, where the window system sends the click.
+      const QPoint arrow(birth->width() - 6, birth->height() / 2);
+      QCOMPARE(birth->childAt(arrow), nullptr);
+      QTest::mouseClick(birth, Qt::LeftButton, {}, arrow);
+      QCalendarWidget *calendar = birth->calendarWidget();
+      QTRY_VERIFY(calendar->isVisible());
+      QCOMPARE(calendar->selectedDate(), QDate::currentDate());  // opens on today's month
+      QCOMPARE(birth->text().trimmed(), stored);
+      if (action == "calendar") {
+        QTest::keyClick(calendar, Qt::Key_Escape);
+      } else {
+        auto *days = calendar->findChild<QTableView *>();
+        QModelIndex day;
+        for (int r = 0; r < days->model()->rowCount() && !day.isValid(); ++r)
+          for (int c = 0; c < days->model()->columnCount() && !day.isValid(); ++c)
+            if (days->model()->index(r, c).data().toString() == action.mid(9))
+              day = days->model()->index(r, c);
+        QVERIFY(day.isValid());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day).center());
+      }
+      QTRY_VERIFY(!calendar->isVisible());
     }
     QCOMPARE(birth->text().trimmed(), shown);
-    QCOMPARE(w->SaveTranscript(TfrmXWBL::SaveMode::Announced), TfrmXWBL::SaveResult::Saved);
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
     QCOMPARE(column("20180126001", "thdx_csrq"), saved);
+  }
+
+  // Dates and times typed as they are written, with their separators, after
+  // a click on a part of the field: the save stores what was typed. A date
+  // that names no day is refused whole, said under the field, and the
+  // field's value is saved as it was.
+  void datesTypedAsWritten_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("clockTimes");
+    QTest::addColumn<int>("part");  // clicked: 0 the year, 3 the hour
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("hint");  // under the field afterwards
+    QTest::newRow("birth, with separators") << "dtCSRQ" << false << 0 << false << "1968-02-28"
+                                            << "thdx_csrq" << "1968-02-28" << "";
+    QTest::newRow("birth, digits alone") << "dtCSRQ" << false << 0 << false << "19680228" << "thdx_csrq"
+                                         << "1968-02-28" << "";
+    QTest::newRow("birth, short month and day") << "dtCSRQ" << false << 0 << false << "1968-2-8"
+                                                << "thdx_csrq" << "1968-02-08" << "";
+    QTest::newRow("birth, slashes") << "dtCSRQ" << false << 0 << false << "1975/11/3" << "thdx_csrq"
+                                    << "1975-11-03" << "";
+    QTest::newRow("birth, Ctrl+A then a leap day") << "dtCSRQ" << false << 2 << true << "1968-02-29"
+                                                   << "thdx_csrq" << "1968-02-29" << "";
+    QTest::newRow("birth, the day alone") << "dtCSRQ" << false << 2 << false << "5" << "thdx_csrq"
+                                          << "1980-05-05" << "";
+    QTest::newRow("birth, no such day") << "dtCSRQ" << false << 0 << false << "1969-02-29" << "thdx_csrq"
+                                        << "1980-05-07" << "“1969-02-29”不是有效的日期，请重新输入";
+    QTest::newRow("birth, no such month, the rest ignored")
+        << "dtCSRQ" << false << 0 << false << "1968-13-05" << "thdx_csrq" << "1980-05-07"
+        << "“1968-13”不是有效的日期，请重新输入";
+    // A part left short, and Tab or Enter: the field would put back another year.
+    QTest::newRow("birth, a year cut short, Tab") << "dtCSRQ" << false << 0 << false << "196\t" << "thdx_csrq"
+                                                  << "1980-05-07" << "“196”不是有效的日期，请重新输入";
+    QTest::newRow("birth, a year cut short, Enter") << "dtCSRQ" << false << 0 << false << "196\r"
+                                                    << "thdx_csrq" << "1980-05-07" << "“196”不是有效的日期，请重新输入";
+    QTest::newRow("start, date and time") << "dtKSSJ" << true << 0 << false << "2026-12-10 09:05"
+                                          << "thkssj" << "2026-12-10 09:05" << "";
+    QTest::newRow("end, short parts") << "dtJSSJ" << true << 0 << false << "2026-12-1 9:5" << "thjssj"
+                                      << "2026-12-01 09:05" << "";
+    QTest::newRow("start, Ctrl+A") << "dtKSSJ" << true << 4 << true << "2025-06-30 18:45" << "thkssj"
+                                   << "2025-06-30 18:45" << "";
+    QTest::newRow("start, the hour clicked") << "dtKSSJ" << true << 3 << false << "7:30" << "thkssj"
+                                             << "2018-01-26 07:30" << "";
+    QTest::newRow("end, no such hour") << "dtJSSJ" << true << 3 << false << "25:00" << "thjssj"
+                                       << "2018-01-26 10:30" << "“25”不是有效的日期时间，请重新输入";
+    QTest::newRow("start, no such hour, the rest ignored")
+        << "dtKSSJ" << true << 0 << false << "2026-12-10 24:30" << "thkssj" << "2018-01-26 09:05"
+        << "“2026-12-10 24”不是有效的日期时间，请重新输入";
+    QTest::newRow("start, date alone") << "dtKSSJ" << false << 0 << false << "2026-12-10" << "thkssj"
+                                       << "2026-12-10" << "";
+    QTest::newRow("end, date alone, short parts") << "dtJSSJ" << false << 0 << false << "2027-1-2"
+                                                  << "thjssj" << "2027-01-02" << "";
+  }
+  void datesTypedAsWritten() {
+    QFETCH(QString, picker);
+    QFETCH(bool, clockTimes);
+    QFETCH(int, part);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, saved);
+    QFETCH(QString, hint);
+    longDatetime = clockTimes ? "1" : "0";
+    const QString id = storeSample("20180126001");
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    activate(w);
+    auto *dates = child<QDateTimeEdit>(w, picker.toLatin1().constData());
+    if (selectAll) {
+      QVERIFY(typeIntoPicker(dates, part, QString()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      typeAsOnAKeyboard(QApplication::focusWidget(), typed);
+    } else {
+      QVERIFY(typeIntoPicker(dates, part, typed));
+    }
+    const bool leftInTyping = typed.endsWith('\t');
+    if (!leftInTyping) {
+      if (!hint.isEmpty()) {
+        QTRY_COMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+        QCOMPARE(dates->text(), saved);  // back as it was, the rest ignored
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(!dates->hasFocus());
+    if (leftInTyping || hint.isEmpty()) {
+      QTest::qWait(20);
+      QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
+    }
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(this->column("20180126001", column.toLatin1().constData()), saved);
+    longDatetime.clear();
+  }
+
+  // After a refused typing a click on a part of the field starts a new one.
+  void typingAgainAfterARefusal() {
+    const QString id = storeSample("20180126001");
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    activate(w);
+    auto *birth = child<QDateTimeEdit>(w, "dtCSRQ");
+    QVERIFY(typeIntoPicker(birth, 0, "1968-13-05"));
+    QCOMPARE(birth->text(), QString("1980-05-07"));
+    QVERIFY(typeIntoPicker(birth, 0, "1970-01-02"));
+    QCOMPARE(birth->text(), QString("1970-01-02"));
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    QCOMPARE(column("20180126001", "thdx_csrq"), QString("1970-01-02"));
+  }
+
+  // The wheel over a date, time or list field that has not the focus
+  // scrolls the panel and changes nothing, an empty birth date included;
+  // the field with the focus takes it.
+  void wheelOverFieldsScrollsThePanel() {
+    longDatetime = "1";
+    const QString id = storeSample("20180126001");
+    conn().exec("update THXX set thdx_csrq='' where id=?", {id});
+    TfrmXWBL *w = open(OpenMode::Modify, id);
+    activate(w);
+    w->textEditor()->setFocus();
+    auto *panel = child<QScrollArea>(w, "scrollBasic");
+    QScrollBar *bar = panel->verticalScrollBar();
+    // Small enough that the particulars scroll, as on a small screen.
+    w->showNormal();
+    w->resize(1024, 480);
+    QTRY_VERIFY(bar->maximum() > 0);
+    const char *fields[] = {"cmbTHLX", "cmbRYLX", "dtKSSJ", "dtJSSJ", "cmbXB",
+                            "dtCSRQ",  "cmbXL",   "cmbMZ",  "cmbZZMM", "cmbGJ"};
+    for (const char *name : fields) {
+      auto *field = child<QWidget>(w, name);
+      panel->ensureWidgetVisible(field);
+      const QString before = field->property(qobject_cast<QComboBox *>(field) ? "currentText" : "text").toString();
+      const int scrolled = bar->value();
+      const int notches = scrolled < bar->maximum() ? -1 : 1;
+      QVERIFY2(turnWheel(field, field->rect().center(), notches), name);
+      QVERIFY2(bar->value() != scrolled, name);
+      QVERIFY2(!field->hasFocus(), name);
+      QCOMPARE(field->property(qobject_cast<QComboBox *>(field) ? "currentText" : "text").toString(), before);
+    }
+    QCOMPARE(child<QDateTimeEdit>(w, "dtCSRQ")->text().trimmed(), QString());
+    QTest::mouseClick(child<QPushButton>(w, "btnSave"), Qt::LeftButton);
+    QCOMPARE(gate::last().text, QString("保存成功"));
+    const db::RecordSet stored = row("20180126001");
+    QCOMPARE(stored.value(0, "thlx").toString(), QString("证人询问"));
+    QCOMPARE(stored.value(0, "rylx").toString(), QString("证人"));
+    QCOMPARE(stored.value(0, "thkssj").toString(), QString("2018-01-26 09:05"));
+    QCOMPARE(stored.value(0, "thjssj").toString(), QString("2018-01-26 10:30"));
+    QCOMPARE(stored.value(0, "thdx_xb").toString(), QString("女"));
+    QCOMPARE(stored.value(0, "thdx_csrq").toString(), QString());
+    QCOMPARE(stored.value(0, "thdx_xl").toString(), QString("高中"));
+    QCOMPARE(stored.value(0, "thdx_mz").toString(), QString("回族"));
+    QCOMPARE(stored.value(0, "thdx_zzmm").toString(), QString("群众"));
+    QCOMPARE(stored.value(0, "thdx_gj").toString(), QString("美国"));
+
+    // With the focus, the list takes the wheel.
+    auto *sex = child<QComboBox>(w, "cmbXB");
+    panel->ensureWidgetVisible(sex);
+    sex->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(sex->hasFocus());
+    const int scrolled = bar->value();
+    QVERIFY(turnWheel(sex, sex->rect().center(), -1));
+    QCOMPARE(sex->currentText(), QString("其他"));
+    QCOMPARE(bar->value(), scrolled);
+    longDatetime.clear();
   }
 
   void modifyWithoutRowRefusesToSave() {

@@ -25,6 +25,7 @@
 #include "support/PrivateDisplay.h"
 #include "support/UserLocale.h"
 #include "support/TestFolder.h"
+#include "../DateFilterTyping.h"
 #include "support/gui/DeviceFakes.h"
 #include "support/gui/GuiDriver.h"
 #include "support/gui/GuiTestCase.h"
@@ -190,6 +191,32 @@ private slots:
     QCOMPARE(listed(), expected);
     QCOMPARE(child<QLabel>(w, "lblResult")->text(),
              expected.isEmpty() ? QStringLiteral(" 0 条匹配记录") : QString());
+  }
+
+  // A date typed into a filter as it is written, after a click on its year,
+  // is the date searched; one that names no day is refused with a hint and
+  // the filter keeps its date.
+  void datesTypedIntoFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("start") << "dtPk_B" << "2026-03-10" << "" << QStringList{"20260311001", "20260310002"};
+    QTest::newRow("start, digits alone") << "dtPk_B" << "20260310" << ""
+                                         << QStringList{"20260311001", "20260310002"};
+    QTest::newRow("end, short month") << "dtPk_E" << "2026-3-11" << ""
+                                      << QStringList{"20260310002", "20260310001", "20260309001"};
+    QTest::newRow("start, no such day") << "dtPk_B" << "2026-02-30" << "“2026-02-30”不是有效的日期，请重新输入"
+                                        << QStringList{};
+  }
+  void datesTypedIntoFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, expected);
+    QCOMPARE(typeIntoDateFilter(w, filter, typed), hint);
+    search();
+    QCOMPARE(listed(), expected);
   }
 
   void searchFiltersAndLimit() {

@@ -3,8 +3,15 @@
 #include "app/kit/AppLife.h"
 #include "app/core/SysShare.h"
 #include "platform/gui/MessageGate.h"
+#include "platform/gui/ValueFields.h"
+
+#include <QCoreApplication>
 
 #include <vector>
+
+// As the program at its start: the wheel and typing rules of the value
+// fields hold in every window a test opens.
+Q_COREAPP_STARTUP_FUNCTION(InstallValueFieldRules)
 
 static std::vector<std::function<void()>> &undoSteps() {
   static std::vector<std::function<void()>> steps;
