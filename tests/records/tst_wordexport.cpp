@@ -468,33 +468,64 @@ private slots:
 
   // A document the user opened in an office of their own, started from a
   // shell: without naming a profile, that office keeps it below its
-  // XDG_CONFIG_HOME, or below its HOME; or it names its profile through a
-  // variable of its environment. While it runs, the export names the holder
-  // and leaves every byte of the file; once it is killed, its lock is stale
-  // and the export writes the file.
+  // XDG_CONFIG_HOME, or below its HOME (in HOME itself where no .config can
+  // be made there); or it names its profile through a variable of its
+  // environment, or through a link that is removed while it runs; or the
+  // office runs under a name of the user's. While it runs, the export names
+  // the holder and leaves every byte of the file; once it is killed (its
+  // lock and its pipe's socket left as a crash leaves them), its lock is
+  // stale and the export writes the file.
   void targetOpenInUsersOwnOffice_data() {
     QTest::addColumn<QString>("variable");  // set to a folder of the row's own ("%1")
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList();
-    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList();
+    QTest::addColumn<QString>("made");  // what the row lays in its folder first
+    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "";
+    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList() << "";
     QTest::newRow("profile named through a variable")
-        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"};
+        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"} << "";
+    QTest::newRow("HOME where .config cannot be made") << "HOME" << "%1" << QStringList() << ".config file";
+    QTest::newRow("office under another name") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "office link";
+    QTest::newRow("profile through a link removed meanwhile")
+        << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link";
   }
   void targetOpenInUsersOwnOffice() {
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, made);
     QTemporaryDir folder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("XDG_CONFIG_HOME");
     env.insert(variable, value.arg(folder.path()));
+    for (QString &argument : arguments) argument = argument.arg(folder.path());
+    QString program = QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    if (made == ".config file") {
+      QFile file(folder.filePath(".config"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (made == "office link") {
+      // The office proper, started through a link of another name; a first
+      // start on a new profile ends asking to be started again.
+      QVERIFY(QFile::link("/usr/lib/libreoffice/program/soffice.bin", folder.filePath("writer-office")));
+      program = folder.filePath("start-office");
+      QFile script(program);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\n\"%1\" \"$@\"\n[ $? = 81 ] && exec \"%1\" \"$@\"\n")
+                       .arg(folder.filePath("writer-office"))
+                       .toUtf8());
+      script.close();
+      script.setPermissions(script.permissions() | QFile::ExeOwner);
+    } else if (made == "profile link") {
+      QVERIFY(QDir(folder.path()).mkdir("profile"));
+      QVERIFY(QFile::link(folder.filePath("profile"), folder.filePath("link")));
+    }
     const QString lock = m_tf->path("导出文件/.~lock.out.doc#");
     const auto removeLock = qScopeGuard([&lock] { QFile::remove(lock); });
     QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), m_answer));
-    UsersOffice users(m_answer, env, arguments);
+    UsersOffice users(m_answer, env, arguments, program);
     QVERIFY(users.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    if (made == "profile link") QVERIFY(QFile::remove(folder.filePath("link")));
     const QByteArray before = bytesOf(m_answer);
 
     exportFirstThroughOffice();

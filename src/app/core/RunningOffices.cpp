@@ -162,6 +162,16 @@ Folders profilesOfProcess(const QString &procDir) {
   return out;
 }
 
+// An office's program, under its own name or started through a link of
+// another name.
+bool isOffice(const QString &procDir) {
+  QByteArray comm;
+  if (readProcFile(procDir + QStringLiteral("/comm"), comm) && comm.trimmed() == "soffice.bin") return true;
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(QFile::encodeName(procDir + QStringLiteral("/exe")).constData(), target, sizeof target);
+  return n > 0 && n < ssize_t(sizeof target) && QByteArray(target, int(n)).split('/').last().startsWith("soffice.bin");
+}
+
 bool sameFolder(const QString &a, const QString &b) {
   if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
   const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -179,8 +189,7 @@ bool OfficeMayUseProfile(const QString &profileFolder) {
     const QString procDir = proc.filePath(pid);
     struct stat st {};
     if (::stat(QFile::encodeName(procDir).constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    QByteArray comm;
-    if (!readProcFile(procDir + QStringLiteral("/comm"), comm) || comm.trimmed() != "soffice.bin") continue;
+    if (!isOffice(procDir)) continue;
     if (!stillRuns(procDir)) continue;
     const Folders folders = profilesOfProcess(procDir);
     // Unreadable because it ended meanwhile, it holds nothing; otherwise it
