@@ -373,6 +373,88 @@ private slots:
     QCOMPARE(officeProcesses(profile.path()), QList<qint64>());
   }
 
+  // The user's own office holds another document of the export's folder
+  // while the program's office is killed in the middle of the export, or
+  // stops answering and is ended at its limit: the user's document, its
+  // lock, its office and what that office keeps outside its profile (the
+  // sockets of its pipes, its temporary files) stay as they were.
+  void usersOfficeUntouchedWhenOursEnds_data() {
+    QTest::addColumn<int>("signal");  // what stops the program's office midway
+    QTest::newRow("killed") << int(SIGKILL);
+    QTest::newRow("time limit") << int(SIGSTOP);
+  }
+  void usersOfficeUntouchedWhenOursEnds() {
+    QFETCH(int, signal);
+    QTemporaryDir usersFolder;
+    const QString usersProfile = usersFolder.filePath("profile");
+    const QString usersDoc = m_tf->path("导出文件/用户的.doc");
+    const QString usersLock = m_tf->path("导出文件/.~lock.用户的.doc#");
+    const auto removeUsers = qScopeGuard([&] {
+      QFile::remove(usersLock);
+      QFile::remove(usersDoc);
+    });
+    QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), usersDoc));
+    UsersOffice users(usersDoc, QProcessEnvironment::systemEnvironment(),
+                      {"-env:UserInstallation=" + QUrl::fromLocalFile(usersProfile).toString()});
+    QVERIFY(users.started());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(usersLock), 30000);
+    const QList<qint64> usersProcesses = officeProcesses(usersProfile);
+    // What it keeps outside its profile: its sockets and its temporary files.
+    QStringList kept = OfficeSocketFiles(usersProcesses);
+    QVERIFY(!kept.isEmpty());
+    for (qint64 pid : officeBinaries(usersProfile)) {
+      QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+      QVERIFY(environ.open(QIODevice::ReadOnly));
+      for (const QByteArray &entry : environ.readAll().split('\0'))
+        if (entry.startsWith("TMPDIR=")) {
+          const QDir temp(QFile::decodeName(entry.mid(7)));
+          for (const QString &name : temp.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            kept << temp.filePath(name);
+        }
+    }
+    const QByteArray usersBytes = bytesOf(usersDoc);
+    const QByteArray usersLockBytes = bytesOf(usersLock);
+
+    QTemporaryDir profile;
+    const OfficeLeftovers leftovers({profile.path()});  // of the office ended here
+    wordproc::OfficeSettings s = officeSettings(profile.path());
+    s.answerTimeoutMs = 3000;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&] {
+      KillProcessesWithProfile(profile.path());
+      office->shutdown(false);
+    });
+    // A long text keeps the office busy while it is stopped or killed.
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
+    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
+    office->start();
+    UseOffice(office.get());
+    searchAndChooseFirst();
+    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
+    bool hit = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      if (hit || !QFile::exists(templateLock)) return;
+      for (qint64 pid : signal == SIGKILL ? officeProcesses(profile.path()) : officeBinaries(profile.path()))
+        ::kill(pid_t(pid), signal);
+      hit = true;
+    });
+    watch.start(0);
+    clickExport();
+    watch.stop();
+    QVERIFY(hit);
+    QVERIFY2(gate::last().text.contains(signal == SIGKILL ? "LibreOffice意外结束" : "LibreOffice在3秒内没有响应"),
+             qPrintable(gate::last().text));
+    QTRY_COMPARE(officeProcesses(profile.path()), QList<qint64>());
+    QVERIFY(!QFile::exists(templateLock));
+
+    QCOMPARE(officeProcesses(usersProfile), usersProcesses);
+    QCOMPARE(bytesOf(usersLock), usersLockBytes);
+    QCOMPARE(bytesOf(usersDoc), usersBytes);
+    for (const QString &path : kept) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+  }
+
   // A lock file beside the target: one left by an office of this user and
   // computer that was killed goes, and the export writes the file; one held
   // by an office still running, or by another computer, keeps the file as it
