@@ -553,8 +553,9 @@ private slots:
   // XDG_CONFIG_HOME, or below its HOME (in HOME itself where no .config can
   // be made there); or it names its profile through a variable of its
   // environment, or through a link that is removed while it runs; or the
-  // office runs under a name of the user's. While it runs, the export names
-  // the holder and leaves every byte of the file; once it is killed (its
+  // office runs under a name of the user's. While it runs, stopped too, the
+  // export names the holder, leaves every byte of the file and the office
+  // as it was; once it is killed (its
   // lock and its pipe's socket left as a crash leaves them), its lock is
   // stale and the export writes the file.
   void targetOpenInUsersOwnOffice_data() {
@@ -570,6 +571,7 @@ private slots:
     QTest::newRow("office under another name") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "office link";
     QTest::newRow("profile through a link removed meanwhile")
         << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link";
+    QTest::newRow("office stopped") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "stopped";
   }
   void targetOpenInUsersOwnOffice() {
     QFETCH(QString, variable);
@@ -608,7 +610,17 @@ private slots:
     QVERIFY(users.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
     if (made == "profile link") QVERIFY(QFile::remove(folder.filePath("link")));
+    if (made == "stopped") QVERIFY(users.stop());
     const QByteArray before = bytesOf(m_answer);
+    // The office proper, whatever name it runs under (helpers of its start come and go).
+    auto officeProper = [&users] {
+      QList<qint64> out;
+      for (qint64 pid : users.processes())
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/soffice.bin")) out << pid;
+      return out;
+    };
+    const QList<qint64> running = officeProper();
+    QCOMPARE(running.size(), 1);
 
     exportFirstThroughOffice();
     QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由root在" +
@@ -616,6 +628,7 @@ private slots:
     QCOMPARE(bytesOf(m_answer), before);
     QVERIFY(QFile::exists(lock));
     QVERIFY(w && w->isVisible());
+    QCOMPARE(officeProper(), running);  // asked through its pipe, not disturbed
 
     QVERIFY(users.kill());
     QVERIFY(QFile::exists(lock));  // left as a crash leaves it

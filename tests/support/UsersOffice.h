@@ -41,6 +41,8 @@ public:
   UsersOffice &operator=(const UsersOffice &) = delete;
 
   bool started() const { return m_group > 0; }
+  // Stops every process of the office (SIGSTOP), as a hung office stands.
+  bool stop() { return m_group > 0 && ::kill(-m_group, SIGSTOP) == 0; }
   // Ends the office with SIGKILL and waits until none of its processes is
   // left. Returns whether they are all gone within 10 seconds.
   bool kill() {
@@ -54,7 +56,6 @@ public:
     return gone;
   }
 
-private:
   // The processes of the office's group.
   QList<qint64> processes() const {
     QList<qint64> out;
@@ -70,6 +71,7 @@ private:
     return out;
   }
 
+private:
   QTemporaryDir m_temp;
   QStringList m_sockets;
   QProcess m_office;
