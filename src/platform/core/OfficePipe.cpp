@@ -1,4 +1,4 @@
-#include "app/core/OfficePipe.h"
+#include "platform/core/OfficePipe.h"
 
 #include <QCryptographicHash>
 #include <QFile>
