@@ -553,31 +553,40 @@ private slots:
   // XDG_CONFIG_HOME, or below its HOME (in HOME itself where no .config can
   // be made there); or it names its profile through a variable of its
   // environment, or through a link that is removed while it runs; or the
-  // office runs under a name of the user's. While it runs, stopped too, the
-  // export names the holder, leaves every byte of the file and the office
-  // as it was; once it is killed (its
-  // lock and its pipe's socket left as a crash leaves them), its lock is
-  // stale and the export writes the file.
+  // office runs under a name of the user's; it is known by its pipe's
+  // socket in /tmp or, where that was removed, by its process. While it
+  // runs, stopped too, the export names the holder and leaves every byte of
+  // the file and the office as they were; once it is killed (its lock and
+  // its pipe's socket left as a crash leaves them), its lock is stale and
+  // the export writes the file.
   void targetOpenInUsersOwnOffice_data() {
     QTest::addColumn<QString>("variable");  // set to a folder of the row's own ("%1")
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("made");  // what the row lays in its folder first
-    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "";
-    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList() << "";
+    QTest::addColumn<QString>("made");         // what the row lays in its folder first
+    QTest::addColumn<bool>("socketRemoved");  // the office's sockets removed from /tmp while it runs
+    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "" << false;
+    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList() << "" << false;
     QTest::newRow("profile named through a variable")
-        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"} << "";
-    QTest::newRow("HOME where .config cannot be made") << "HOME" << "%1" << QStringList() << ".config file";
-    QTest::newRow("office under another name") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "office link";
-    QTest::newRow("profile through a link removed meanwhile")
-        << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link";
-    QTest::newRow("office stopped") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "stopped";
+        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"} << "" << false;
+    for (const bool removed : {false, true}) {
+      const char *const tail = removed ? ", its sockets removed" : "";
+      QTest::addRow("HOME where .config cannot be made%s", tail)
+          << "HOME" << "%1" << QStringList() << ".config file" << removed;
+      QTest::addRow("office under another name%s", tail)
+          << "XDG_CONFIG_HOME" << "%1" << QStringList() << "office link" << removed;
+      QTest::addRow("profile through a link removed meanwhile%s", tail)
+          << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link"
+          << removed;
+    }
+    QTest::newRow("office stopped") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "stopped" << false;
   }
   void targetOpenInUsersOwnOffice() {
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QStringList, arguments);
     QFETCH(QString, made);
+    QFETCH(bool, socketRemoved);
     QTemporaryDir folder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("XDG_CONFIG_HOME");
@@ -611,6 +620,8 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
     if (made == "profile link") QVERIFY(QFile::remove(folder.filePath("link")));
     if (made == "stopped") QVERIFY(users.stop());
+    if (socketRemoved)  // as a clean-up of /tmp does
+      for (const QString &socket : OfficeSocketFiles(users.processes())) QVERIFY(QFile::remove(socket));
     const QByteArray before = bytesOf(m_answer);
     // The office proper, whatever name it runs under (helpers of its start come and go).
     auto officeProper = [&users] {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <pwd.h>
@@ -54,7 +55,8 @@ Folders homeFolders(const Environment &env) {
 }
 
 // The office's configuration folders: its XDG_CONFIG_HOME when set (the
-// office falls back to HOME when that folder is missing), else $HOME/.config.
+// office falls back to HOME when that folder is missing), else $HOME/.config,
+// or HOME itself where no .config folder can be made.
 Folders configFolders(const Environment &env) {
   QStringList out;
   const QString xdg = env.value("XDG_CONFIG_HOME");
@@ -65,7 +67,10 @@ Folders configFolders(const Environment &env) {
   }
   const Folders homes = homeFolders(env);
   if (!homes) return std::nullopt;
-  for (const QString &home : *homes) out << home + QStringLiteral("/.config");
+  for (const QString &home : *homes) {
+    out << home + QStringLiteral("/.config");
+    if (!QFileInfo(home + QStringLiteral("/.config")).isDir()) out << home;
+  }
   return out;
 }
 
@@ -159,6 +164,12 @@ Folders profilesOfProcess(const QString &procDir) {
     if (!folders) return std::nullopt;
     out << *folders;
   }
+  // A running office has its profile: when none of these exists, it reached
+  // its own through a way that is gone (a link removed meanwhile).
+  if (std::none_of(out.cbegin(), out.cend(), [&procDir](const QString &folder) {
+        return QFileInfo::exists(procDir + QStringLiteral("/root") + folder);
+      }))
+    return std::nullopt;
   return out;
 }
 
