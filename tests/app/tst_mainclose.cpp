@@ -10,6 +10,7 @@
 #include "app/kit/AppLife.h"
 #include "support/CloseRequest.h"
 #include "support/PrivateDisplay.h"
+#include "support/XScreen.h"
 #include "support/TestFolder.h"
 #include "transcript/Register.h"
 #include "transcript/core/RtfToHtml.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -31,21 +31,6 @@
 #include <functional>
 
 namespace {
-
-// What the X server says of a window: "IsViewable", "IsUnMapped", ...
-QString mapState(WId window) {
-  QProcess info;
-  info.start("xwininfo", {"-id", QString::number(window)});
-  info.waitForFinished(10000);
-  static const QRegularExpression state(QStringLiteral("Map State:\\s*(\\w+)"));
-  return state.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
-}
-
-// A click of the X server's pointer at the middle of a widget.
-void clickOn(const QWidget *w) {
-  const QPoint at = w->mapToGlobal(w->rect().center());
-  QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
 
 void typeText(const QString &text) { QProcess::execute("xdotool", {"type", "--delay", "20", text}); }
 
@@ -136,9 +121,9 @@ private slots:
     using Step = std::function<bool()>;
     const QList<Step> steps = {
         [&] {
-          clickOn(where);
+          ClickOn(where);
           typeText("plain");
-          clickOn(lookup->findChild<QWidget *>("btnOK"));
+          ClickOn(lookup->findChild<QWidget *>("btnOK"));
           return true;
         },
         [&] {  // the conversion runs: the close box
@@ -154,9 +139,9 @@ private slots:
             check(false, "no refusal shown: " + label->text());
           }
           check(!shownBox(), "a box opened on the close box");
-          check(mapState(main->winId()) == "IsViewable", "main window not shown");
+          check(MapState(main->winId()) == "IsViewable", "main window not shown");
           check(label->isVisible(), "refusal not visible");
-          clickOn(exitButton);
+          ClickOn(exitButton);
           since = clock.elapsed();
           return true;
         },
@@ -164,7 +149,7 @@ private slots:
           if (clock.elapsed() - since < 600) return false;
           check(!shownBox(), "a box shown after 退出系统 during the conversion");
           check(main->isVisible(), "main window gone");
-          if (end == "cancel") clickOn(cancel);
+          if (end == "cancel") ClickOn(cancel);
           since = clock.elapsed();
           return true;
         },
@@ -173,7 +158,7 @@ private slots:
             QMessageBox *box = shownBox();
             if (!box) return false;
             check(box->text().contains("LibreOffice在4秒内未完成转换"), "time limit: " + box->text());
-            clickOn(box->button(QMessageBox::Ok));
+            ClickOn(box->button(QMessageBox::Ok));
             return true;
           }
           if (cancel->isVisible()) return false;
@@ -191,7 +176,7 @@ private slots:
             check(!set, "a result page after an ended conversion");
           }
           check(where->text() == "plain", "typed text lost: " + where->text());
-          clickOn(where);
+          ClickOn(where);
           QProcess::execute("xdotool", {"key", "End"});
           typeText("2");
           return true;
@@ -205,7 +190,7 @@ private slots:
           QMessageBox *box = shownBox();
           if (!box) return false;
           questions << box->text();
-          clickOn(box->button(QMessageBox::Cancel));
+          ClickOn(box->button(QMessageBox::Cancel));
           return true;
         },
         [&] {
@@ -218,7 +203,7 @@ private slots:
           QMessageBox *box = shownBox();
           if (!box) return false;
           questions << box->text();
-          clickOn(box->button(QMessageBox::Ok));
+          ClickOn(box->button(QMessageBox::Ok));
           return true;
         },
     };
@@ -244,21 +229,10 @@ private slots:
     QCOMPARE(next, steps.size());
     QCOMPARE(questions, QStringList(2, "您确定要退出本系统吗？"));
     QVERIFY(applife::terminated());
-    QCOMPARE(mapState(main->winId()), QStringLiteral("IsUnMapped"));
+    QCOMPARE(MapState(main->winId()), QStringLiteral("IsUnMapped"));
   }
 };
 
-int main(int argc, char **argv) {
-  // The program's windows on an X server of the test's own.
-  PrivateDisplay display;
-  if (!display.ok()) {
-    fprintf(stderr, "no X server could be started\n");
-    return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  TestMainClose test;
-  QTEST_SET_MAIN_SOURCE_PATH
-  return QTest::qExec(&test, argc, argv);
-}
+// The program's windows on an X server of the test's own.
+TARVELON_TEST_MAIN_ON_PRIVATE_DISPLAY(TestMainClose)
 #include "tst_mainclose.moc"

@@ -104,6 +104,31 @@ class TestWordExport : public GuiTestCase {
     grid->setCurrentIndex(grid->model()->index(0, 0));
   }
 
+  // Exports the first transcript, with a long text that keeps the office
+  // busy, through the office of the profile, and sends it the signal once it
+  // holds the template open: SIGKILL to every process of it, any other to
+  // the office proper. Returns whether the signal was sent.
+  bool exportHittingTheOffice(wordproc::LibreOfficeWriter *office, const QString &profile, int signal) {
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
+    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
+    office->start();
+    UseOffice(office);
+    searchAndChooseFirst();
+    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
+    bool hit = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      if (hit || !QFile::exists(templateLock)) return;
+      for (qint64 pid : signal == SIGKILL ? officeProcesses(profile) : officeBinaries(profile))
+        ::kill(pid_t(pid), signal);
+      hit = true;
+    });
+    watch.start(0);
+    clickExport();
+    return hit;
+  }
+
 protected:
   void setUp() override {
     m_tf->loginAdmin();
@@ -343,32 +368,13 @@ private slots:
       QVERIFY(earlier.open(QIODevice::WriteOnly));
       earlier.write("earlier");
     }
-    // A long text keeps the office busy while it is killed.
-    QString text;
-    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
-    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
-    office->start();
-    UseOffice(office.get());
-    searchAndChooseFirst();
-    // Killed once it holds the template open.
-    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
-    bool killed = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-      if (killed || !QFile::exists(templateLock)) return;
-      for (qint64 pid : officeProcesses(profile.path())) ::kill(pid_t(pid), SIGKILL);
-      killed = true;
-    });
-    watch.start(0);
-    clickExport();
-    watch.stop();
-    QVERIFY(killed);
+    QVERIFY(exportHittingTheOffice(office.get(), profile.path(), SIGKILL));
     QCOMPARE(gate::last().text, "连接服务器失败，错误原因：生成文件" + QDir::toNativeSeparators(m_answer) +
                                     "时LibreOffice意外结束，文件未能生成，原有的文件已保留！");
     QFile kept(m_answer);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
-    QVERIFY(!QFile::exists(templateLock));
+    QVERIFY(!QFile::exists(m_tf->path("提问模板/.~lock.询问模版.doc#")));
     QVERIFY(!QFile::exists(m_tf->path("导出文件/.~lock.out.doc#")));
     QCOMPARE(officeProcesses(profile.path()), QList<qint64>());
   }
@@ -424,30 +430,11 @@ private slots:
       KillProcessesWithProfile(profile.path());
       office->shutdown(false);
     });
-    // A long text keeps the office busy while it is stopped or killed.
-    QString text;
-    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
-    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
-    office->start();
-    UseOffice(office.get());
-    searchAndChooseFirst();
-    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
-    bool hit = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-      if (hit || !QFile::exists(templateLock)) return;
-      for (qint64 pid : signal == SIGKILL ? officeProcesses(profile.path()) : officeBinaries(profile.path()))
-        ::kill(pid_t(pid), signal);
-      hit = true;
-    });
-    watch.start(0);
-    clickExport();
-    watch.stop();
-    QVERIFY(hit);
+    QVERIFY(exportHittingTheOffice(office.get(), profile.path(), signal));
     QVERIFY2(gate::last().text.contains(signal == SIGKILL ? "LibreOffice意外结束" : "LibreOffice在3秒内没有响应"),
              qPrintable(gate::last().text));
     QTRY_COMPARE(officeProcesses(profile.path()), QList<qint64>());
-    QVERIFY(!QFile::exists(templateLock));
+    QVERIFY(!QFile::exists(m_tf->path("提问模板/.~lock.询问模版.doc#")));
 
     QCOMPARE(officeProcesses(usersProfile), usersProcesses);
     QCOMPARE(bytesOf(usersLock), usersLockBytes);
