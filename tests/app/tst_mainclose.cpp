@@ -69,7 +69,7 @@ private slots:
   void closeBoxDuringConversion_data() {
     QTest::addColumn<QString>("end");      // how the conversion ends
     QTest::addColumn<int>("officeSeconds"); // how long the office takes
-    QTest::newRow("converted") << "converted" << 3;
+    QTest::newRow("converted") << "converted" << 6;
     QTest::newRow("取消") << "cancel" << 60;
     QTest::newRow("time limit") << "limit" << 60;
   }
@@ -89,7 +89,7 @@ private slots:
     program.close();
     program.setPermissions(program.permissions() | QFile::ExeOwner);
     setOfficeProgram(office);
-    setOfficeTimeout(end == "limit" ? 4 : 120);
+    setOfficeTimeout(end == "limit" ? 6 : 120);
 
     TfrmLogin login;
     auto *main = new TfrmMain(&login);
@@ -157,7 +157,7 @@ private slots:
           if (end == "limit") {
             QMessageBox *box = shownBox();
             if (!box) return false;
-            check(box->text().contains("LibreOffice在4秒内未完成转换"), "time limit: " + box->text());
+            check(box->text().contains("LibreOffice在6秒内未完成转换"), "time limit: " + box->text());
             ClickOn(box->button(QMessageBox::Ok));
             return true;
           }
