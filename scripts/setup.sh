@@ -14,6 +14,8 @@ packages=(
   # An X server of a test's own, for an office that shows its documents, and
   # the user's click and key into such a document, and the window titles it keeps.
   xvfb xdotool x11-utils
+  # A window manager's close request, sent by the tests themselves.
+  libxcb1-dev
   libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav

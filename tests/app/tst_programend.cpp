@@ -11,6 +11,7 @@
 #include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
+#include "support/XScreen.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
 #include <QtTest>
@@ -26,25 +26,6 @@
 #include <csignal>
 
 using namespace wordproc;
-
-namespace {
-
-// What the X server says of a window: "IsViewable", "IsUnMapped", ...
-QString mapState(WId window) {
-  QProcess info;
-  info.start("xwininfo", {"-id", QString::number(window)});
-  info.waitForFinished(10000);
-  static const QRegularExpression state(QStringLiteral("Map State:\\s*(\\w+)"));
-  return state.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
-}
-
-// A click of the X server's pointer at the middle of a widget.
-void clickOn(const QWidget *w) {
-  const QPoint at = w->mapToGlobal(w->rect().center());
-  QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
-
-} // namespace
 
 class TestProgramEnd : public QObject {
   Q_OBJECT
@@ -118,13 +99,13 @@ private slots:
     connect(&clicks, &QTimer::timeout, [&] {
       if (!exitClicked) {
         exitClicked = true;
-        clickOn(exitButton);
+        ClickOn(exitButton);
         return;
       }
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
       if (!box || !box->isVisible() || !question.isEmpty()) return;
       question = box->text();
-      clickOn(box->button(QMessageBox::Ok));
+      ClickOn(box->button(QMessageBox::Ok));
     });
     clicks.start(300);
     QTimer giveUp;  // a test that goes wrong does not wait for ever
@@ -144,13 +125,13 @@ private slots:
     QTimer look;
     look.setSingleShot(true);
     connect(&look, &QTimer::timeout, [&] {
-      mainState = mapState(main->winId());
+      mainState = MapState(main->winId());
       mainEnabled = main->isEnabled();
       for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *label = qobject_cast<QLabel *>(w);
         if (!label || !label->isVisible()) continue;
         noticeText = label->text();
-        noticeState = mapState(label->winId());
+        noticeState = MapState(label->winId());
       }
     });
     look.start(1000);
@@ -168,7 +149,7 @@ private slots:
       QCOMPARE(noticeState, QStringLiteral("IsViewable"));
     }
     // Nothing of the program is on the screen afterwards.
-    QCOMPARE(mapState(main->winId()), QStringLiteral("IsUnMapped"));
+    QCOMPARE(MapState(main->winId()), QStringLiteral("IsUnMapped"));
     for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     if (officeLeft)
       QCOMPARE(ProcessesWithProfile(profile.path(), true), bins);
@@ -177,17 +158,6 @@ private slots:
   }
 };
 
-int main(int argc, char **argv) {
-  // The program's windows and its office's on an X server of the test's own.
-  PrivateDisplay display;
-  if (!display.ok()) {
-    fprintf(stderr, "no X server could be started\n");
-    return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  TestProgramEnd test;
-  QTEST_SET_MAIN_SOURCE_PATH
-  return QTest::qExec(&test, argc, argv);
-}
+// The program's windows and its office's on an X server of the test's own.
+TARVELON_TEST_MAIN_ON_PRIVATE_DISPLAY(TestProgramEnd)
 #include "tst_programend.moc"

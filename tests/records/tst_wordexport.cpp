@@ -105,6 +105,31 @@ class TestWordExport : public GuiTestCase {
     grid->setCurrentIndex(grid->model()->index(0, 0));
   }
 
+  // Exports the first transcript, with a long text that keeps the office
+  // busy, through the office of the profile, and sends it the signal once it
+  // holds the template open: SIGKILL to every process of it, any other to
+  // the office proper. Returns whether the signal was sent.
+  bool exportHittingTheOffice(wordproc::LibreOfficeWriter *office, const QString &profile, int signal) {
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
+    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
+    office->start();
+    UseOffice(office);
+    searchAndChooseFirst();
+    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
+    bool hit = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      if (hit || !QFile::exists(templateLock)) return;
+      for (qint64 pid : signal == SIGKILL ? officeProcesses(profile) : officeBinaries(profile))
+        ::kill(pid_t(pid), signal);
+      hit = true;
+    });
+    watch.start(0);
+    clickExport();
+    return hit;
+  }
+
 protected:
   void setUp() override {
     m_tf->loginAdmin();
@@ -370,34 +395,78 @@ private slots:
       QVERIFY(earlier.open(QIODevice::WriteOnly));
       earlier.write("earlier");
     }
-    // A long text keeps the office busy while it is killed.
-    QString text;
-    for (int i = 0; i < 3000; ++i) text += QStringLiteral("问：第%1个问题？\r\n答：是。\r\n").arg(i);
-    SharedConnection().exec("UPDATE THXX SET thnr = ?", {text});
-    office->start();
-    UseOffice(office.get());
-    searchAndChooseFirst();
-    // Killed once it holds the template open.
-    const QString templateLock = m_tf->path("提问模板/.~lock.询问模版.doc#");
-    bool killed = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-      if (killed || !QFile::exists(templateLock)) return;
-      for (qint64 pid : officeProcesses(profile.path())) ::kill(pid_t(pid), SIGKILL);
-      killed = true;
-    });
-    watch.start(0);
-    clickExport();
-    watch.stop();
-    QVERIFY(killed);
+    QVERIFY(exportHittingTheOffice(office.get(), profile.path(), SIGKILL));
     QCOMPARE(gate::last().text, "连接服务器失败，错误原因：生成文件" + QDir::toNativeSeparators(m_answer) +
                                     "时LibreOffice意外结束，文件未能生成，原有的文件已保留！");
     QFile kept(m_answer);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
-    QVERIFY(!QFile::exists(templateLock));
+    QVERIFY(!QFile::exists(m_tf->path("提问模板/.~lock.询问模版.doc#")));
     QVERIFY(!QFile::exists(m_tf->path("导出文件/.~lock.out.doc#")));
     QCOMPARE(officeProcesses(profile.path()), QList<qint64>());
+  }
+
+  // The user's own office holds another document of the export's folder
+  // while the program's office is killed in the middle of the export, or
+  // stops answering and is ended at its limit: the user's document, its
+  // lock, its office and what that office keeps outside its profile (the
+  // sockets of its pipes, its temporary files) stay as they were.
+  void usersOfficeUntouchedWhenOursEnds_data() {
+    QTest::addColumn<int>("signal");  // what stops the program's office midway
+    QTest::newRow("killed") << int(SIGKILL);
+    QTest::newRow("time limit") << int(SIGSTOP);
+  }
+  void usersOfficeUntouchedWhenOursEnds() {
+    QFETCH(int, signal);
+    QTemporaryDir usersFolder;
+    const QString usersProfile = usersFolder.filePath("profile");
+    const QString usersDoc = m_tf->path("导出文件/用户的.doc");
+    const QString usersLock = m_tf->path("导出文件/.~lock.用户的.doc#");
+    const auto removeUsers = qScopeGuard([&] {
+      QFile::remove(usersLock);
+      QFile::remove(usersDoc);
+    });
+    QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), usersDoc));
+    UsersOffice users(usersDoc, QProcessEnvironment::systemEnvironment(),
+                      {"-env:UserInstallation=" + QUrl::fromLocalFile(usersProfile).toString()});
+    QVERIFY(users.started());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(usersLock), 30000);
+    const QList<qint64> usersProcesses = officeProcesses(usersProfile);
+    // What it keeps outside its profile: its sockets and its temporary files.
+    QStringList kept = OfficeSocketFiles(usersProcesses);
+    QVERIFY(!kept.isEmpty());
+    for (qint64 pid : officeBinaries(usersProfile)) {
+      QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+      QVERIFY(environ.open(QIODevice::ReadOnly));
+      for (const QByteArray &entry : environ.readAll().split('\0'))
+        if (entry.startsWith("TMPDIR=")) {
+          const QDir temp(QFile::decodeName(entry.mid(7)));
+          for (const QString &name : temp.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            kept << temp.filePath(name);
+        }
+    }
+    const QByteArray usersBytes = bytesOf(usersDoc);
+    const QByteArray usersLockBytes = bytesOf(usersLock);
+
+    QTemporaryDir profile;
+    const OfficeLeftovers leftovers({profile.path()});  // of the office ended here
+    wordproc::OfficeSettings s = officeSettings(profile.path());
+    s.answerTimeoutMs = 3000;
+    std::unique_ptr<wordproc::LibreOfficeWriter> office = wordproc::LoadLibreOfficeWriter(s);
+    const auto end = qScopeGuard([&] {
+      KillProcessesWithProfile(profile.path());
+      office->shutdown(false);
+    });
+    QVERIFY(exportHittingTheOffice(office.get(), profile.path(), signal));
+    QVERIFY2(gate::last().text.contains(signal == SIGKILL ? "LibreOffice意外结束" : "LibreOffice在3秒内没有响应"),
+             qPrintable(gate::last().text));
+    QTRY_COMPARE(officeProcesses(profile.path()), QList<qint64>());
+    QVERIFY(!QFile::exists(m_tf->path("提问模板/.~lock.询问模版.doc#")));
+
+    QCOMPARE(officeProcesses(usersProfile), usersProcesses);
+    QCOMPARE(bytesOf(usersLock), usersLockBytes);
+    QCOMPARE(bytesOf(usersDoc), usersBytes);
+    for (const QString &path : kept) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
   }
 
   // A lock file beside the target: one left by an office of this user and
@@ -495,34 +564,88 @@ private slots:
 
   // A document the user opened in an office of their own, started from a
   // shell: without naming a profile, that office keeps it below its
-  // XDG_CONFIG_HOME, or below its HOME; or it names its profile through a
-  // variable of its environment. While it runs, the export names the holder
-  // and leaves every byte of the file; once it is killed, its lock is stale
-  // and the export writes the file.
+  // XDG_CONFIG_HOME, or below its HOME (in HOME itself where no .config can
+  // be made there); or it names its profile through a variable of its
+  // environment, or through a link that is removed while it runs; or the
+  // office runs under a name of the user's; it is known by its pipe's
+  // socket in /tmp or, where that was removed, by its process. While it
+  // runs, stopped too, the export names the holder and leaves every byte of
+  // the file and the office as they were; once it is killed (its lock and
+  // its pipe's socket left as a crash leaves them), its lock is stale and
+  // the export writes the file.
   void targetOpenInUsersOwnOffice_data() {
     QTest::addColumn<QString>("variable");  // set to a folder of the row's own ("%1")
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList();
-    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList();
+    QTest::addColumn<QString>("made");         // what the row lays in its folder first
+    QTest::addColumn<bool>("socketRemoved");  // the office's sockets removed from /tmp while it runs
+    QTest::newRow("XDG_CONFIG_HOME set") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "" << false;
+    QTest::newRow("another HOME") << "HOME" << "%1" << QStringList() << "" << false;
     QTest::newRow("profile named through a variable")
-        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"};
+        << "USER_PROFILE" << "file://%1" << QStringList{"-env:UserInstallation=$USER_PROFILE"} << "" << false;
+    for (const bool removed : {false, true}) {
+      const char *const tail = removed ? ", its sockets removed" : "";
+      QTest::addRow("HOME where .config cannot be made%s", tail)
+          << "HOME" << "%1" << QStringList() << ".config file" << removed;
+      QTest::addRow("office under another name%s", tail)
+          << "XDG_CONFIG_HOME" << "%1" << QStringList() << "office link" << removed;
+      QTest::addRow("profile through a link removed meanwhile%s", tail)
+          << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link"
+          << removed;
+    }
+    QTest::newRow("office stopped") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "stopped" << false;
   }
   void targetOpenInUsersOwnOffice() {
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, made);
+    QFETCH(bool, socketRemoved);
     QTemporaryDir folder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("XDG_CONFIG_HOME");
     env.insert(variable, value.arg(folder.path()));
+    for (QString &argument : arguments) argument = argument.arg(folder.path());
+    QString program = QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    if (made == ".config file") {
+      QFile file(folder.filePath(".config"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (made == "office link") {
+      // The office proper, started through a link of another name; a first
+      // start on a new profile ends asking to be started again.
+      QVERIFY(QFile::link("/usr/lib/libreoffice/program/soffice.bin", folder.filePath("writer-office")));
+      program = folder.filePath("start-office");
+      QFile script(program);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\n\"%1\" \"$@\"\n[ $? = 81 ] && exec \"%1\" \"$@\"\n")
+                       .arg(folder.filePath("writer-office"))
+                       .toUtf8());
+      script.close();
+      script.setPermissions(script.permissions() | QFile::ExeOwner);
+    } else if (made == "profile link") {
+      QVERIFY(QDir(folder.path()).mkdir("profile"));
+      QVERIFY(QFile::link(folder.filePath("profile"), folder.filePath("link")));
+    }
     const QString lock = m_tf->path("导出文件/.~lock.out.doc#");
     const auto removeLock = qScopeGuard([&lock] { QFile::remove(lock); });
     QVERIFY(QFile::copy(m_tf->path("提问模板/询问模版.doc"), m_answer));
-    UsersOffice users(m_answer, env, arguments);
+    UsersOffice users(m_answer, env, arguments, program);
     QVERIFY(users.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+    if (made == "profile link") QVERIFY(QFile::remove(folder.filePath("link")));
+    if (made == "stopped") QVERIFY(users.stop());
+    if (socketRemoved)  // as a clean-up of /tmp does
+      for (const QString &socket : OfficeSocketFiles(users.processes())) QVERIFY(QFile::remove(socket));
     const QByteArray before = bytesOf(m_answer);
+    // The office proper, whatever name it runs under (helpers of its start come and go).
+    auto officeProper = [&users] {
+      QList<qint64> out;
+      for (qint64 pid : users.processes())
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/soffice.bin")) out << pid;
+      return out;
+    };
+    const QList<qint64> running = officeProper();
+    QCOMPARE(running.size(), 1);
 
     exportFirstThroughOffice();
     QCOMPARE(gate::last().text, "文件" + QDir::toNativeSeparators(m_answer) + "正由root在" +
@@ -530,6 +653,7 @@ private slots:
     QCOMPARE(bytesOf(m_answer), before);
     QVERIFY(QFile::exists(lock));
     QVERIFY(w && w->isVisible());
+    QCOMPARE(officeProper(), running);  // asked through its pipe, not disturbed
 
     QVERIFY(users.kill());
     QVERIFY(QFile::exists(lock));  // left as a crash leaves it

@@ -58,3 +58,19 @@ private:
   QByteArray m_oldDisplay;
   bool m_ok = false;
 };
+
+// The main function of a test whose windows the program shows on an X server
+// of the test's own (the file includes QApplication and QtTest).
+#define TARVELON_TEST_MAIN_ON_PRIVATE_DISPLAY(TestObject)           \
+  int main(int argc, char **argv) {                                 \
+    PrivateDisplay display;                                         \
+    if (!display.ok()) {                                            \
+      fprintf(stderr, "no X server could be started\n");           \
+      return 1;                                                     \
+    }                                                               \
+    qputenv("QT_QPA_PLATFORM", "xcb");                              \
+    QApplication app(argc, argv);                                   \
+    TestObject test;                                                \
+    QTEST_SET_MAIN_SOURCE_PATH                                      \
+    return QTest::qExec(&test, argc, argv);                         \
+  }

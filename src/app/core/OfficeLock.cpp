@@ -1,5 +1,6 @@
 #include "app/core/OfficeLock.h"
 
+#include "platform/core/OfficePipe.h"
 #include "app/core/RunningOffices.h"
 
 #include <QDir>
@@ -51,7 +52,8 @@ bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner) {
   owner.fullName = fields.mid(0, fields.size() - 4).join(QLatin1Char(','));
   owner.user = fields.at(fields.size() - 4);
   owner.host = fields.at(fields.size() - 3);
-  owner.profile = profileFolder(fields.last());
+  owner.profileAddress = fields.last();
+  owner.profile = profileFolder(owner.profileAddress);
   return true;
 }
 
@@ -59,5 +61,8 @@ bool IsStaleOfficeLock(const QString &lockFile) {
   OfficeLockOwner owner;
   if (!ReadOfficeLock(lockFile, owner)) return false;
   if (owner.user != userName() || shortHost(owner.host) != shortHost(QSysInfo::machineHostName())) return false;
+  // The office of the profile answers on its pipe while it runs, however it
+  // was started and whatever became of the way to its profile since.
+  if (OfficePipeOfProfile(owner.profileAddress) == OfficePipe::Answering) return false;
   return !OfficeMayUseProfile(owner.profile);
 }

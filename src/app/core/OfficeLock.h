@@ -12,6 +12,7 @@ struct OfficeLockOwner {
   QString user;      // the login name
   QString host;
   QString profile;   // the office's profile folder
+  QString profileAddress;  // as written ("file:///..."), the name of the office's pipe
   // The full name with the login name, or the login name alone.
   QString who() const;
 };
@@ -20,8 +21,9 @@ struct OfficeLockOwner {
 bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner);
 
 // True when the lock file was surely left by an office that no longer runs:
-// it names this host and this user, no office of this user on this host runs
-// with the profile it names, and every one that runs has a profile that can
+// it names this host and this user, nothing listens on the pipe the office of
+// the profile it names keeps while it runs, no office of this user on this
+// host runs with that profile, and every one that runs has a profile that can
 // be told. A lock of another host or user cannot be judged from here and is
 // never stale.
 bool IsStaleOfficeLock(const QString &lockFile);

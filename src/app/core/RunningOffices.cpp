@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <pwd.h>
@@ -54,7 +55,8 @@ Folders homeFolders(const Environment &env) {
 }
 
 // The office's configuration folders: its XDG_CONFIG_HOME when set (the
-// office falls back to HOME when that folder is missing), else $HOME/.config.
+// office falls back to HOME when that folder is missing), else $HOME/.config,
+// or HOME itself where no .config folder can be made.
 Folders configFolders(const Environment &env) {
   QStringList out;
   const QString xdg = env.value("XDG_CONFIG_HOME");
@@ -65,7 +67,10 @@ Folders configFolders(const Environment &env) {
   }
   const Folders homes = homeFolders(env);
   if (!homes) return std::nullopt;
-  for (const QString &home : *homes) out << home + QStringLiteral("/.config");
+  for (const QString &home : *homes) {
+    out << home + QStringLiteral("/.config");
+    if (!QFileInfo(home + QStringLiteral("/.config")).isDir()) out << home;
+  }
   return out;
 }
 
@@ -159,7 +164,23 @@ Folders profilesOfProcess(const QString &procDir) {
     if (!folders) return std::nullopt;
     out << *folders;
   }
+  // A running office has its profile: when none of these exists, it reached
+  // its own through a way that is gone (a link removed meanwhile).
+  if (std::none_of(out.cbegin(), out.cend(), [&procDir](const QString &folder) {
+        return QFileInfo::exists(procDir + QStringLiteral("/root") + folder);
+      }))
+    return std::nullopt;
   return out;
+}
+
+// An office's program, under its own name or started through a link of
+// another name.
+bool isOffice(const QString &procDir) {
+  QByteArray comm;
+  if (readProcFile(procDir + QStringLiteral("/comm"), comm) && comm.trimmed() == "soffice.bin") return true;
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(QFile::encodeName(procDir + QStringLiteral("/exe")).constData(), target, sizeof target);
+  return n > 0 && n < ssize_t(sizeof target) && QByteArray(target, int(n)).split('/').last().startsWith("soffice.bin");
 }
 
 bool sameFolder(const QString &a, const QString &b) {
@@ -179,8 +200,7 @@ bool OfficeMayUseProfile(const QString &profileFolder) {
     const QString procDir = proc.filePath(pid);
     struct stat st {};
     if (::stat(QFile::encodeName(procDir).constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    QByteArray comm;
-    if (!readProcFile(procDir + QStringLiteral("/comm"), comm) || comm.trimmed() != "soffice.bin") continue;
+    if (!isOffice(procDir)) continue;
     if (!stillRuns(procDir)) continue;
     const Folders folders = profilesOfProcess(procDir);
     // Unreadable because it ended meanwhile, it holds nothing; otherwise it

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -173,6 +175,21 @@ void TfrmFLCX::btnCancelClick() {
   cancelRtfConversion();
 }
 
+void TfrmFLCX::refuseClose(const QString &law) {
+  // A window, the main window too, is not closed under a conversion: the
+  // user learns why here, where 取消 is, and nothing typed anywhere is lost.
+  ui->Label6->setText(
+      QStringLiteral("正在转换法规“%1”：转换结束或点击“取消”之前，不能关闭窗口或退出系统。").arg(law));
+  ui->Label6->repaint();
+  if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    frame->showNormal();
+    if (QMdiArea *area = frame->mdiArea()) area->setActiveSubWindow(frame);
+  }
+  window()->raise();
+  window()->activateWindow();
+  QApplication::beep();
+}
+
 void TfrmFLCX::SearchLaws(const QString &searchText) {
   QStringList problems;
   m_canceled = false;
@@ -185,7 +202,7 @@ void TfrmFLCX::SearchLaws(const QString &searchText) {
       ui->Label6->setText(QStringLiteral("正在查询。。。正在用LibreOffice转换RTF格式的法规“%1”，请稍候。").arg(name));
       ui->btnCancel->show();
       ui->Label6->repaint();
-      onlyCancel = std::make_unique<CancelOnlyInput>(ui->btnCancel);
+      onlyCancel = std::make_unique<CancelOnlyInput>(ui->btnCancel, [this, name] { refuseClose(name); });
       QApplication::changeOverrideCursor(Qt::BusyCursor);  // busy, yet 取消 can be clicked
     });
     if (onlyCancel) QApplication::changeOverrideCursor(Qt::WaitCursor);

@@ -45,6 +45,8 @@ private:
   QTabWidget *newPageSet();
   void addPage(QTabWidget *set, const QString &caption, QWidget *view);
   void setBusy(bool busy);
+  // Says that no window closes while the law is converted, over the state line.
+  void refuseClose(const QString &law);
 
   std::unique_ptr<Ui::TfrmFLCX> ui;
   QTabWidget *m_pageSet = nullptr;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTabBar>
@@ -397,6 +398,43 @@ private slots:
     gate::clear();
     search(w, "甲法", "目的");
     QCOMPARE(captions(w.pageSet()), QStringList({"甲法"}));
+  }
+
+  // A question that opens while a law is converted (a message of another
+  // window) takes the user's keys: answered, it lets the conversion's wait
+  // go on, and the law is shown.
+  void questionOpenedDuringTheConversionIsAnswered() {
+    const QString office = m_folder->path("office.sh");
+    QFile program(office);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n"
+                  "while [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && out=$2; shift; done\n"
+                  "sleep 2\n"
+                  "printf '<html><body><p>plain text</p></body></html>' > \"$out/law.html\"\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    QFile rtf(m_folder->path("法律法规/乙法.txt"));
+    QVERIFY(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi plain text\\par}");
+    rtf.close();
+    setOfficeProgram(office);
+    const auto back = qScopeGuard([] { setOfficeProgram("soffice"); });
+    TfrmFLCX w;
+    w.show();
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    bool answeredDuringTheWait = false;
+    QTimer::singleShot(500, &w, [&] {
+      QMessageBox box(QMessageBox::Question, "提示", "问题", QMessageBox::Ok | QMessageBox::Cancel);
+      QTimer::singleShot(300, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+      QTimer::singleShot(5000, &box, [&box] { box.done(QMessageBox::Ok); });  // the keys were dropped
+      answer = QMessageBox::StandardButton(box.exec());
+      answeredDuringTheWait = child<QPushButton>(&w, "btnCancel")->isVisible();
+    });
+    search(w, "乙法", "plain");
+    QCOMPARE(answer, QMessageBox::Cancel);
+    QVERIFY(answeredDuringTheWait);
+    QVERIFY2(gate::shown().isEmpty(), qPrintable(gate::last().text));
+    QCOMPARE(captions(w.pageSet()), QStringList({"乙法"}));
   }
 
   void articleSearch() {
