@@ -1,6 +1,6 @@
 #include "app/core/OfficeLock.h"
 
-#include "platform/core/OfficePipe.h"
+#include "platform/core/OfficePipes.h"
 #include "app/core/RunningOffices.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // profile: a socket of the office's own name in /tmp that something listens
 // on, one nobody listens on any more, none, a stopped listener whose queue is
 // full, and a file of that name that is no socket.
-#include "platform/core/OfficePipe.h"
+#include "platform/core/OfficePipes.h"
 
 #include <QFile>
 #include <QtTest>

@@ -2,7 +2,6 @@
 
 #include "platform/core/OfficePipes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,11 +63,6 @@ QString ProfileArgument(const QString &profileDir) {
   // Encoded: the office takes a blank in the address for its end.
   return QStringLiteral("-env:UserInstallation=") +
          QUrl::fromLocalFile(cleanProfile(profileDir)).toString(QUrl::FullyEncoded);
-}
-
-QString PipeNameFor(const QString &profileDir) {
-  const QByteArray key = QCryptographicHash::hash(cleanProfile(profileDir).toUtf8(), QCryptographicHash::Sha1);
-  return QStringLiteral("tarvelon_") + QString::fromLatin1(key.toHex().left(20));
 }
 
 QList<qint64> ProcessesOfProfile(const QString &profileDir) {

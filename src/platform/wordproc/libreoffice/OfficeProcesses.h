@@ -12,11 +12,6 @@ namespace wordproc {
 // The office's argument that names its profile.
 QString ProfileArgument(const QString &profileDir);
 
-// The name of the pipe the office of a profile accepts the program on: the
-// same for every run of the program, so a later run finds the office an
-// earlier one left running.
-QString PipeNameFor(const QString &profileDir);
-
 // The folder the office of the profile keeps its temporary files in,
 // inside the profile folder (beside the office's own "user"): what an
 // office that was killed left there is found again and goes, and it is the

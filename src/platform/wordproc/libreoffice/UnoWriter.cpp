@@ -3,6 +3,7 @@
 #include "platform/wordproc/LibreOfficeWriter.h"
 
 #include "platform/core/BoundedCall.h"
+#include "platform/core/OfficePipes.h"
 #include "platform/core/StartedPrograms.h"
 #include "platform/wordproc/libreoffice/OfficeProcesses.h"
 #include "platform/wordproc/libreoffice/OfficeText.h"
