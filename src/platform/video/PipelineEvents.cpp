@@ -78,6 +78,9 @@ GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer held) {
   } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
     events->endOfStream();
   }
+  // Dropped here, so ours to free: a message kept holds the element that
+  // sent it, and with it the whole pipeline.
+  gst_message_unref(msg);
   return GST_BUS_DROP;
 }
 

@@ -9,6 +9,7 @@
 #include "support/FrameClock.h"
 #include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
+#include "support/ProcessMemory.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,9 @@ class TestVideo : public QObject {
 
 private slots:
   void initTestCase() {
+    // glibc gives threads arenas of their own, each keeping pages for its
+    // next use: with one, the resident size shows what the program holds.
+    mallopt(M_ARENA_MAX, 1);
     qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
     QVERIFY(m_dir.isValid());
   }
@@ -368,6 +373,83 @@ private slots:
       pulse.resume();
     QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
     capture.reset();
+  }
+
+  // Starting and stopping again and again gives back every descriptor and
+  // the memory each use took; so do starts and stops that a stalled sound
+  // service held, once it answers again.
+  void startAndStopGiveBackWhatTheyTake_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("times");
+    QTest::newRow("preview") << "preview" << 30;
+    QTest::newRow("recording") << "recording" << 20;
+    QTest::newRow("recording start held by the sound service") << "stalled start" << 5;
+    QTest::newRow("recording stop held by the sound service") << "stalled stop" << 4;
+  }
+  void startAndStopGiveBackWhatTheyTake() {
+    QFETCH(QString, what);
+    QFETCH(int, times);
+    const bool stalled = what.startsWith(QLatin1String("stalled"));
+    std::unique_ptr<PrivatePulse> pulse;
+    if (stalled) {
+      pulse = std::make_unique<PrivatePulse>();
+      if (!pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse->whyNot()));
+      qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    }
+    GstCapture capture;
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    if (stalled) QCOMPARE(capture.audioDevices().value(capture.audioDevice()), QStringLiteral("Null Input"));
+    const QString path = m_dir.filePath(QStringLiteral("again.asf"));
+    auto use = [&] {
+      QString error;
+      const qsizetype before = openFiles().size();
+      if (what == QLatin1String("preview")) {
+        QVERIFY2(capture.startPreview(&error), qPrintable(error));
+        QTest::qWait(100);
+        capture.stopPreview();
+      } else if (what == QLatin1String("recording")) {
+        QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+        QTest::qWait(200);
+        QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+      } else if (what == QLatin1String("stalled start")) {
+        pulse->freeze();
+        QVERIFY(!capture.startRecording(path, &error));
+        pulse->resume();
+      } else {
+        QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+        QTest::qWait(300);
+        pulse->freeze();
+        capture.stopRecording(&error);  // finished or cut off, as the stall allows
+        pulse->resume();
+      }
+      QVERIFY(!capture.previewing() && !capture.recording());
+      // What was let go comes down once the service answers again.
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          openFiles().size() <= before,
+          qPrintable(QStringLiteral("%1 descriptors open after a use, %2 before").arg(openFiles().size()).arg(before)),
+          10000);
+    };
+    // The first uses load what every later one shares (plug-ins, threads).
+    for (int i = 0; i < 2; ++i) {
+      use();
+      if (QTest::currentTestFailed()) return;
+    }
+    const qsizetype descriptors = openFiles().size();
+    malloc_trim(0);
+    const long residentKb = ProcessStatusKb("VmRSS");
+    for (int i = 0; i < times; ++i) {
+      use();
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(openFiles().size(), descriptors);
+    malloc_trim(0);
+    const long grownKb = ProcessStatusKb("VmRSS") - residentKb;
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back in quarantine.
+    QVERIFY2(grownKb < 4 * 1024, qPrintable(QStringLiteral("%1 kB more after %2 uses").arg(grownKb).arg(times)));
+#else
+    Q_UNUSED(grownKb);
+#endif
   }
 
   void noCameraIsReportedNotCrashed() {
