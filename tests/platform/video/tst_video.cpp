@@ -375,6 +375,62 @@ private slots:
     capture.reset();
   }
 
+  // The sound service stops answering for a while during a recording, for
+  // less than the limit after which the recording stops. No picture is lost:
+  // the file runs as long as the recording, picture after picture, the
+  // sound's gaps are filled and the sound stays in step with the picture.
+  void shortSoundStallsCostNoPicture_data() {
+    QTest::addColumn<int>("stalls");
+    QTest::addColumn<int>("stallMs");
+    QTest::newRow("three stalls of 1.5 s") << 3 << 1500;
+    QTest::newRow("one stall of 2.5 s") << 1 << 2500;
+  }
+  void shortSoundStallsCostNoPicture() {
+    QFETCH(int, stalls);
+    QFETCH(int, stallMs);
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    GstCapture capture;
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    QCOMPARE(capture.audioDevices().value(capture.audioDevice()), QStringLiteral("Null Input"));
+    QStringList reported;
+    std::mutex mutex;
+    capture.setErrorSink([&](const QString &error) {
+      std::lock_guard<std::mutex> lock(mutex);
+      reported << error;
+    });
+    const QString path = m_dir.filePath(QStringLiteral("stalls-%1.asf").arg(QTest::currentDataTag()));
+    QString error;
+    QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+    QElapsedTimer recorded;
+    recorded.start();
+    QTest::qWait(1000);
+    for (int stall = 0; stall < stalls; ++stall) {
+      pulse.freeze();
+      QTest::qWait(stallMs);
+      pulse.resume();
+      QTest::qWait(1500);
+    }
+    const double seconds = recorded.elapsed() / 1000.0;
+    QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      QVERIFY2(reported.isEmpty(), qPrintable(reported.join('\n')));
+    }
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= 0.97 * seconds * 25, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.statedSeconds - seconds) < 0.6, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - seconds) < 0.6, qPrintable(m.summary()));
+    double longestGap = 0;
+    for (int i = 1; i < m.pictures(); ++i) longestGap = std::max(longestGap, m.pictureTimes[i] - m.pictureTimes[i - 1]);
+    QVERIFY2(longestGap < 0.2, qPrintable(QStringLiteral("%1 s without a picture; ").arg(longestGap) + m.summary()));
+    QVERIFY2(m.soundStart >= 0 && m.soundStart < 0.3, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.soundSeconds - seconds) < 0.6, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.3, qPrintable(m.summary()));
+  }
+
   // Starting and stopping again and again gives back every descriptor and
   // the memory each use took; so do starts and stops that a stalled sound
   // service held, once it answers again.
