@@ -203,6 +203,12 @@ GstElement *encodedQueue(QString *error) {
   return queue;
 }
 
+// A recording cut off is made to play; one that got nothing goes, so that
+// no empty file is left among the recordings.
+void settleRecording(const QString &path) {
+  if (!completeInterruptedAsf(path) && recordedNothing(path)) QFile::remove(path);
+}
+
 // Sent from a thread of GStreamer's: sending takes each source's stream
 // lock, which a source holds while it pushes.
 void sendEndOfStream(GstElement *pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); }
@@ -381,7 +387,7 @@ bool GstCapture::run(QString *error) {
       events->detach();
       // Nothing was recorded: the file the muxer opened goes (its writes, if
       // the device answers later, go nowhere).
-      if (!m_recordPath.isEmpty()) QFile::remove(m_recordPath);
+      if (!m_recordPath.isEmpty()) settleRecording(m_recordPath);
       if (error)
         *error = m_recordPath.isEmpty()
                      ? QStringLiteral("视频设备“%1”无法启动：设备没有响应").arg(video)
@@ -396,8 +402,9 @@ bool GstCapture::run(QString *error) {
     return true;
   }
   why = events->cause();
-  bringDown(pipeline, QString());
+  bringDown(pipeline, m_recordPath);
   events->detach();
+  if (!m_recordPath.isEmpty()) settleRecording(m_recordPath);
   if (error)
     *error = m_recordPath.isEmpty() ? QStringLiteral("视频设备“%1”无法启动：%2").arg(video, why)
                                     : QStringLiteral("录像文件 %1 无法开始录制：%2").arg(m_recordPath, why);
@@ -434,7 +441,7 @@ bool GstCapture::teardown(QString *error) {
   }
   // The muxer of a pipeline let go waits for the source that does not
   // answer and writes nothing meanwhile: what it wrote is made to play now.
-  completeInterruptedAsf(recorded);
+  settleRecording(recorded);
   if (error)
     *error = down ? QStringLiteral("录像文件 %1 未能正常结束：%2").arg(recorded, why)
                   : QStringLiteral("录像文件 %1 未能正常结束：%2。文件无法关闭，录像到此截断。").arg(recorded, why);
@@ -445,7 +452,7 @@ bool GstCapture::bringDown(GstElement *pipeline, const QString &completeAfterwar
   bounded::LetGoCall stop([pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
   if (!stop.waitFor(DownLimit) && stop.letGo([pipeline, completeAfterwards] {
         gst_object_unref(pipeline);
-        if (!completeAfterwards.isEmpty()) completeInterruptedAsf(completeAfterwards);
+        if (!completeAfterwards.isEmpty()) settleRecording(completeAfterwards);
       }))
     return false;
   gst_object_unref(pipeline);

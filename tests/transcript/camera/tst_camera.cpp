@@ -451,6 +451,49 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
   }
 
+  // 开始录像 that fails at once leaves no recording file behind: the sound
+  // service refuses the connection (it ended after the devices were listed),
+  // or the disk is full. The message says why.
+  void failedStartLeavesNoFile_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");  // %1: the recording file
+    QTest::newRow("sound service refusing")
+        << "refused" << QStringLiteral("连接服务器失败，错误原因：录像文件 %1 无法开始录制：音频设备“Null Input”");
+    QTest::newRow("full disk") << "full"
+                               << QStringLiteral("连接服务器失败，错误原因：录像已停止：磁盘空间不足，录像文件 %1 "
+                                                 "无法写入，没有录下任何内容。");
+  }
+  void failedStartLeavesNoFile() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    std::unique_ptr<PrivatePulse> pulse;
+    std::unique_ptr<SmallDisk> disk;
+    if (failure == QLatin1String("refused")) {
+      pulse = std::make_unique<PrivatePulse>();
+      if (!pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to end: ") + pulse->whyNot()));
+      qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    } else {
+      disk = std::make_unique<SmallDisk>(folder(), 64 * 1024);
+      if (!disk->mounted()) QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + disk->whyNot()));
+      QVERIFY(disk->leaveFree(0));
+    }
+    open();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    if (pulse) {
+      QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
+      pulse->crash();
+    }
+    clickButton(m_window.get(), "btnStart");
+    QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 10000);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(gate::shown().size(), 1);
+    const QString path = QRegularExpression(QStringLiteral("录像文件 (\\S+) 无法")).match(gate::last().text).captured(1);
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder()).absoluteFilePath());
+    QVERIFY2(gate::last().text.startsWith(message.arg(path)), qPrintable(gate::last().text));
+    QCOMPARE(filesIn(folder(), QStringLiteral("*")), QStringList());
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+  }
+
   // A snapshot onto a full disk leaves no picture file behind, and says
   // nothing (the window shows no message for a snapshot refused).
   void snapshotOntoAFullDiskLeavesNothing() {
