@@ -49,6 +49,15 @@ int overlayRightEdge(const QString &name) {
   return edge;
 }
 
+// A capture of the generated picture and of the sound devices of the sound
+// service this process talks to (a test's own).
+std::unique_ptr<GstCapture> captureWithRealSound() {
+  qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+  auto capture = std::make_unique<GstCapture>();
+  qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+  return capture;
+}
+
 } // namespace
 
 
@@ -341,9 +350,7 @@ private slots:
     QFETCH(bool, serviceKilled);
     PrivatePulse pulse;
     if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
-    auto capture = std::make_unique<GstCapture>();
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    auto capture = captureWithRealSound();
     QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
     const QString path = m_dir.filePath(QStringLiteral("stalled-%1.asf").arg(QTest::currentDataTag()));
     QString error;
@@ -390,19 +397,17 @@ private slots:
     QFETCH(int, stallMs);
     PrivatePulse pulse;
     if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
-    GstCapture capture;
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
-    QCOMPARE(capture.audioDevices().value(capture.audioDevice()), QStringLiteral("Null Input"));
-    QStringList reported;
+    QStringList reported;  // outlives the capture that reports
     std::mutex mutex;
-    capture.setErrorSink([&](const QString &error) {
+    const auto capture = captureWithRealSound();
+    QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
+    capture->setErrorSink([&](const QString &error) {
       std::lock_guard<std::mutex> lock(mutex);
       reported << error;
     });
     const QString path = m_dir.filePath(QStringLiteral("stalls-%1.asf").arg(QTest::currentDataTag()));
     QString error;
-    QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+    QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
     QElapsedTimer recorded;
     recorded.start();
     QTest::qWait(1000);
@@ -413,7 +418,7 @@ private slots:
       QTest::qWait(1500);
     }
     const double seconds = recorded.elapsed() / 1000.0;
-    QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+    QVERIFY2(capture->stopRecording(&error), qPrintable(error));
     {
       std::lock_guard<std::mutex> lock(mutex);
       QVERIFY2(reported.isEmpty(), qPrintable(reported.join('\n')));
@@ -450,35 +455,33 @@ private slots:
     if (stalled) {
       pulse = std::make_unique<PrivatePulse>();
       if (!pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse->whyNot()));
-      qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
     }
-    GstCapture capture;
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
-    if (stalled) QCOMPARE(capture.audioDevices().value(capture.audioDevice()), QStringLiteral("Null Input"));
+    const auto capture = stalled ? captureWithRealSound() : std::make_unique<GstCapture>();
+    if (stalled) QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
     const QString path = m_dir.filePath(QStringLiteral("again.asf"));
     auto use = [&] {
       QString error;
       const qsizetype before = openFiles().size();
       if (what == QLatin1String("preview")) {
-        QVERIFY2(capture.startPreview(&error), qPrintable(error));
+        QVERIFY2(capture->startPreview(&error), qPrintable(error));
         QTest::qWait(100);
-        capture.stopPreview();
+        capture->stopPreview();
       } else if (what == QLatin1String("recording")) {
-        QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+        QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
         QTest::qWait(200);
-        QVERIFY2(capture.stopRecording(&error), qPrintable(error));
+        QVERIFY2(capture->stopRecording(&error), qPrintable(error));
       } else if (what == QLatin1String("stalled start")) {
         pulse->freeze();
-        QVERIFY(!capture.startRecording(path, &error));
+        QVERIFY(!capture->startRecording(path, &error));
         pulse->resume();
       } else {
-        QVERIFY2(capture.startRecording(path, &error), qPrintable(error));
+        QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
         QTest::qWait(300);
         pulse->freeze();
-        capture.stopRecording(&error);  // finished or cut off, as the stall allows
+        capture->stopRecording(&error);  // finished or cut off, as the stall allows
         pulse->resume();
       }
-      QVERIFY(!capture.previewing() && !capture.recording());
+      QVERIFY(!capture->previewing() && !capture->recording());
       // What was let go comes down once the service answers again.
       QTRY_VERIFY2_WITH_TIMEOUT(
           openFiles().size() <= before,
