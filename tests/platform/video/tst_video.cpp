@@ -12,6 +12,7 @@
 #include "support/ProcessMemory.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <future>
 #include <mutex>
@@ -321,6 +322,56 @@ private slots:
     QCOMPARE(completion.get(), plays);
     QCOMPARE(contents(), before);
     QCOMPARE(QFileInfo(path).size(), size);
+  }
+
+  // Only a recording that got nothing counts as such, and only such a file
+  // is removed after a failure: an empty file, or the start of a real
+  // recording's header, or its whole header with no packet after it; never
+  // a recording that holds a packet, a file of another kind, a special file.
+  void nothingRecordedIsToldApart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("nothing");
+    QTest::newRow("empty file") << "empty" << true;
+    QTest::newRow("header cut off") << "cut header" << true;
+    QTest::newRow("header, no packet") << "header" << true;
+    QTest::newRow("header and one packet") << "packet" << false;
+    QTest::newRow("finished recording") << "finished" << false;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("no file") << "missing" << false;
+  }
+  void nothingRecordedIsToldApart() {
+    QFETCH(QString, kind);
+    QFETCH(bool, nothing);
+    const QString recording = m_dir.filePath(QStringLiteral("whole.asf"));
+    if (!QFileInfo::exists(recording)) {
+      GstCapture capture;
+      QVERIFY(capture.startRecording(recording, nullptr));
+      QTest::qWait(1000);
+      QVERIFY(capture.stopRecording(nullptr));
+    }
+    QFile whole(recording);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const quint64 headerSize = qFromLittleEndian<quint64>(bytes.constData() + 16);
+    const qint64 packetSize = 4800;  // the muxer's default
+    QVERIFY(bytes.size() > qint64(headerSize) + 50 + packetSize);
+    const QString path = m_dir.filePath(kind + QStringLiteral("-told.asf"));
+    if (kind == QLatin1String("pipe")) {
+      QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind != QLatin1String("missing")) {
+      const QMap<QString, QByteArray> contents{
+          {QStringLiteral("empty"), QByteArray()},
+          {QStringLiteral("cut header"), bytes.left(20)},
+          {QStringLiteral("header"), bytes.left(qsizetype(headerSize) + 50)},
+          {QStringLiteral("packet"), bytes.left(qsizetype(headerSize) + 50 + packetSize)},
+          {QStringLiteral("finished"), bytes},
+          {QStringLiteral("text"), QByteArray(100, 'x')}};
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(contents.value(kind)), qint64(contents.value(kind).size()));
+    }
+    QCOMPARE(recordedNothing(path), nothing);
   }
 
   void recordingThatCannotStartLeavesThePreviewRunning() {
