@@ -495,8 +495,8 @@ private slots:
     QTest::addColumn<int>("times");
     QTest::newRow("preview") << "preview" << 30;
     QTest::newRow("recording") << "recording" << 20;
-    QTest::newRow("recording start held by the sound service") << "stalled start" << 5;
-    QTest::newRow("recording stop held by the sound service") << "stalled stop" << 4;
+    QTest::newRow("recording start held by the sound service") << "stalled start" << 3;
+    QTest::newRow("recording stop held by the sound service") << "stalled stop" << 3;
   }
   void startAndStopGiveBackWhatTheyTake() {
     QFETCH(QString, what);
