@@ -113,4 +113,16 @@ bool completeInterruptedAsf(const QString &path) {
   return file.flush() && ok;
 }
 
+bool recordedNothing(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return false;
+  if (info.size() == 0) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(HeaderObjectFixed);
+  if (!HeaderObject.startsWith(head.left(int(HeaderObject.size())))) return false;  // not a recording of ours
+  if (head.size() < HeaderObjectFixed) return true;                                  // its header cut off
+  return quint64(info.size()) <= u64(head, 16) + DataObjectFixed;                    // no packet after it
+}
+
 } // namespace video

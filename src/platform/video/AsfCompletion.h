@@ -14,4 +14,9 @@ namespace video {
 // off at the end. Returns whether the file now plays.
 bool completeInterruptedAsf(const QString &path);
 
+// Whether the file at path is a recording that got nothing recorded: an
+// empty file, or an ASF header (whole or cut off) with no packet after it.
+// False for anything else, special files and missing files included.
+bool recordedNothing(const QString &path);
+
 } // namespace video

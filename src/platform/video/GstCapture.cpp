@@ -191,6 +191,24 @@ GstPadProbeReturn restateTimes(GstPad *, GstPadProbeInfo *info, gpointer data) {
   return GST_PAD_PROBE_OK;
 }
 
+// What one stream encoded waits in while the muxer waits for the other (a
+// sound service that stalls for a moment): longer than a source may stay
+// silent before the recording stops, so the encoders go on meanwhile and no
+// picture is lost. Encoded, those seconds are small.
+GstElement *encodedQueue(QString *error) {
+  GstElement *queue = make("queue", error);
+  if (queue)
+    g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
+                 guint64(std::chrono::nanoseconds(StallLimit + 2s).count()), nullptr);
+  return queue;
+}
+
+// A recording cut off is made to play; one that got nothing goes, so that
+// no empty file is left among the recordings.
+void settleRecording(const QString &path) {
+  if (!completeInterruptedAsf(path) && recordedNothing(path)) QFile::remove(path);
+}
+
 // Sent from a thread of GStreamer's: sending takes each source's stream
 // lock, which a source holds while it pushes.
 void sendEndOfStream(GstElement *pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); }
@@ -369,7 +387,7 @@ bool GstCapture::run(QString *error) {
       events->detach();
       // Nothing was recorded: the file the muxer opened goes (its writes, if
       // the device answers later, go nowhere).
-      if (!m_recordPath.isEmpty()) QFile::remove(m_recordPath);
+      if (!m_recordPath.isEmpty()) settleRecording(m_recordPath);
       if (error)
         *error = m_recordPath.isEmpty()
                      ? QStringLiteral("视频设备“%1”无法启动：设备没有响应").arg(video)
@@ -384,8 +402,9 @@ bool GstCapture::run(QString *error) {
     return true;
   }
   why = events->cause();
-  bringDown(pipeline, QString());
+  bringDown(pipeline, m_recordPath);
   events->detach();
+  if (!m_recordPath.isEmpty()) settleRecording(m_recordPath);
   if (error)
     *error = m_recordPath.isEmpty() ? QStringLiteral("视频设备“%1”无法启动：%2").arg(video, why)
                                     : QStringLiteral("录像文件 %1 无法开始录制：%2").arg(m_recordPath, why);
@@ -422,7 +441,7 @@ bool GstCapture::teardown(QString *error) {
   }
   // The muxer of a pipeline let go waits for the source that does not
   // answer and writes nothing meanwhile: what it wrote is made to play now.
-  completeInterruptedAsf(recorded);
+  settleRecording(recorded);
   if (error)
     *error = down ? QStringLiteral("录像文件 %1 未能正常结束：%2").arg(recorded, why)
                   : QStringLiteral("录像文件 %1 未能正常结束：%2。文件无法关闭，录像到此截断。").arg(recorded, why);
@@ -433,7 +452,7 @@ bool GstCapture::bringDown(GstElement *pipeline, const QString &completeAfterwar
   bounded::LetGoCall stop([pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
   if (!stop.waitFor(DownLimit) && stop.letGo([pipeline, completeAfterwards] {
         gst_object_unref(pipeline);
-        if (!completeAfterwards.isEmpty()) completeInterruptedAsf(completeAfterwards);
+        if (!completeAfterwards.isEmpty()) settleRecording(completeAfterwards);
       }))
     return false;
   gst_object_unref(pipeline);
@@ -467,7 +486,13 @@ GstElement *GstCapture::audioSource() {
     if (src) g_object_set(src, "is-live", TRUE, "volume", 0.2, nullptr);
     return src;
   }
-  return gst_device_create_element(d.device, AudioSourceName);
+  GstElement *src = gst_device_create_element(d.device, AudioSourceName);
+  // After a sound service that stalled, the sound it sends is stamped with
+  // the time it arrives: spreading the stall's gap over the next seconds
+  // would put the sound behind the picture for as long.
+  if (src && g_object_class_find_property(G_OBJECT_GET_CLASS(src), "slave-method"))
+    gst_util_set_object_arg(G_OBJECT(src), "slave-method", "re-timestamp");
+  return src;
 }
 
 bool GstCapture::linkCamera(GstElement *pipeline, GstElement *source, GstElement *next, QString *error) {
@@ -499,6 +524,12 @@ GstElement *GstCapture::build(PipelineEvents &events, QString *error) {
   GstElement *source = videoSource(error);
   if (!source) return nullptr;
   GstElement *pipeline = gst_pipeline_new("capture");
+  // A sound source would be the pipeline's clock, and a sound service that
+  // stops answering for a moment would stop that clock, the camera's
+  // pictures with it. The system's clock runs on whatever a device does.
+  GstClock *systemClock = gst_system_clock_obtain();
+  gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
+  gst_object_unref(systemClock);
   gst_bin_add(GST_BIN(pipeline), source);
   events.watchSource(source, PipelineEvents::Video);
 
@@ -551,13 +582,16 @@ GstElement *GstCapture::build(PipelineEvents &events, QString *error) {
     }
     if (mux) g_object_set(mux, "preroll", guint64(0), nullptr);  // short recordings keep their length
     if (file) g_object_set(file, "location", m_recordPath.toLocal8Bit().constData(), nullptr);
-    ok = chain(pipeline, {queue, encConvert, encoder, mux, file}) && gst_element_link(tee, queue);
+    ok = chain(pipeline, {queue, encConvert, encoder, encodedQueue(error), mux, file}) && gst_element_link(tee, queue);
     if (ok) {
       if (GstElement *mic = audioSource()) {
         events.watchSource(mic, PipelineEvents::Audio);
         GstElement *aQueue = make("queue", error);
         GstElement *aConvert = make("audioconvert", error);
         GstElement *aResample = make("audioresample", error);
+        // Sound a stalled sound service never sent becomes silence of the
+        // same length, so the sound after it stays in step with the picture.
+        GstElement *aRate = make("audiorate", error);
         GstElement *aEncoder = make("avenc_wmav2", error);
         // Sound the encoder cannot take in time is dropped too: a source
         // blocked in its push would hold its stream lock for good once the
@@ -566,7 +600,8 @@ GstElement *GstCapture::build(PipelineEvents &events, QString *error) {
           g_object_set(aQueue, "leaky", 2 /* downstream */, "max-size-buffers", 0u, "max-size-bytes", 0u,
                        "max-size-time", guint64(3 * GST_SECOND), nullptr);
         if (aEncoder) restateTimesAfter(aEncoder);
-        ok = chain(pipeline, {mic, aQueue, aConvert, aResample, aEncoder}) && gst_element_link(aEncoder, mux);
+        GstElement *aHeld = encodedQueue(error);
+        ok = chain(pipeline, {mic, aQueue, aConvert, aResample, aRate, aEncoder, aHeld}) && gst_element_link(aHeld, mux);
       }
     }
   }

@@ -3,7 +3,9 @@
 // is wanted: source, clock overlay, then a tee to the picture handed to the
 // window and, while recording, through queues that drop what the encoders
 // cannot take (so no source ever waits on them) to the WMV/WMA encoders and
-// the ASF muxer.
+// the ASF muxer. It runs on the system's clock, so a sound device that stalls
+// for a moment stops no picture: the gap in the sound is filled with silence
+// and what was encoded meanwhile waits for the muxer.
 // Starting or stopping a recording rebuilds the pipeline; a recording ends
 // with an end-of-stream so the muxer completes the file. One that failed
 // (disk full, device gone) cannot end that way: it is stopped at once and

@@ -1,5 +1,7 @@
 #include "platform/video/PipelineEvents.h"
 
+#include "platform/video/AsfCompletion.h"
+
 #include <QHash>
 
 #include <gst/app/gstappsink.h>
@@ -78,6 +80,9 @@ GstBusSyncReply busMessage(GstBus *, GstMessage *msg, gpointer held) {
   } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
     events->endOfStream();
   }
+  // Dropped here, so ours to free: a message kept holds the element that
+  // sent it, and with it the whole pipeline.
+  gst_message_unref(msg);
   return GST_BUS_DROP;
 }
 
@@ -273,6 +278,9 @@ void PipelineEvents::failure(const QString &from, const QString &cause, const QS
     m_cause = failed + detailText;
     if (m_recording.isEmpty())
       m_failure = m_cause;
+    else if (fileProblem && recordedNothing(m_recording))
+      // Nothing to keep: the file goes as the recording comes down.
+      m_failure = QStringLiteral("录像已停止：%1，录像文件 %2 无法写入，没有录下任何内容。").arg(cause, m_recording);
     else if (fileProblem)
       m_failure = QStringLiteral("录像已停止：%1，录像文件 %2 无法继续写入。").arg(cause, m_recording);
     else

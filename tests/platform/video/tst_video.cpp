@@ -9,8 +9,10 @@
 #include "support/FrameClock.h"
 #include "support/OpenFiles.h"
 #include "support/PrivatePulse.h"
+#include "support/ProcessMemory.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <future>
 #include <mutex>
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,15 @@ int overlayRightEdge(const QString &name) {
   return edge;
 }
 
+// A capture of the generated picture and of the sound devices of the sound
+// service this process talks to (a test's own).
+std::unique_ptr<GstCapture> captureWithRealSound() {
+  qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+  auto capture = std::make_unique<GstCapture>();
+  qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+  return capture;
+}
+
 } // namespace
 
 
@@ -56,6 +68,9 @@ class TestVideo : public QObject {
 
 private slots:
   void initTestCase() {
+    // glibc gives threads arenas of their own, each keeping pages for its
+    // next use: with one, the resident size shows what the program holds.
+    mallopt(M_ARENA_MAX, 1);
     qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
     QVERIFY(m_dir.isValid());
   }
@@ -309,6 +324,56 @@ private slots:
     QCOMPARE(QFileInfo(path).size(), size);
   }
 
+  // Only a recording that got nothing counts as such, and only such a file
+  // is removed after a failure: an empty file, or the start of a real
+  // recording's header, or its whole header with no packet after it; never
+  // a recording that holds a packet, a file of another kind, a special file.
+  void nothingRecordedIsToldApart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("nothing");
+    QTest::newRow("empty file") << "empty" << true;
+    QTest::newRow("header cut off") << "cut header" << true;
+    QTest::newRow("header, no packet") << "header" << true;
+    QTest::newRow("header and one packet") << "packet" << false;
+    QTest::newRow("finished recording") << "finished" << false;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("no file") << "missing" << false;
+  }
+  void nothingRecordedIsToldApart() {
+    QFETCH(QString, kind);
+    QFETCH(bool, nothing);
+    const QString recording = m_dir.filePath(QStringLiteral("whole.asf"));
+    if (!QFileInfo::exists(recording)) {
+      GstCapture capture;
+      QVERIFY(capture.startRecording(recording, nullptr));
+      QTest::qWait(1000);
+      QVERIFY(capture.stopRecording(nullptr));
+    }
+    QFile whole(recording);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const quint64 headerSize = qFromLittleEndian<quint64>(bytes.constData() + 16);
+    const qint64 packetSize = 4800;  // the muxer's default
+    QVERIFY(bytes.size() > qint64(headerSize) + 50 + packetSize);
+    const QString path = m_dir.filePath(kind + QStringLiteral("-told.asf"));
+    if (kind == QLatin1String("pipe")) {
+      QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind != QLatin1String("missing")) {
+      const QMap<QString, QByteArray> contents{
+          {QStringLiteral("empty"), QByteArray()},
+          {QStringLiteral("cut header"), bytes.left(20)},
+          {QStringLiteral("header"), bytes.left(qsizetype(headerSize) + 50)},
+          {QStringLiteral("packet"), bytes.left(qsizetype(headerSize) + 50 + packetSize)},
+          {QStringLiteral("finished"), bytes},
+          {QStringLiteral("text"), QByteArray(100, 'x')}};
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(contents.value(kind)), qint64(contents.value(kind).size()));
+    }
+    QCOMPARE(recordedNothing(path), nothing);
+  }
+
   void recordingThatCannotStartLeavesThePreviewRunning() {
     GstCapture capture;
     QVERIFY(capture.startPreview(nullptr));
@@ -336,9 +401,7 @@ private slots:
     QFETCH(bool, serviceKilled);
     PrivatePulse pulse;
     if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
-    auto capture = std::make_unique<GstCapture>();
-    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    auto capture = captureWithRealSound();
     QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
     const QString path = m_dir.filePath(QStringLiteral("stalled-%1.asf").arg(QTest::currentDataTag()));
     QString error;
@@ -368,6 +431,135 @@ private slots:
       pulse.resume();
     QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
     capture.reset();
+  }
+
+  // The sound service stops answering for a while during a recording, for
+  // less than the limit after which the recording stops. No picture is lost:
+  // the file runs as long as the recording, picture after picture, the
+  // sound's gaps are filled and the sound stays in step with the picture.
+  void shortSoundStallsCostNoPicture_data() {
+    QTest::addColumn<int>("stalls");
+    QTest::addColumn<int>("stallMs");
+    QTest::newRow("three stalls of 1.5 s") << 3 << 1500;
+    QTest::newRow("one stall of 2.5 s") << 1 << 2500;
+  }
+  void shortSoundStallsCostNoPicture() {
+    QFETCH(int, stalls);
+    QFETCH(int, stallMs);
+    PrivatePulse pulse;
+    if (!pulse.running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse.whyNot()));
+    QStringList reported;  // outlives the capture that reports
+    std::mutex mutex;
+    const auto capture = captureWithRealSound();
+    QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
+    capture->setErrorSink([&](const QString &error) {
+      std::lock_guard<std::mutex> lock(mutex);
+      reported << error;
+    });
+    const QString path = m_dir.filePath(QStringLiteral("stalls-%1.asf").arg(QTest::currentDataTag()));
+    QString error;
+    QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
+    QElapsedTimer recorded;
+    recorded.start();
+    QTest::qWait(1000);
+    for (int stall = 0; stall < stalls; ++stall) {
+      pulse.freeze();
+      QTest::qWait(stallMs);
+      pulse.resume();
+      QTest::qWait(1500);
+    }
+    const double seconds = recorded.elapsed() / 1000.0;
+    QVERIFY2(capture->stopRecording(&error), qPrintable(error));
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      QVERIFY2(reported.isEmpty(), qPrintable(reported.join('\n')));
+    }
+    const DecodedMedia m = decodeMedia(path);
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.summary()));
+    QVERIFY2(m.pictures() >= 0.97 * seconds * 25, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.statedSeconds - seconds) < 0.6, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - seconds) < 0.6, qPrintable(m.summary()));
+    double longestGap = 0;
+    for (int i = 1; i < m.pictures(); ++i) longestGap = std::max(longestGap, m.pictureTimes[i] - m.pictureTimes[i - 1]);
+    QVERIFY2(longestGap < 0.2, qPrintable(QStringLiteral("%1 s without a picture; ").arg(longestGap) + m.summary()));
+    QVERIFY2(m.soundStart >= 0 && m.soundStart < 0.3, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.soundSeconds - seconds) < 0.6, qPrintable(m.summary()));
+    QVERIFY2(qAbs(m.lastPicture() - m.soundEnd()) < 0.3, qPrintable(m.summary()));
+  }
+
+  // Starting and stopping again and again gives back every descriptor and
+  // the memory each use took; so do starts and stops that a stalled sound
+  // service held, once it answers again.
+  void startAndStopGiveBackWhatTheyTake_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("times");
+    QTest::newRow("preview") << "preview" << 30;
+    QTest::newRow("recording") << "recording" << 20;
+    QTest::newRow("recording start held by the sound service") << "stalled start" << 3;
+    QTest::newRow("recording stop held by the sound service") << "stalled stop" << 3;
+  }
+  void startAndStopGiveBackWhatTheyTake() {
+    QFETCH(QString, what);
+    QFETCH(int, times);
+    const bool stalled = what.startsWith(QLatin1String("stalled"));
+    std::unique_ptr<PrivatePulse> pulse;
+    if (stalled) {
+      pulse = std::make_unique<PrivatePulse>();
+      if (!pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to stop: ") + pulse->whyNot()));
+    }
+    const auto capture = stalled ? captureWithRealSound() : std::make_unique<GstCapture>();
+    if (stalled) QCOMPARE(capture->audioDevices().value(capture->audioDevice()), QStringLiteral("Null Input"));
+    const QString path = m_dir.filePath(QStringLiteral("again.asf"));
+    auto use = [&] {
+      QString error;
+      const qsizetype before = openFiles().size();
+      if (what == QLatin1String("preview")) {
+        QVERIFY2(capture->startPreview(&error), qPrintable(error));
+        QTest::qWait(100);
+        capture->stopPreview();
+      } else if (what == QLatin1String("recording")) {
+        QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
+        QTest::qWait(200);
+        QVERIFY2(capture->stopRecording(&error), qPrintable(error));
+      } else if (what == QLatin1String("stalled start")) {
+        pulse->freeze();
+        QVERIFY(!capture->startRecording(path, &error));
+        pulse->resume();
+      } else {
+        QVERIFY2(capture->startRecording(path, &error), qPrintable(error));
+        QTest::qWait(300);
+        pulse->freeze();
+        capture->stopRecording(&error);  // finished or cut off, as the stall allows
+        pulse->resume();
+      }
+      QVERIFY(!capture->previewing() && !capture->recording());
+      // What was let go comes down once the service answers again.
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          openFiles().size() <= before,
+          qPrintable(QStringLiteral("%1 descriptors open after a use, %2 before").arg(openFiles().size()).arg(before)),
+          10000);
+    };
+    // The first uses load what every later one shares (plug-ins, threads).
+    for (int i = 0; i < 2; ++i) {
+      use();
+      if (QTest::currentTestFailed()) return;
+    }
+    const qsizetype descriptors = openFiles().size();
+    malloc_trim(0);
+    const long residentKb = ProcessStatusKb("VmRSS");
+    for (int i = 0; i < times; ++i) {
+      use();
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(openFiles().size(), descriptors);
+    malloc_trim(0);
+    const long grownKb = ProcessStatusKb("VmRSS") - residentKb;
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back in quarantine.
+    QVERIFY2(grownKb < 4 * 1024, qPrintable(QStringLiteral("%1 kB more after %2 uses").arg(grownKb).arg(times)));
+#else
+    Q_UNUSED(grownKb);
+#endif
   }
 
   void noCameraIsReportedNotCrashed() {

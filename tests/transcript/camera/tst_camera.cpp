@@ -14,6 +14,7 @@
 #include "support/SmallDisk.h"
 #include "support/gui/PaintCounter.h"
 #include "support/PrivatePulse.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "transcript/camera/CameraFiles.h"
 #include "transcript/camera/VideoGrabberCamera.h"
@@ -26,7 +27,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include <unistd.h>
+#include <malloc.h>
 
 namespace {
 
@@ -39,12 +40,6 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
 
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
-}
-
-qint64 residentBytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return -1;
-  return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 // Ticks while the GUI thread processes events: the longest pause between two
@@ -87,6 +82,9 @@ class TstCamera : public QObject {
 
 private slots:
   void initTestCase() {
+    // glibc gives threads arenas of their own, each keeping pages for its
+    // next use: with one, the resident size shows what the program holds.
+    mallopt(M_ARENA_MAX, 1);
     qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
     gate::setTestMode(true);
   }
@@ -483,6 +481,80 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!openFiles().contains(path), 10000);
   }
 
+  // 开始录像 that fails at once leaves no recording file behind: the sound
+  // service refuses the connection (it ended after the devices were listed),
+  // or the disk is full. The message says why.
+  void failedStartLeavesNoFile_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");  // %1: the recording file
+    QTest::newRow("sound service refusing")
+        << "refused" << QStringLiteral("连接服务器失败，错误原因：录像文件 %1 无法开始录制：音频设备“Null Input”");
+    QTest::newRow("full disk") << "full"
+                               << QStringLiteral("连接服务器失败，错误原因：录像已停止：磁盘空间不足，录像文件 %1 "
+                                                 "无法写入，没有录下任何内容。");
+  }
+  void failedStartLeavesNoFile() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    std::unique_ptr<PrivatePulse> pulse;
+    std::unique_ptr<SmallDisk> disk;
+    if (failure == QLatin1String("refused")) {
+      pulse = std::make_unique<PrivatePulse>();
+      if (!pulse->running()) QSKIP(qPrintable(QStringLiteral("no sound service to end: ") + pulse->whyNot()));
+      qputenv("TARVELON_CAPTURE_TEST_SOURCE", "picture");
+    } else {
+      disk = std::make_unique<SmallDisk>(folder(), 64 * 1024);
+      if (!disk->mounted()) QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + disk->whyNot()));
+      QVERIFY(disk->leaveFree(0));
+    }
+    open();
+    qputenv("TARVELON_CAPTURE_TEST_SOURCE", "1");
+    if (pulse) {
+      QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
+      pulse->crash();
+    }
+    clickButton(m_window.get(), "btnStart");
+    QTRY_VERIFY_WITH_TIMEOUT(!gate::shown().isEmpty(), 10000);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(gate::shown().size(), 1);
+    const QString path = QRegularExpression(QStringLiteral("录像文件 (\\S+) 无法")).match(gate::last().text).captured(1);
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder()).absoluteFilePath());
+    QVERIFY2(gate::last().text.startsWith(message.arg(path)), qPrintable(gate::last().text));
+    QCOMPARE(filesIn(folder(), QStringLiteral("*")), QStringList());
+    QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
+  }
+
+  // Clicking 预览 and 开始录像 on and off again and again gives back every
+  // descriptor and the memory each use took.
+  void repeatedUseGivesBackWhatItTakes() {
+    open();
+    auto use = [&](const char *name, int times) {
+      for (int i = 0; i < times; ++i) {
+        clickButton(m_window.get(), name);
+        QTRY_VERIFY(view()->hasFrame());
+        clickButton(m_window.get(), name);
+      }
+    };
+    use("btnView", 2);  // what every later use shares (plug-ins, threads)
+    use("btnStart", 2);
+    const qsizetype descriptors = openFiles().size();
+    malloc_trim(0);
+    const long residentKb = ProcessStatusKb("VmRSS");
+    use("btnView", 20);
+    use("btnStart", 10);
+    QCOMPARE(gate::shown().size(), 0);
+    QCOMPARE(filesIn(folder(), QStringLiteral("*.asf")).size(), 12);
+    QCOMPARE(openFiles().size(), descriptors);
+    malloc_trim(0);
+    const long grownKb = ProcessStatusKb("VmRSS") - residentKb;
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back in quarantine.
+    QVERIFY2(grownKb < 4 * 1024, qPrintable(QStringLiteral("%1 kB more after 30 uses").arg(grownKb)));
+#else
+    Q_UNUSED(grownKb);
+#endif
+  }
+
   // A snapshot onto a full disk leaves no picture file behind, and says
   // nothing (the window shows no message for a snapshot refused).
   void snapshotOntoAFullDiskLeavesNothing() {
@@ -505,9 +577,9 @@ private slots:
     clickButton(m_window.get(), "btnView");
     QTRY_VERIFY(view()->hasFrame());
     QTest::qWait(500);
-    const qint64 before = residentBytes();
+    const qint64 before = ProcessStatusKb("VmRSS") * 1024;
     QThread::msleep(2000);
-    const qint64 grown = residentBytes() - before;
+    const qint64 grown = ProcessStatusKb("VmRSS") * 1024 - before;
 #ifndef __SANITIZE_ADDRESS__
     // AddressSanitizer holds freed memory back in quarantine: there the
     // growth says nothing about what the window keeps.
