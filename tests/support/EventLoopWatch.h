@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 class EventLoopWatch {
 public:
@@ -15,6 +16,7 @@ public:
       const qint64 now = m_clock.elapsed();
       m_longestPause = std::max(m_longestPause, now - m_last);
       m_last = now;
+      if (onTick) onTick(now);
     });
     m_timer.start();
   }
@@ -23,8 +25,13 @@ public:
     m_last = m_clock.elapsed();
     m_longestPause = 0;
   }
+  // Milliseconds since the watch was made, on the clock the ticks are told on.
+  qint64 elapsed() const { return m_clock.elapsed(); }
   // The longest pause so far, the one still running included.
   qint64 longestPause() const { return std::max(m_longestPause, m_clock.elapsed() - m_last); }
+
+  // Called at every tick with elapsed().
+  std::function<void(qint64)> onTick;
 
 private:
   QElapsedTimer m_clock;

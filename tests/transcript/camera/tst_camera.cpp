@@ -7,6 +7,7 @@
 #include "platform/video/RecordingCapture.h"
 #include "support/gui/GuiDriver.h"
 #include "support/DecodedMedia.h"
+#include "support/EventLoopWatch.h"
 #include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldDescriptors.h"
@@ -41,26 +42,6 @@ QString faultOf(const QString &path, const QElapsedTimer &recorded) {
 QStringList filesIn(const QString &folder, const QString &pattern) {
   return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
 }
-
-// Ticks while the GUI thread processes events: the longest pause between two
-// ticks shows whether the program stayed usable.
-struct EventLoopWatch {
-  QElapsedTimer clock;
-  QTimer timer;
-  qint64 last = 0, longestPause = 0;
-  std::function<void(qint64)> onTick;
-  EventLoopWatch() {
-    clock.start();
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      const qint64 now = clock.elapsed();
-      longestPause = std::max(longestPause, now - last);
-      last = now;
-      if (onTick) onTick(now);
-    });
-    timer.start();
-  }
-};
 
 } // namespace
 
@@ -263,7 +244,7 @@ private slots:
         filesWhenShown = openFiles();
       }
     };
-    const qint64 clickedAt = watch.clock.elapsed();
+    const qint64 clickedAt = watch.elapsed();
     clickButton(m_window.get(), "btnStart");
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), answerAfter + 15000);
     QTest::qWait(300);  // the program goes on after the answer
@@ -276,7 +257,7 @@ private slots:
              QStringLiteral("连接服务器失败，错误原因：录像已停止：磁盘空间不足，录像文件 %1 无法继续写入。").arg(path));
     QVERIFY2(shownAt >= 0 && shownAt - clickedAt < 4000, qPrintable(QString::number(shownAt - clickedAt)));
     QVERIFY2(!filesWhenShown.contains(path), qPrintable(filesWhenShown.join(' ')));
-    QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+    QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
     QVERIFY(!openFiles().contains(path));
     QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
     QCOMPARE(button("btnView")->text(), QStringLiteral("预览"));
@@ -413,7 +394,7 @@ private slots:
       QCOMPARE(gate::last().text, message);
       QVERIFY(m_window->isVisible());
       QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("请选择..."));
-      QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+      QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
       return;
     }
     QCOMPARE(combo("cboAudioDevices")->currentText(), QStringLiteral("Null Input"));
@@ -431,7 +412,7 @@ private slots:
       QCOMPARE(filesIn(folder(), QStringLiteral("*")), QStringList());  // nothing was recorded
       QVERIFY(!m_window->isVisible());
       QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
-      QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+      QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
       return;
     }
 
@@ -444,7 +425,7 @@ private slots:
     const QStringList files = filesIn(folder(), QStringLiteral("*.asf"));
     QCOMPARE(files.size(), 1);
     const QString path = QDir(folder()).filePath(files[0]);
-    watch.longestPause = 0;
+    watch.restart();
     pulse.freeze();
     took.restart();
     if (wayOut == QLatin1String("btnStart") || wayOut == QLatin1String("btnclose")) {
@@ -469,7 +450,7 @@ private slots:
       QVERIFY(!m_window->isVisible());
       QCOMPARE(button("btnStart")->text(), QStringLiteral("开始录像"));
     }
-    QVERIFY2(watch.longestPause < 1500, qPrintable(QString::number(watch.longestPause)));
+    QVERIFY2(watch.longestPause() < 1500, qPrintable(QString::number(watch.longestPause())));
     // What was recorded before the service stopped plays, the file still
     // open by the pipeline that waits for the service.
     const DecodedMedia m = decodeMedia(path);
