@@ -11,6 +11,7 @@
 #include "platform/gui/MessageGate.h"
 #include "platform/wordproc/LibreOfficeWriter.h"
 #include "platform/wordproc/RecordingWordProcessor.h"
+#include "platform/core/OfficePipes.h"
 #include "support/OfficeLeftovers.h"
 #include "support/OfficeProcesses.h"
 #include "support/PrivateDisplay.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -543,6 +545,9 @@ private slots:
         sockets = OfficeSocketFiles(officeProcesses(userProfile.path()));
         for (qint64 pid : officeProcesses(userProfile.path())) ::kill(pid_t(pid), SIGKILL);
         QTRY_COMPARE(officeProcesses(userProfile.path()), QList<qint64>());
+        // A killed office leaves the process list a moment before its last
+        // thread closes its pipes; until then it still answers on them.
+        QTRY_VERIFY(std::none_of(sockets.cbegin(), sockets.cend(), SocketListenedOn));
         QVERIFY(QFile::exists(lock));
       }
     }
