@@ -598,6 +598,11 @@ private slots:
           << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link"
           << removed;
     }
+    // The office writes its settings again to the way it was given: the
+    // removed link comes back as a folder of that name.
+    QTest::newRow("profile through a link since a new folder, its sockets removed")
+        << "XDG_CONFIG_HOME" << "%1" << QStringList{"-env:UserInstallation=file://%1/link"} << "profile link, new folder"
+        << true;
     QTest::newRow("office stopped") << "XDG_CONFIG_HOME" << "%1" << QStringList() << "stopped" << false;
   }
   void targetOpenInUsersOwnOffice() {
@@ -610,7 +615,8 @@ private slots:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("XDG_CONFIG_HOME");
     env.insert(variable, value.arg(folder.path()));
-    for (QString &argument : arguments) argument = argument.arg(folder.path());
+    for (QString &argument : arguments)
+      if (argument.contains(QLatin1String("%1"))) argument = argument.arg(folder.path());
     QString program = QStringLiteral("/usr/lib/libreoffice/program/soffice");
     if (made == ".config file") {
       QFile file(folder.filePath(".config"));
@@ -627,7 +633,7 @@ private slots:
                        .toUtf8());
       script.close();
       script.setPermissions(script.permissions() | QFile::ExeOwner);
-    } else if (made == "profile link") {
+    } else if (made.startsWith("profile link")) {
       QVERIFY(QDir(folder.path()).mkdir("profile"));
       QVERIFY(QFile::link(folder.filePath("profile"), folder.filePath("link")));
     }
@@ -637,7 +643,8 @@ private slots:
     UsersOffice users(m_answer, env, arguments, program);
     QVERIFY(users.started());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
-    if (made == "profile link") QVERIFY(QFile::remove(folder.filePath("link")));
+    if (made.startsWith("profile link")) QVERIFY(QFile::remove(folder.filePath("link")));
+    if (made == "profile link, new folder") QVERIFY(QDir(folder.path()).mkpath("link/user"));
     if (made == "stopped") QVERIFY(users.stop());
     if (socketRemoved)  // as a clean-up of /tmp does
       for (const QString &socket : OfficeSocketFiles(users.processes())) QVERIFY(QFile::remove(socket));

@@ -35,6 +35,13 @@ QString OfficeLockFile(const QString &documentPath) {
   return info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
 }
 
+QString LockedDocument(const QString &lockFile) {
+  const QFileInfo info(lockFile);
+  QString name = info.fileName();
+  if (name.startsWith(QLatin1String(".~lock.")) && name.endsWith(QLatin1Char('#'))) name = name.mid(7).chopped(1);
+  return info.dir().filePath(name);
+}
+
 QString OfficeLockOwner::who() const {
   if (fullName.isEmpty() || fullName == user) return user;
   return fullName + QStringLiteral("（") + user + QStringLiteral("）");
@@ -61,8 +68,10 @@ bool IsStaleOfficeLock(const QString &lockFile) {
   OfficeLockOwner owner;
   if (!ReadOfficeLock(lockFile, owner)) return false;
   if (owner.user != userName() || shortHost(owner.host) != shortHost(QSysInfo::machineHostName())) return false;
-  // The office of the profile answers on its pipe while it runs, however it
-  // was started and whatever became of the way to its profile since.
+  // An office keeps the document it shows open, and the office of the
+  // profile answers on its pipe while it runs, however it was started and
+  // whatever became of the way to its profile since.
+  if (OfficeHoldsFile(LockedDocument(lockFile))) return false;
   if (OfficePipeOfProfile(owner.profileAddress) == OfficePipe::Answering) return false;
   return !OfficeMayUseProfile(owner.profile);
 }

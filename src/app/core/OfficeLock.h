@@ -20,8 +20,12 @@ struct OfficeLockOwner {
 // False when the lock file cannot be read or is not one.
 bool ReadOfficeLock(const QString &lockFile, OfficeLockOwner &owner);
 
+// The document a lock file stands beside.
+QString LockedDocument(const QString &lockFile);
+
 // True when the lock file was surely left by an office that no longer runs:
-// it names this host and this user, nothing listens on the pipe the office of
+// it names this host and this user, no office of this user holds the
+// document open, nothing listens on the pipe the office of
 // the profile it names keeps while it runs, no office of this user on this
 // host runs with that profile, and every one that runs has a profile that can
 // be told. A lock of another host or user cannot be judged from here and is

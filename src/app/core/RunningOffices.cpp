@@ -189,9 +189,9 @@ bool sameFolder(const QString &a, const QString &b) {
   return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-} // namespace
-
-bool OfficeMayUseProfile(const QString &profileFolder) {
+// The process folders of this user's running offices.
+QStringList runningOffices() {
+  QStringList out;
   const QDir proc(QStringLiteral("/proc"));
   for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool numeric = false;
@@ -200,8 +200,36 @@ bool OfficeMayUseProfile(const QString &profileFolder) {
     const QString procDir = proc.filePath(pid);
     struct stat st {};
     if (::stat(QFile::encodeName(procDir).constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    if (!isOffice(procDir)) continue;
-    if (!stillRuns(procDir)) continue;
+    if (isOffice(procDir) && stillRuns(procDir)) out << procDir;
+  }
+  return out;
+}
+
+} // namespace
+
+bool OfficeHoldsFile(const QString &path) {
+  struct stat file {};
+  if (::stat(QFile::encodeName(path).constData(), &file) != 0) return false;
+  for (const QString &procDir : runningOffices()) {
+    const QDir fds(procDir + QStringLiteral("/fd"));
+    if (!fds.exists()) {
+      // Unreadable because it ended meanwhile, it holds nothing; otherwise
+      // it may hold anything.
+      if (stillRuns(procDir)) return true;
+      continue;
+    }
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      struct stat open {};
+      if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0 && open.st_dev == file.st_dev &&
+          open.st_ino == file.st_ino)
+        return true;
+    }
+  }
+  return false;
+}
+
+bool OfficeMayUseProfile(const QString &profileFolder) {
+  for (const QString &procDir : runningOffices()) {
     const Folders folders = profilesOfProcess(procDir);
     // Unreadable because it ended meanwhile, it holds nothing; otherwise it
     // may hold anything.

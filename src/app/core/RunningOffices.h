@@ -11,3 +11,8 @@
 // sure (its process cannot be read, or names its profile in a way this
 // reading does not follow).
 bool OfficeMayUseProfile(const QString &profileFolder);
+
+// Whether an office of this user holds the file open: an office keeps the
+// document it shows open for as long as it shows it, whatever became of the
+// way to its profile since it started.
+bool OfficeHoldsFile(const QString &path);
